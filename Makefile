@@ -1,0 +1,45 @@
+# Bix Talmor: top-level commands.  `make play` and `make test` do all set-up.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DBIX_WERROR=ON
+endif
+
+PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenchmark-dev \
+           libfreetype-dev fonts-dejavu-core
+
+.PHONY: all deps build play test test-asan bench sheet fuzz clean
+
+all: build
+
+deps:
+	@./tools/install-deps.sh $(PACKAGES)
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: deps build
+	cd $(BUILD) && ./bixtalmor $(ARGS)
+
+test: deps build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIX_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps build
+	cd $(BUILD) && ./bix_bench
+
+sheet: build
+	cd $(BUILD) && ./datagen --sheet sheets
+
+fuzz: deps
+	./tools/run-fuzz.sh
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

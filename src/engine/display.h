@@ -1,0 +1,85 @@
+// The display device and its surfaces.
+//
+// Surfaces are plain records of 16-bit pixels in the display's format.  The
+// primary surface is what the player sees; the back buffer is where a frame
+// is drawn; FlipDisplay exchanges the two, as a page flip does, and shows the
+// new primary.  Anything written to the primary (a copy, an unlock, text)
+// shows at once.  Rows are stepped by the pitch in bytes, never by the width.
+#pragma once
+
+#include <cstdint>
+
+struct Rect {
+    int32_t left, top, right, bottom;
+};
+
+struct Surface {
+    uint16_t* pixels;     // first pixel
+    int32_t width, height;
+    int32_t pitch;        // bytes from one row to the next (>= 2 * width)
+    int32_t colorKey;     // 1: black is the source colour key
+    int32_t locked;       // 1 while locked
+    int32_t primary;      // 1 for the primary surface
+    int32_t lost;         // 1 when its memory was lost (restored by RestoreAllSurfaces)
+};
+
+// Memory caps of CreateOffscreenSurface (every caller passes system memory).
+enum : uint32_t { SURF_SYSTEM_MEMORY = 0x800 };
+
+// Results of IsLost.
+enum : int32_t { SURF_OK = 0, DDERR_SURFACELOST = 1 };
+
+// --- module state ----------------------------------------------------------
+extern Surface* gPrimarySurface;
+extern Surface* gBackSurface;
+extern int32_t gScreenWidth, gScreenHeight, gScreenBpp;
+extern uint16_t* gBackBufferPixels;
+extern int32_t gBackBufferPitch;
+extern uint16_t* gPrimaryPixels;
+extern int32_t gPrimaryPitch;
+extern int32_t gPixelFormat555;
+extern uint32_t gRedShift, gGreenShift, gBlueShift;
+extern uint32_t gGreenMask, gBlueMask;
+extern uint16_t gShadeTable[32][65536];
+
+// --- surface operations ------------------------------------------------------
+// A surface of width x height; extraPitchBytes pads each row (tests use it to
+// show that writers step by the pitch).  Black is its colour key.
+Surface* CreateSurface(int32_t width, int32_t height, int32_t extraPitchBytes);
+void ReleaseSurface(Surface* surface);
+// Unclipped 1:1 copy of srcRect of src to (x, y) of dst; a rectangle that does
+// not fit inside either surface copies nothing and returns 0.  With
+// useColorKey, black source pixels are skipped.
+int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect* srcRect,
+                int32_t useColorKey);
+// Copy of srcRect (whole src when null) to dstRect (whole dst when null),
+// stretched or shrunk when the sizes differ.  Rectangles outside a surface
+// copy nothing and return 0.
+int32_t Blt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* srcRect);
+// Fills the whole surface with one 16-bit colour.
+int32_t BltColorFill(Surface* dst, uint16_t colour);
+// DDERR_SURFACELOST when the surface's memory was lost, else SURF_OK.
+int32_t IsLost(Surface* surface);
+// Gives every lost surface its memory back (contents undefined).
+int32_t RestoreAllSurfaces();
+// Hands the screen to a dialog drawn by the game over the current picture.
+int32_t FlipToGDISurface();
+// Shows the primary surface as it stands now.
+void PresentPrimary();
+
+// --- display device ------------------------------------------------------------
+int32_t OpenDisplay(int32_t width, int32_t height, int32_t bpp);
+int32_t CloseDisplay();
+void DetectPixelFormat();
+void BuildShadeTable();
+Surface* CreateOffscreenSurface(int32_t width, int32_t height, uint32_t caps);
+int32_t FlipDisplay();
+int32_t FillSurface(Surface* surface, int32_t red, int32_t green, int32_t blue);
+uint16_t* LockSurface(Surface* surface, int32_t* pitchOut);
+int32_t UnlockSurface(Surface* surface);
+uint16_t* LockPrimary();
+int32_t UnlockPrimary();
+uint16_t* LockBackBuffer();
+int32_t UnlockBackBuffer();
+// A colour from five-bit components by the display's convention.
+uint16_t MakeColour(int32_t red, int32_t green, int32_t blue);

@@ -1,0 +1,12 @@
+// Short texts written straight onto a surface with the game's bitmap font.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/display.h"
+
+typedef uint32_t COLORREF;  // 0x00BBGGRR
+
+// Draws text at (x, y) (its top left) in colour, transparent background.
+// Returns 1, or 0 for a null surface.
+int32_t DrawScreenText(const char* text, int32_t x, int32_t y, COLORREF colour, Surface* surface);

@@ -1,0 +1,72 @@
+// Controls of the headless backend, for tests and tools.
+//
+// The headless backend runs the whole game without a display, deterministic
+// and fast:
+//  - a virtual millisecond clock: PlatSleep advances it, and every clock
+//    read (PlatTicks), keyboard read and sound-status read advances it by
+//    1 ms, so busy waits end;
+//  - PlatPresent waits for the next refresh of a 60 Hz display on the
+//    virtual clock and keeps the frame;
+//  - keyboard and joystick follow a script of timed events;
+//  - message boxes are recorded in order;
+//  - audio is mixed as virtual time passes, into a buffer that can be
+//    written to a WAV file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// Back to the start: clock 0, no script, no messages, no frames, no audio.
+// The pixel format of the next PlatOpenScreen is 5-6-5 unless set.
+void HeadlessReset();
+void HeadlessSetPixelFormat(PlatPixelFormat format);
+
+// Advances the virtual clock by ms (mixing audio, applying due script events).
+void HeadlessAdvance(uint32_t ms);
+// The clock without advancing it.
+uint32_t HeadlessNow();
+
+// Script: at virtual time atMs the key goes down (down 1) or up (down 0).
+void HeadlessScriptKey(uint32_t atMs, int32_t dik, int32_t down);
+// Presses a key at atMs and releases it holdMs later.
+void HeadlessScriptTap(uint32_t atMs, int32_t dik, uint32_t holdMs);
+// Joystick attached at atMs with this state (x, y in -256..256, button 0).
+void HeadlessScriptJoystick(uint32_t atMs, int32_t x, int32_t y, int32_t button0);
+void HeadlessScriptJoystickUnplug(uint32_t atMs);
+// Typed text delivered at atMs.
+void HeadlessScriptText(uint32_t atMs, const char* utf8);
+// A window message delivered at atMs.
+void HeadlessScriptMessage(uint32_t atMs, PlatMessageType type, int32_t param);
+// Sets the key state at once (for unit tests that drive one read).
+void HeadlessSetKey(int32_t dik, int32_t down);
+void HeadlessClearKeys();
+
+// Message boxes shown so far, in order.  When echo is 1 they are also
+// printed to stderr as they come.
+const std::vector<std::string>& HeadlessMessages();
+void HeadlessClearMessages();
+void HeadlessEchoMessages(int32_t echo);
+
+// Frames presented so far, and the last one.
+int32_t HeadlessFrameCount();
+// FNV-1a hash of the last presented frame's pixels (width x height, packed).
+uint64_t HeadlessFrameHash();
+// The last presented frame, packed rows of 16-bit pixels.
+const std::vector<uint16_t>& HeadlessLastFrame();
+// Writes the last frame as a 24-bit BMP.  Returns 1 or 0.
+int32_t HeadlessWriteFrameBmp(const char* path);
+
+// Audio mixed so far (interleaved stereo at PLAT_AUDIO_RATE).
+const std::vector<int16_t>& HeadlessAudio();
+void HeadlessClearAudio();
+// Keeps the mix (1, default) or drops it as it is made (0), for long runs.
+void HeadlessKeepAudio(int32_t keep);
+int32_t HeadlessWriteAudioWav(const char* path);
+
+// Whether the audio output opens (1, default) or fails (0).
+void HeadlessSetAudioAvailable(int32_t available);
+// The cursor state last asked for, and fullscreen toggles seen.
+int32_t HeadlessCursorShown();

@@ -1,0 +1,1 @@
+// Headless backend of the platform layer.

@@ -1,0 +1,175 @@
+// The platform layer: the one seam between the game and the machine.
+//
+// Everything the game needs from the operating system goes through these
+// functions: the window and the picture on it, the millisecond clock and
+// sleeping, the keyboard and a game controller, message boxes, the audio
+// output, and opening files by the game's own names.
+//
+// Two backends implement this header and are chosen at link time:
+//   src/platform/sdl       the real game, over SDL2
+//   src/platform/headless  tests and tools: a virtual clock, scripted input,
+//                          recorded message boxes, captured frames and an
+//                          off-line audio mix (see headless.h)
+//
+// Only this folder includes SDL.  Results follow the game's rule: 1 for
+// success, 0 for failure.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// ---------------------------------------------------------------------------
+// Life of the platform
+
+// Brings up the window (SDL) or the virtual machine (headless).  Safe to call
+// again after PlatShutdown.  Returns 1, or 0 after writing why to stderr.
+int32_t PlatInit();
+void PlatShutdown();
+
+// ---------------------------------------------------------------------------
+// Clock: milliseconds since start, unsigned 32-bit and wrapping.  Differences
+// are taken as unsigned 32-bit numbers.
+uint32_t PlatTicks();
+// Sleeps at least ms milliseconds (headless: advances the virtual clock).
+void PlatSleep(uint32_t ms);
+
+// ---------------------------------------------------------------------------
+// Screen.  The game draws a 640x480 picture of 16-bit pixels; the platform
+// shows it scaled to fit at its own aspect.
+
+enum PlatPixelFormat : int32_t {
+    PLAT_FORMAT_565 = 0,
+    PLAT_FORMAT_555 = 1,
+};
+
+// Opens the screen for a width x height picture; *format receives the pixel
+// format the picture must be drawn in.  Returns 1 or 0.
+int32_t PlatOpenScreen(int32_t width, int32_t height, PlatPixelFormat* format);
+void PlatCloseScreen();
+// Shows a whole picture (width x height of the opened screen, rows pitch
+// bytes apart).  Paced by the display: it returns at the next refresh, about
+// 60 a second, so a loop paced by presents never spins.
+void PlatPresent(const uint16_t* pixels, int32_t pitch);
+// Mouse cursor over the game: 1 shows it, 0 hides it.
+void PlatShowCursor(int32_t show);
+// Switches between full screen and a window.
+void PlatToggleFullscreen();
+
+// ---------------------------------------------------------------------------
+// Window messages, as the main loop sees them.
+
+enum PlatMessageType : int32_t {
+    PLAT_MSG_NONE = 0,
+    PLAT_MSG_ACTIVATE = 1,   // param 1: the game became active, 0: inactive
+    PLAT_MSG_MINIMIZE = 2,   // the window was minimised
+    PLAT_MSG_RESTORE = 3,    // the window was restored
+    PLAT_MSG_QUIT = 4,       // the player closed the window
+    PLAT_MSG_PAINT = 5,      // the window needs its picture again
+};
+
+struct PlatMessage {
+    int32_t type;
+    int32_t param;
+};
+
+// Takes the next waiting message without blocking; 1 when one was taken.
+int32_t PlatPeekMessage(PlatMessage* msg);
+// Blocks until a message waits (it is left in the queue).
+void PlatWaitMessage();
+// 1 once the player asked to close the game (the window's close button).
+// The game then ends within about a second from any screen.
+int32_t PlatQuitRequested();
+
+// ---------------------------------------------------------------------------
+// Keyboard, by DirectInput key code (the DIK numbering).  Reading pumps the
+// window's events.
+
+enum : int32_t {
+    DIK_ESCAPE = 0x01,
+    DIK_1 = 0x02, DIK_2 = 0x03, DIK_3 = 0x04, DIK_4 = 0x05, DIK_5 = 0x06,
+    DIK_6 = 0x07, DIK_7 = 0x08, DIK_8 = 0x09, DIK_9 = 0x0A, DIK_0 = 0x0B,
+    DIK_MINUS = 0x0C, DIK_EQUALS = 0x0D, DIK_BACK = 0x0E, DIK_TAB = 0x0F,
+    DIK_Q = 0x10, DIK_W = 0x11, DIK_E = 0x12, DIK_R = 0x13, DIK_T = 0x14,
+    DIK_Y = 0x15, DIK_U = 0x16, DIK_I = 0x17, DIK_O = 0x18, DIK_P = 0x19,
+    DIK_LBRACKET = 0x1A, DIK_RBRACKET = 0x1B,
+    DIK_RETURN = 0x1C, DIK_LCONTROL = 0x1D,
+    DIK_A = 0x1E, DIK_S = 0x1F, DIK_D = 0x20, DIK_F = 0x21, DIK_G = 0x22,
+    DIK_H = 0x23, DIK_J = 0x24, DIK_K = 0x25, DIK_L = 0x26,
+    DIK_SEMICOLON = 0x27, DIK_APOSTROPHE = 0x28, DIK_GRAVE = 0x29,
+    DIK_LSHIFT = 0x2A, DIK_BACKSLASH = 0x2B,
+    DIK_Z = 0x2C, DIK_X = 0x2D, DIK_C = 0x2E, DIK_V = 0x2F, DIK_B = 0x30,
+    DIK_N = 0x31, DIK_M = 0x32,
+    DIK_COMMA = 0x33, DIK_PERIOD = 0x34, DIK_SLASH = 0x35, DIK_RSHIFT = 0x36,
+    DIK_LMENU = 0x38, DIK_SPACE = 0x39,
+    DIK_F1 = 0x3B, DIK_F2 = 0x3C, DIK_F3 = 0x3D, DIK_F4 = 0x3E, DIK_F5 = 0x3F,
+    DIK_F6 = 0x40, DIK_F7 = 0x41, DIK_F8 = 0x42, DIK_F9 = 0x43, DIK_F10 = 0x44,
+    DIK_F11 = 0x57, DIK_F12 = 0x58,
+    DIK_NUMPADENTER = 0x9C, DIK_RCONTROL = 0x9D,
+    DIK_RMENU = 0xB8,
+    DIK_HOME = 0xC7, DIK_UP = 0xC8, DIK_PRIOR = 0xC9, DIK_LEFT = 0xCB,
+    DIK_RIGHT = 0xCD, DIK_END = 0xCF, DIK_DOWN = 0xD0, DIK_NEXT = 0xD1,
+    DIK_INSERT = 0xD2, DIK_DELETE = 0xD3,
+};
+
+// Fills keys[256]: 0x80 for every held key, 0 otherwise.  Returns 1.
+int32_t PlatReadKeyboard(uint8_t keys[256]);
+
+// Text typed since the last call (UTF-8, at most size - 1 bytes, zero
+// terminated), for file names and the like.  Returns the byte count.
+int32_t PlatReadText(char* out, int32_t size);
+// Starts and stops delivering typed text.
+void PlatTextInput(int32_t on);
+
+// ---------------------------------------------------------------------------
+// Game controller: the first one plugged in (or a plain joystick).
+
+struct PlatJoystick {
+    int32_t x, y;          // scaled to the range asked for; negative y = pushed away
+    uint8_t buttons[32];   // 0x80 while pressed
+};
+
+// 1 while a controller is attached.
+int32_t PlatJoystickAttached();
+// Reads the controller with x scaled to minX..maxX and y to minY..maxY.
+// Returns 1, or 0 (and leaves *out alone) when none is attached.
+int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX,
+                         int32_t minY, int32_t maxY);
+
+// ---------------------------------------------------------------------------
+// Message box: modal, title "Bix Talmor", one OK button; the text also goes
+// to stderr.  Without a display, stderr alone.
+void PlatMessageBox(const char* text);
+
+// ---------------------------------------------------------------------------
+// Audio output: the platform pulls signed 16-bit stereo frames at
+// PLAT_AUDIO_RATE from the callback.  SDL calls it on its audio thread, so
+// the sound layer guards what it shares with PlatLockAudio/PlatUnlockAudio;
+// headless calls it on the game thread as virtual time passes.
+
+enum : int32_t { PLAT_AUDIO_RATE = 44100 };
+
+typedef void (*PlatAudioCallback)(int16_t* stereoFrames, int32_t frameCount, void* user);
+
+// Starts the output; 1, or 0 when no audio device could be opened (the game
+// then runs silent).
+int32_t PlatOpenAudio(PlatAudioCallback callback, void* user);
+void PlatCloseAudio();
+void PlatLockAudio();
+void PlatUnlockAudio();
+
+// ---------------------------------------------------------------------------
+// Files.  The game names files with backslashes ("Bitmaps\Cell.bmp"); the
+// backslash is the folder separator.  Names are used exactly as written
+// otherwise (case matters).
+
+// fopen of a game file name.
+FILE* PlatOpenFile(const char* name, const char* mode);
+
+// Writes a file so that a crash or power loss never leaves it half written:
+// the bytes go to a temporary file beside it, which then replaces it.
+// Returns 1 when the whole file was written.
+int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size);
+
+// The current directory (as the game's start directory) and changing it.
+int32_t PlatGetCurrentDir(char* out, int32_t size);
+int32_t PlatSetCurrentDir(const char* dir);

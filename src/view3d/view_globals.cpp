@@ -1,0 +1,8 @@
+#include "view3d/view3d.h"
+
+int32_t gViewAngle = 1920;
+uint16_t gPulseColour = 0xFFC0;
+
+BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTex, gFloorTex,
+    gCeilingTex, gLockedTex, gPortalTex[4], gPortalSignTex, gExitSignTex, gPictureTex[7],
+    gEnemyTex[10], gPelletTex, gBonusTex;

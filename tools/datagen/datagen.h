@@ -1,0 +1,15 @@
+// The data generator: every picture, sound and maze of the game, made from
+// the readable sources under data/.
+#pragma once
+
+#include <string>
+
+// Each writes its folder (Bitmaps, Sounds, Levels) under outDir from the
+// sources under dataDir.  Returns 1, or 0 after printing why to stderr.
+int GenerateBitmaps(const std::string& dataDir, const std::string& outDir);
+int GenerateSounds(const std::string& dataDir, const std::string& outDir);
+int GenerateLevels(const std::string& dataDir, const std::string& outDir);
+
+// Contact sheets for review by eye, written into sheetDir.
+int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir);
+int WriteLevelSheets(const std::string& dataDir, const std::string& sheetDir);
