@@ -70,3 +70,7 @@ int32_t HeadlessWriteAudioWav(const char* path);
 void HeadlessSetAudioAvailable(int32_t available);
 // The cursor state last asked for, and fullscreen toggles seen.
 int32_t HeadlessCursorShown();
+// Fullscreen toggles asked for since the reset.
+int32_t HeadlessFullscreenToggles();
+// 1 while the game has text input switched on (PlatTextInput).
+int32_t HeadlessTextInputOn();

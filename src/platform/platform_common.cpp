@@ -1,0 +1,105 @@
+// The part of the platform layer both backends share: files by the game's
+// own names and the current directory.
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The game's names use the backslash as folder separator.
+std::string HostName(const char* name) {
+    std::string s(name);
+    for (char& c : s)
+        if (c == '\\')
+            c = '/';
+    return s;
+}
+
+int32_t WriteAll(int fd, const uint8_t* p, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return 0;
+        }
+        if (n == 0)
+            return 0;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return 1;
+}
+
+// The mode a new file gets: the old file's when there is one, else what
+// the umask allows of rw-rw-rw-.
+mode_t TargetMode(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+void SyncFolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+} // namespace
+
+FILE* PlatOpenFile(const char* name, const char* mode) {
+    if (!name || !mode)
+        return nullptr;
+    return std::fopen(HostName(name).c_str(), mode);
+}
+
+int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size) {
+    if (!name || !*name || (!data && size > 0))
+        return 0;
+    std::string target = HostName(name);
+    std::string temp = target + ".tmp-XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return 0;
+
+    bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) == 1;
+    ok = ok && fchmod(fd, TargetMode(target)) == 0;
+    ok = ok && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return 0;
+    }
+    SyncFolderOf(target);
+    return 1;
+}
+
+int32_t PlatGetCurrentDir(char* out, int32_t size) {
+    if (!out || size <= 0)
+        return 0;
+    if (!getcwd(out, static_cast<size_t>(size))) {
+        out[0] = 0;
+        return 0;
+    }
+    return 1;
+}
+
+int32_t PlatSetCurrentDir(const char* dir) {
+    if (!dir)
+        return 0;
+    return chdir(dir) == 0 ? 1 : 0;
+}

@@ -1,0 +1,34 @@
+// datagen --data DIR --out DIR [--sheet DIR]
+//
+// Writes Bitmaps/, Sounds/ and Levels/ under the out folder (beside the game
+// binary) from the sources in the data folder; with --sheet, contact sheets
+// of every picture and maze for review by eye instead.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "datagen.h"
+
+int main(int argc, char** argv) {
+    std::string dataDir = "data", outDir = ".", sheetDir;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--data") && i + 1 < argc) dataDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) outDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc) sheetDir = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: datagen --data DIR --out DIR [--sheet DIR]\n");
+            return 2;
+        }
+    }
+    if (!sheetDir.empty()) {
+        int ok = WriteBitmapSheets(dataDir, sheetDir) & WriteLevelSheets(dataDir, sheetDir);
+        return ok ? 0 : 1;
+    }
+    // Pictures on one core, sounds and mazes on the other.
+    int bitmapsOk = 0;
+    std::thread pictures([&] { bitmapsOk = GenerateBitmaps(dataDir, outDir); });
+    int rest = GenerateSounds(dataDir, outDir) & GenerateLevels(dataDir, outDir);
+    pictures.join();
+    return (bitmapsOk && rest) ? 0 : 1;
+}
