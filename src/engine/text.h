@@ -10,3 +10,8 @@ typedef uint32_t COLORREF;  // 0x00BBGGRR
 // Draws text at (x, y) (its top left) in colour, transparent background.
 // Returns 1, or 0 for a null surface.
 int32_t DrawScreenText(const char* text, int32_t x, int32_t y, COLORREF colour, Surface* surface);
+// The width in pixels DrawScreenText gives the text (every character is 8
+// pixels wide, 13 high).
+int32_t ScreenTextWidth(const char* text);
+// The colour a COLORREF gives in the display's format.
+uint16_t ColourFromRef(COLORREF colour);

@@ -1,0 +1,73 @@
+// The level grid and the two level files: the floor file of every level and
+// the wall file of the current one.
+#include "levels/levels.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "shell/globals.h"
+
+LevelCell gLevelCells[LEVEL_COUNT * LEVEL_CELLS];
+int32_t WallMap[LEVEL_ROWS][LEVEL_COLUMNS];
+int32_t gLevelGrid[LEVEL_ROWS][LEVEL_COLUMNS];
+
+namespace {
+
+// A 32-bit little-endian signed integer.
+int32_t ReadLE32(const uint8_t* p) {
+    const uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                       static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<int32_t>(v);
+}
+
+// Reads exactly size bytes from the start of the file into buf; 0 when the
+// file cannot be opened or is shorter.
+int32_t ReadWholeRecord(const char* name, uint8_t* buf, size_t size) {
+    FILE* f = PlatOpenFile(name, "rb");
+    if (!f) return 0;
+    const size_t got = std::fread(buf, 1, size, f);
+    std::fclose(f);
+    return got == size ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t LoadLevelFile(const char* name, int32_t n) {
+    if (!name || n < 1 || n > LEVEL_COUNT) return 0;
+    // The file is checked whole before any record changes, so a damaged file
+    // leaves the level exactly as it was.
+    uint8_t buf[FLOOR_FILE_BYTES];
+    if (!ReadWholeRecord(name, buf, sizeof buf)) return 0;
+    LevelCell cells[LEVEL_CELLS];
+    for (int32_t i = 0; i < LEVEL_CELLS; ++i) {
+        const uint8_t* rec = buf + 12 * i;
+        cells[i].x = ReadLE32(rec);
+        cells[i].y = ReadLE32(rec + 4);
+        cells[i].type = ReadLE32(rec + 8);
+        if (cells[i].type < 0 || cells[i].type >= MAP_CELL_TYPES) return 0;
+    }
+    std::memcpy(&gLevelCells[LevelBaseOf(n)], cells, sizeof cells);
+    return 1;
+}
+
+int32_t InitLevels() {
+    char name[32];
+    for (int32_t n = 1; n <= LEVEL_COUNT; ++n) {
+        std::snprintf(name, sizeof name, "Levels\\Lvl%d.flr", n);
+        if (!LoadLevelFile(name, n)) return 0;
+    }
+    return 1;
+}
+
+int32_t LoadWallMap() {
+    if (gLevel < 1 || gLevel > LEVEL_COUNT) return 0;
+    char name[32];
+    std::snprintf(name, sizeof name, "Levels\\Lvl%d.3DD", gLevel);
+    uint8_t buf[WALL_FILE_BYTES];
+    if (!ReadWholeRecord(name, buf, sizeof buf)) return 0;
+    for (int32_t row = 0; row < LEVEL_ROWS; ++row)
+        for (int32_t col = 0; col < LEVEL_COLUMNS; ++col)
+            WallMap[row][col] = ReadLE32(buf + 80 * row + 4 * col);
+    return 1;
+}
