@@ -6,6 +6,7 @@
 // plain rectangles of 16-bit pixels copied into locked surface memory.
 #include "engine/bitmap.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -36,3 +36,5 @@ int32_t DeleteAllSounds();
 int32_t GetSoundStatus(int32_t id);
 int32_t SetSoundVolume(int32_t id, int32_t percent);
 int32_t FadeInSound(int32_t id, int32_t flags);
+// The volume last set on a loaded slot (100 after loading), or -1 when empty.
+int32_t GetSoundVolume(int32_t id);
