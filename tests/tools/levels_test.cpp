@@ -1,0 +1,278 @@
+// The 30 compiled mazes (Levels/ in the build folder, after generation)
+// checked against the rules of the game, and the maze compiler's refusals.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "maze.h"
+
+namespace {
+
+const int kCols = 20, kRows = 15, kCells = 300;
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int32_t Int(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+struct Level {
+    int32_t x[kCells], y[kCells], type[kCells], view[kCells];
+};
+
+bool Load(int n, Level* lv) {
+    std::vector<uint8_t> flr = ReadFile("Levels/Lvl" + std::to_string(n) + ".flr");
+    std::vector<uint8_t> dd = ReadFile("Levels/Lvl" + std::to_string(n) + ".3DD");
+    if (flr.size() != 3600 || dd.size() != 1200) return false;
+    for (int i = 0; i < kCells; i++) {
+        lv->x[i] = Int(flr, 12 * i);
+        lv->y[i] = Int(flr, 12 * i + 4);
+        lv->type[i] = Int(flr, 12 * i + 8);
+        lv->view[i] = Int(dd, 4 * i);
+    }
+    return true;
+}
+
+bool Open(int32_t t) { return t == 0 || t == 1; }
+bool Blocks(int32_t t) { return t >= 2 && t <= 17; }
+
+// The wall piece of a cell from its blocking neighbours N, E, S, W (off-grid
+// cells do not block), as the atlas draws them.
+int32_t ExpectedPiece(const Level& lv, int i) {
+    int r = i / kCols, c = i % kCols;
+    auto wall = [&](int rr, int cc) {
+        return rr >= 0 && rr < kRows && cc >= 0 && cc < kCols && Blocks(lv.type[rr * kCols + cc]);
+    };
+    int n = wall(r - 1, c), e = wall(r, c + 1), s = wall(r + 1, c), w = wall(r, c - 1);
+    static const int32_t kByMask[16] = {
+        // index: n + 2e + 4s + 8w
+        13, 15, 14, 6, 15, 3, 4, 11, 14, 7, 2, 10, 5, 12, 9, 8,
+    };
+    int32_t code = kByMask[n + 2 * e + 4 * s + 8 * w];
+    if (code == 8 && wall(r - 1, c - 1) && wall(r - 1, c + 1) && wall(r + 1, c - 1) && wall(r + 1, c + 1)) code = 16;
+    return code;
+}
+
+// The player's moves from the start cell 159: sideways into floor, pellet
+// or a tunnel mouth, up and down only into floor or pellet; the mouths lead
+// to each other.
+std::vector<bool> Reach(const Level& lv) {
+    std::vector<bool> seen(kCells, false);
+    std::vector<int> todo{159};
+    seen[159] = true;
+    auto mouth = [](int i) { return i == 140 || i == 159; };
+    while (!todo.empty()) {
+        int i = todo.back();
+        todo.pop_back();
+        std::vector<int> next;
+        if (i % kCols > 0 && (Open(lv.type[i - 1]) || mouth(i - 1))) next.push_back(i - 1);
+        if (i % kCols < kCols - 1 && (Open(lv.type[i + 1]) || mouth(i + 1))) next.push_back(i + 1);
+        if (i >= kCols && !mouth(i - kCols) && Open(lv.type[i - kCols])) next.push_back(i - kCols);
+        if (i < kCells - kCols && !mouth(i + kCols) && Open(lv.type[i + kCols])) next.push_back(i + kCols);
+        if (i == 140) next.push_back(159);
+        if (i == 159) next.push_back(140);
+        for (int m : next)
+            if (!seen[m]) seen[m] = true, todo.push_back(m);
+    }
+    return seen;
+}
+
+bool CodeNear(const Level& lv, int centre, int32_t code) {
+    int r0 = centre / kCols, c0 = centre % kCols;
+    for (int r = r0 - 1; r <= r0 + 1; r++)
+        for (int c = c0 - 1; c <= c0 + 1; c++)
+            if (r >= 0 && r < kRows && c >= 0 && c < kCols && lv.view[r * kCols + c] == code) return true;
+    return false;
+}
+
+}  // namespace
+
+class CompiledLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(CompiledLevel, KeepsEveryRuleOfTheGame) {
+    const int n = GetParam();
+    Level lv;
+    ASSERT_TRUE(Load(n, &lv)) << "Levels/Lvl" << n << " missing or of the wrong size";
+    int pellets = 0, gates = 0;
+    for (int i = 0; i < kCells; i++) {
+        int r = i / kCols, c = i % kCols;
+        EXPECT_EQ(lv.x[i], c * 32) << i;
+        EXPECT_EQ(lv.y[i], r * 32) << i;
+        ASSERT_GE(lv.type[i], 0) << i;
+        ASSERT_LE(lv.type[i], 17) << i;
+        pellets += lv.type[i] == 1;
+        gates += lv.type[i] == 17;
+        bool border = r == 0 || r == kRows - 1 || c == 0 || c == kCols - 1;
+        if (i == 140 || i == 159) {
+            EXPECT_EQ(lv.type[i], 0) << "tunnel mouth " << i;
+        } else if (border) {
+            EXPECT_TRUE(Blocks(lv.type[i])) << "border hole at " << i;
+        }
+    }
+    EXPECT_TRUE(Open(lv.type[89]));
+    EXPECT_TRUE(Open(lv.type[141]));
+    EXPECT_TRUE(Open(lv.type[158]));
+    EXPECT_EQ(lv.type[109], 17);
+    EXPECT_EQ(gates, 1);
+    EXPECT_GE(pellets, 111) << "all three bonus items need 110 - level pellets left";
+
+    // Every open cell, every pellet among them, is reachable; the enemies
+    // can leave their home.
+    std::vector<bool> reach = Reach(lv);
+    for (int i = 0; i < kCells; i++)
+        if (Open(lv.type[i])) {
+            EXPECT_TRUE(reach[i]) << "unreachable cell " << i;
+        }
+    EXPECT_TRUE(Open(lv.type[69]) || Open(lv.type[88]) || Open(lv.type[90]));
+
+    for (int i = 0; i < kCells; i++) {
+        int32_t t = lv.type[i], v = lv.view[i];
+        if (t >= 2 && t <= 16) {
+            EXPECT_EQ(t, ExpectedPiece(lv, i)) << "wall piece at " << i;
+        }
+        EXPECT_GE(v, 0) << i;
+        EXPECT_LE(v, 13) << i;
+        if (Open(t) || i == 140 || i == 159) {
+            EXPECT_EQ(v, 0) << "view code on open cell " << i;
+        }
+        if (v != 0) {
+            int r = i / kCols, c = i % kCols;
+            bool faces = (r > 0 && Open(lv.type[i - kCols])) || (r < kRows - 1 && Open(lv.type[i + kCols])) ||
+                         (c > 0 && Open(lv.type[i - 1])) || (c < kCols - 1 && Open(lv.type[i + 1]));
+            EXPECT_TRUE(faces) << "view code on a wall nobody sees at " << i;
+        }
+    }
+    EXPECT_TRUE(CodeNear(lv, 141, 6)) << "tunnel sign by the left mouth";
+    EXPECT_TRUE(CodeNear(lv, 158, 6)) << "tunnel sign by the right mouth";
+    EXPECT_TRUE(CodeNear(lv, 109, 5)) << "exit sign by the gate";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllThirty, CompiledLevel, ::testing::Range(1, 31));
+
+TEST(CompiledLevels, NoTwoMazesAlikeAndEveryWorldDecorated) {
+    std::vector<std::vector<int32_t>> seen;
+    for (int n = 1; n <= 30; n++) {
+        Level lv;
+        ASSERT_TRUE(Load(n, &lv)) << n;
+        std::vector<int32_t> types(lv.type, lv.type + kCells);
+        for (size_t m = 0; m < seen.size(); m++) EXPECT_NE(types, seen[m]) << "levels " << m + 1 << " and " << n;
+        seen.push_back(types);
+        int pictures = 0, alternatives = 0;
+        for (int i = 0; i < kCells; i++) {
+            pictures += lv.view[i] >= 7;
+            alternatives += lv.view[i] >= 1 && lv.view[i] <= 4;
+        }
+        EXPECT_GE(pictures, 3) << n;
+        EXPECT_GE(alternatives, 4) << n;
+    }
+}
+
+// --- the compiler's refusals ---------------------------------------------
+
+namespace {
+
+// A valid maze: pillars on the even rows and columns, the gate at 109, the
+// tunnel signs and the exit sign in place.
+std::vector<std::string> GoodCells() {
+    std::vector<std::string> rows(kRows, std::string(kCols, '.'));
+    for (int r = 0; r < kRows; r++)
+        for (int c = 0; c < kCols; c++)
+            if (r == 0 || r == kRows - 1 || c == 0 || c == kCols - 1 || (r % 2 == 0 && c % 2 == 0)) rows[r][c] = '#';
+    rows[7][0] = rows[7][19] = '=';
+    rows[5][9] = 'G';
+    rows[4][9] = ' ';
+    return rows;
+}
+
+std::vector<std::string> GoodViews() {
+    std::vector<std::string> rows(kRows, std::string(kCols, '-'));
+    rows[6][0] = 'T';
+    rows[6][18] = 'T';
+    rows[4][8] = 'X';
+    return rows;
+}
+
+std::string Text(const std::vector<std::string>& cells, const std::vector<std::string>& views) {
+    std::string t = "# a test maze\ncells\n";
+    for (const std::string& r : cells) t += r + "\n";
+    t += "views\n";
+    for (const std::string& r : views) t += r + "\n";
+    return t;
+}
+
+}  // namespace
+
+TEST(MazeCompiler, AcceptsAGoodMazeAndPicksItsPieces) {
+    Maze m;
+    std::string error;
+    ASSERT_EQ(ParseMaze(Text(GoodCells(), GoodViews()), &m, &error), 1) << error;
+    EXPECT_EQ(m.type[0], 4);                // top-left corner: E and S
+    EXPECT_EQ(m.type[19], 5);               // top-right: W and S
+    EXPECT_EQ(m.type[14 * 20], 6);          // bottom-left: N and E
+    EXPECT_EQ(m.type[14 * 20 + 19], 7);     // bottom-right: N and W
+    EXPECT_EQ(m.type[1], 2);                // the top row
+    EXPECT_EQ(m.type[20], 3);               // the left column
+    EXPECT_EQ(m.type[6 * 20], 15);          // above the left mouth: a stub (the mouth is open)
+    EXPECT_EQ(m.type[2 * 20 + 2], 13);      // a pillar
+    EXPECT_EQ(m.type[109], 17);             // the gate
+    EXPECT_EQ(m.type[140], 0);              // a mouth is stored as floor
+    EXPECT_EQ(m.type[89], 0);
+    EXPECT_EQ(m.type[21], 1);
+    EXPECT_EQ(m.view[6 * 20], 6);
+    EXPECT_EQ(m.view[4 * 20 + 8], 5);
+    std::vector<uint8_t> flr = EncodeFloorFile(m), dd = EncodeWallFile(m);
+    ASSERT_EQ(flr.size(), 3600u);
+    ASSERT_EQ(dd.size(), 1200u);
+    EXPECT_EQ(Int(flr, 12 * 299), 19 * 32);
+    EXPECT_EQ(Int(flr, 12 * 299 + 4), 14 * 32);
+    EXPECT_EQ(Int(flr, 12 * 109 + 8), 17);
+    EXPECT_EQ(Int(dd, 80 * 4 + 4 * 8), 5);
+}
+
+struct BadMaze {
+    const char* what;
+    void (*edit)(std::vector<std::string>* cells, std::vector<std::string>* views);
+};
+
+void PrintTo(const BadMaze& b, std::ostream* os) { *os << b.what; }
+
+class MazeRefusal : public ::testing::TestWithParam<BadMaze> {};
+
+TEST_P(MazeRefusal, ExplainsWhy) {
+    std::vector<std::string> cells = GoodCells(), views = GoodViews();
+    GetParam().edit(&cells, &views);
+    Maze m;
+    std::string error;
+    EXPECT_EQ(ParseMaze(Text(cells, views), &m, &error), 0);
+    EXPECT_FALSE(error.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, MazeRefusal,
+    ::testing::Values(
+        BadMaze{"BorderHole", [](auto* c, auto*) { (*c)[0][5] = '.'; }},
+        BadMaze{"WalledOffPellet", [](auto* c, auto*) { (*c)[1][2] = '#', (*c)[2][1] = '#', (*c)[1][1] = '.'; }},
+        BadMaze{"PelletShutBehindTheGate", [](auto* c, auto*) { (*c)[7][9] = '#'; }},
+        BadMaze{"GateMissing", [](auto* c, auto*) { (*c)[5][9] = '.'; }},
+        BadMaze{"HomeClosed", [](auto* c, auto*) { (*c)[4][9] = '#'; }},
+        BadMaze{"MouthMoved", [](auto* c, auto*) { (*c)[7][0] = '#', (*c)[6][0] = '='; }},
+        BadMaze{"TooFewPellets",
+                [](auto* c, auto*) {
+                    for (int r = 1; r < 14; r++)
+                        for (int col = 1; col < 19; col++)
+                            if ((*c)[r][col] == '.' && r > 2) (*c)[r][col] = ' ';
+                }},
+        BadMaze{"ViewCodeOnOpenCell", [](auto*, auto* v) { (*v)[1][1] = '3'; }},
+        BadMaze{"ViewCodeOnHiddenWall", [](auto*, auto* v) { (*v)[0][0] = 'N'; }},
+        BadMaze{"NoTunnelSign", [](auto*, auto* v) { (*v)[6][0] = '-'; }},
+        BadMaze{"NoExitSign", [](auto*, auto* v) { (*v)[4][8] = '-'; }},
+        BadMaze{"UnknownCharacter", [](auto* c, auto*) { (*c)[3][3] = '?'; }},
+        BadMaze{"ShortRow", [](auto* c, auto*) { (*c)[3].pop_back(); }}),
+    [](const ::testing::TestParamInfo<BadMaze>& info) { return std::string(info.param.what); });

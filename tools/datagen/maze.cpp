@@ -1,0 +1,219 @@
+// The maze compiler: parses the maze text, picks the wall pieces, checks the
+// level rules and encodes the floor and wall files.
+#include "maze.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+bool IsOpen(int32_t type) { return type == MAZE_FLOOR || type == MAZE_PELLET; }
+
+std::string CellName(int i) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "cell %d (row %d, column %d)", i, i / MAZE_COLUMNS, i % MAZE_COLUMNS);
+    return buf;
+}
+
+void PutInt32(std::vector<uint8_t>* out, int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    for (int k = 0; k < 4; k++) out->push_back(static_cast<uint8_t>(u >> (8 * k)));
+}
+
+int Fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return 0;
+}
+
+}  // namespace
+
+int32_t WallPieceCode(const bool blocking[MAZE_CELLS], int i) {
+    int r = i / MAZE_COLUMNS, c = i % MAZE_COLUMNS;
+    auto wall = [&](int rr, int cc) {
+        return rr >= 0 && rr < MAZE_ROWS && cc >= 0 && cc < MAZE_COLUMNS && blocking[rr * MAZE_COLUMNS + cc];
+    };
+    bool n = wall(r - 1, c), s = wall(r + 1, c), e = wall(r, c + 1), w = wall(r, c - 1);
+    int mask = (n ? 1 : 0) | (e ? 2 : 0) | (s ? 4 : 0) | (w ? 8 : 0);
+    switch (mask) {
+        case 0: return 13;                     // pillar
+        case 2: case 8: return 14;             // horizontal stub
+        case 1: case 4: return 15;             // vertical stub
+        case 2 | 8: return 2;                  // ─
+        case 1 | 4: return 3;                  // │
+        case 2 | 4: return 4;                  // ┌
+        case 8 | 4: return 5;                  // ┐
+        case 1 | 2: return 6;                  // └
+        case 1 | 8: return 7;                  // ┘
+        case 2 | 8 | 4: return 9;              // ┬
+        case 2 | 8 | 1: return 10;             // ┴
+        case 1 | 4 | 2: return 11;             // ├
+        case 1 | 4 | 8: return 12;             // ┤
+        default: break;                        // all four
+    }
+    bool mass = wall(r - 1, c - 1) && wall(r - 1, c + 1) && wall(r + 1, c - 1) && wall(r + 1, c + 1);
+    return mass ? 16 : 8;
+}
+
+int ParseMaze(const std::string& text, Maze* maze, std::string* error) {
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> cells, views;
+    std::vector<std::string>* block = nullptr;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        lineNo++;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "cells") { block = &cells; continue; }
+        if (line == "views") { block = &views; continue; }
+        bool fullBlock = block && block->size() == static_cast<size_t>(MAZE_ROWS);
+        if ((!block || fullBlock) && (line.empty() || line[0] == '#')) continue;
+        if (!block) return Fail(error, "line " + std::to_string(lineNo) + ": text before the cells block");
+        if (fullBlock) return Fail(error, "line " + std::to_string(lineNo) + ": more than 15 rows in a block");
+        if (line.size() != static_cast<size_t>(MAZE_COLUMNS))
+            return Fail(error, "line " + std::to_string(lineNo) + ": a row must have 20 characters");
+        block->push_back(line);
+    }
+    if (cells.size() != static_cast<size_t>(MAZE_ROWS)) return Fail(error, "the cells block needs 15 rows");
+    if (views.size() != static_cast<size_t>(MAZE_ROWS)) return Fail(error, "the views block needs 15 rows");
+
+    bool blocking[MAZE_CELLS];
+    maze->pellets = 0;
+    for (int i = 0; i < MAZE_CELLS; i++) {
+        char ch = cells[i / MAZE_COLUMNS][i % MAZE_COLUMNS];
+        switch (ch) {
+            case '#': maze->type[i] = 2; break;  // piece picked below
+            case '.': maze->type[i] = MAZE_PELLET; maze->pellets++; break;
+            case ' ': maze->type[i] = MAZE_FLOOR; break;
+            case 'G': maze->type[i] = MAZE_GATE_TYPE; break;
+            case '=':
+                if (i != MAZE_LEFT_MOUTH && i != MAZE_RIGHT_MOUTH)
+                    return Fail(error, CellName(i) + ": a tunnel mouth only at cells 140 and 159");
+                maze->type[i] = MAZE_FLOOR;
+                break;
+            default: return Fail(error, CellName(i) + ": unknown cell character '" + std::string(1, ch) + "'");
+        }
+        if ((i == MAZE_LEFT_MOUTH || i == MAZE_RIGHT_MOUTH) && ch != '=')
+            return Fail(error, CellName(i) + " must be a tunnel mouth '='");
+        blocking[i] = MazeBlocking(maze->type[i]);
+    }
+    for (int i = 0; i < MAZE_CELLS; i++)
+        if (maze->type[i] == 2) maze->type[i] = WallPieceCode(blocking, i);
+
+    for (int i = 0; i < MAZE_CELLS; i++) {
+        char ch = views[i / MAZE_COLUMNS][i % MAZE_COLUMNS];
+        int32_t code;
+        switch (ch) {
+            case '-': code = 0; break;
+            case 'N': code = 1; break;
+            case 'S': code = 2; break;
+            case 'E': code = 3; break;
+            case 'W': code = 4; break;
+            case 'X': code = 5; break;
+            case 'T': code = 6; break;
+            default:
+                if (ch >= '1' && ch <= '7') { code = 7 + (ch - '1'); break; }
+                return Fail(error, CellName(i) + ": unknown view character '" + std::string(1, ch) + "'");
+        }
+        maze->view[i] = code;
+    }
+    return CheckMaze(*maze, error);
+}
+
+std::vector<bool> ReachableCells(const int32_t type[MAZE_CELLS]) {
+    std::vector<bool> seen(MAZE_CELLS, false);
+    auto mouth = [](int i) { return i == MAZE_LEFT_MOUTH || i == MAZE_RIGHT_MOUTH; };
+    std::vector<int> todo{MAZE_RIGHT_MOUTH};
+    seen[MAZE_RIGHT_MOUTH] = true;
+    while (!todo.empty()) {
+        int i = todo.back();
+        todo.pop_back();
+        int r = i / MAZE_COLUMNS, c = i % MAZE_COLUMNS;
+        int next[5];
+        int count = 0;
+        if (c > 0 && (IsOpen(type[i - 1]) || mouth(i - 1))) next[count++] = i - 1;
+        if (c < MAZE_COLUMNS - 1 && (IsOpen(type[i + 1]) || mouth(i + 1))) next[count++] = i + 1;
+        if (r > 0 && !mouth(i - MAZE_COLUMNS) && IsOpen(type[i - MAZE_COLUMNS])) next[count++] = i - MAZE_COLUMNS;
+        if (r < MAZE_ROWS - 1 && !mouth(i + MAZE_COLUMNS) && IsOpen(type[i + MAZE_COLUMNS]))
+            next[count++] = i + MAZE_COLUMNS;
+        if (i == MAZE_LEFT_MOUTH) next[count++] = MAZE_RIGHT_MOUTH;
+        if (i == MAZE_RIGHT_MOUTH) next[count++] = MAZE_LEFT_MOUTH;
+        for (int k = 0; k < count; k++)
+            if (!seen[next[k]]) {
+                seen[next[k]] = true;
+                todo.push_back(next[k]);
+            }
+    }
+    return seen;
+}
+
+int CheckMaze(const Maze& maze, std::string* error) {
+    const int32_t* t = maze.type;
+    bool blocking[MAZE_CELLS];
+    int pellets = 0;
+    for (int i = 0; i < MAZE_CELLS; i++) {
+        if (t[i] < 0 || t[i] > 17) return Fail(error, CellName(i) + ": type outside 0..17");
+        blocking[i] = MazeBlocking(t[i]);
+        if (t[i] == MAZE_PELLET) pellets++;
+        if (t[i] == MAZE_GATE_TYPE && i != MAZE_GATE) return Fail(error, CellName(i) + ": the gate belongs at cell 109");
+    }
+    for (int i = 0; i < MAZE_CELLS; i++) {
+        int r = i / MAZE_COLUMNS, c = i % MAZE_COLUMNS;
+        bool border = r == 0 || r == MAZE_ROWS - 1 || c == 0 || c == MAZE_COLUMNS - 1;
+        if (i == MAZE_LEFT_MOUTH || i == MAZE_RIGHT_MOUTH) {
+            if (t[i] != MAZE_FLOOR) return Fail(error, CellName(i) + ": a tunnel mouth is stored as floor");
+        } else if (border && !blocking[i]) {
+            return Fail(error, CellName(i) + ": the border must be closed");
+        }
+    }
+    for (int i : {int(MAZE_HOME), MAZE_LEFT_MOUTH + 1, MAZE_RIGHT_MOUTH - 1})
+        if (!IsOpen(t[i])) return Fail(error, CellName(i) + " must be open");
+    if (t[MAZE_GATE] != MAZE_GATE_TYPE) return Fail(error, "cell 109 must hold the locked gate");
+    if (pellets < MAZE_MIN_PELLETS) return Fail(error, "only " + std::to_string(pellets) + " pellets (at least 111)");
+
+    std::vector<bool> reach = ReachableCells(t);
+    for (int i = 0; i < MAZE_CELLS; i++)
+        if (IsOpen(t[i]) && !reach[i]) return Fail(error, CellName(i) + ": the player cannot reach it");
+
+    for (int i = 0; i < MAZE_CELLS; i++) {
+        if (blocking[i] && t[i] != MAZE_GATE_TYPE && t[i] != WallPieceCode(blocking, i))
+            return Fail(error, CellName(i) + ": wall piece does not match its neighbours");
+        int32_t v = maze.view[i];
+        if (v < 0 || v > 13) return Fail(error, CellName(i) + ": view code outside 0..13");
+        if (v == 0) continue;
+        if (!blocking[i]) return Fail(error, CellName(i) + ": a view code on an open cell never shows");
+        int r = i / MAZE_COLUMNS, c = i % MAZE_COLUMNS;
+        bool faces = (r > 0 && IsOpen(t[i - MAZE_COLUMNS])) || (r < MAZE_ROWS - 1 && IsOpen(t[i + MAZE_COLUMNS])) ||
+                     (c > 0 && IsOpen(t[i - 1])) || (c < MAZE_COLUMNS - 1 && IsOpen(t[i + 1]));
+        if (!faces) return Fail(error, CellName(i) + ": a view code on a wall no open cell faces");
+    }
+    auto signNear = [&](int centre, int32_t code) {
+        int r0 = centre / MAZE_COLUMNS, c0 = centre % MAZE_COLUMNS;
+        for (int r = r0 - 1; r <= r0 + 1; r++)
+            for (int c = c0 - 1; c <= c0 + 1; c++)
+                if (r >= 0 && r < MAZE_ROWS && c >= 0 && c < MAZE_COLUMNS && maze.view[r * MAZE_COLUMNS + c] == code)
+                    return true;
+        return false;
+    };
+    if (!signNear(MAZE_LEFT_MOUTH + 1, 6) || !signNear(MAZE_RIGHT_MOUTH - 1, 6))
+        return Fail(error, "each tunnel mouth needs a tunnel sign beside it");
+    if (!signNear(MAZE_GATE, 5)) return Fail(error, "the gate needs an exit sign beside it");
+    return 1;
+}
+
+std::vector<uint8_t> EncodeFloorFile(const Maze& maze) {
+    std::vector<uint8_t> out;
+    out.reserve(MAZE_CELLS * 12);
+    for (int i = 0; i < MAZE_CELLS; i++) {
+        PutInt32(&out, (i % MAZE_COLUMNS) * 32);
+        PutInt32(&out, (i / MAZE_COLUMNS) * 32);
+        PutInt32(&out, maze.type[i]);
+    }
+    return out;
+}
+
+std::vector<uint8_t> EncodeWallFile(const Maze& maze) {
+    std::vector<uint8_t> out;
+    out.reserve(MAZE_CELLS * 4);
+    for (int i = 0; i < MAZE_CELLS; i++) PutInt32(&out, maze.view[i]);
+    return out;
+}
