@@ -36,7 +36,7 @@ bench: deps build
 	cd $(BUILD) && ./bix_bench
 
 sheet: build
-	cd $(BUILD) && ./tools/datagen/datagen --data ../data --sheet sheets
+	cd $(BUILD) && ./tools/datagen/datagen --data $(CURDIR)/data --sheet sheets
 
 fuzz: deps
 	./tools/run-fuzz.sh
