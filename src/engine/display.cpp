@@ -187,11 +187,21 @@ int32_t Blt(Surface* dst, const Rect* dstRect, Surface* src, const Rect* srcRect
         base = Row(src, sr.top) + sr.left;
         stride = static_cast<size_t>(src->pitch / 2);
     }
-    // Nearest sample: destination pixel i takes source pixel i * sw / dw.
+    // Nearest sample: destination pixel i takes source pixel i * sw / dw.  The
+    // columns are worked out once; a copy of the same size is a row copy.
+    std::vector<int32_t> columns;
+    if (sw != dw) {
+        columns.resize(static_cast<size_t>(dw));
+        for (int64_t i = 0; i < dw; ++i) columns[static_cast<size_t>(i)] = static_cast<int32_t>(i * sw / dw);
+    }
     for (int64_t row = 0; row < dh; ++row) {
         const uint16_t* s = base + static_cast<size_t>(row * sh / dh) * stride;
         uint16_t* d = Row(dst, dr.top + static_cast<int32_t>(row)) + dr.left;
-        for (int64_t i = 0; i < dw; ++i) d[i] = s[i * sw / dw];
+        if (sw == dw) {
+            std::memcpy(d, s, static_cast<size_t>(dw) * 2);
+        } else {
+            for (int64_t i = 0; i < dw; ++i) d[i] = s[columns[static_cast<size_t>(i)]];
+        }
     }
     ShowIfPrimary(dst);
     return 1;
