@@ -1,9 +1,32 @@
 // The 3D view and the overhead map: tables, textures and the frame.
+//
+// Units of the first-person view: a cell is 64 world units square (the grid
+// spans X 0..1279, Y 0..959, Y growing down the map); a Bob at map position
+// (x, y) stands at world (2x + 32, 2y + 32).  Angles run 0..3839, 3840 to a
+// full turn: 0 looks along +X, 960 along +Y, 1920 along -X, 2880 along -Y.
+// The field of view is 640 angle units; screen column c looks along
+// view angle - 320 + c.
+//
+// Walls, floor, ceiling and enemy sprites move pixel pairs (two 16-bit
+// pixels as one 32-bit word, the even column in the low half) and always
+// write to even screen columns.  Pellets and the tunnel shimmer work pixel by
+// pixel.  While a blast runs every pixel those passes write is ORed with the
+// flash value gFlashPhase * 7 + 7.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/bitmap.h"
+#include "engine/display.h"
+
+enum : int32_t {
+    CELL_UNITS = 64,
+    ANGLES_PER_TURN = 3840,
+    VIEW_ANGLES = 640,
+    VIEW_WIDTH = 640,
+    VIEW_HEIGHT = 480,
+    VIEW_PAIRS = 320,
+};
 
 extern int32_t gViewAngle;   // 0..3839, 3840 to a full turn; 0 faces +x
 extern uint16_t gPulseColour;  // colour of the rings around the enemies on the maps
@@ -13,7 +36,116 @@ extern BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTe
     gCeilingTex, gLockedTex, gPortalTex[4], gPortalSignTex, gExitSignTex, gPictureTex[7],
     gEnemyTex[10], gPelletTex, gBonusTex;
 
+// --- projection tables -----------------------------------------------------------
+// Angle tables, 3841 entries each (a = 0..3840).
+extern float* gCosTable;
+extern float* gSinTable;
+extern float* gTanTable;
+extern float* gCotTable;
+extern float* gCrossYStep;   // change of Y while a ray crosses 64 units of X
+extern float* gCrossXStep;   // change of X while a ray crosses 64 units of Y
+extern float* gSecTable;
+extern float* gCscTable;
+// 641 entries, c = 0..640: 39250 / cos of the column's angle off the centre.
+extern float* gColumnScale;
+extern int32_t gColumnToTexel[640];   // trunc(c * 0.4)
+extern int32_t gRowDistance[240];     // 20.12 fixed point
+// Per-size tables: gWallRows[h] (h = 1..480, h entries), gTallWallRows[k]
+// (k = 480..879, 480 entries), gSpriteTexels[s] and gSpriteRows[s]
+// (s = 1..480, s entries).  Entries outside those ranges are null.
+extern int32_t* gWallRows[481];
+extern int32_t* gTallWallRows[880];
+extern int32_t* gSpriteTexels[481];
+extern int32_t* gSpriteRows[481];
+
 void BuildProjectionTables();
 void FreeProjectionTables();
+// Reloads the eight per-world textures of world 1..10; 0 at the first file
+// that fails (the textures before it already hold the new world).
 int32_t LoadWorldTextures(int32_t world);
+
+// --- walls ----------------------------------------------------------------------
+enum : int32_t {
+    WALL_PLAIN = 0,
+    WALL_NORTH = 1,
+    WALL_SOUTH = 2,
+    WALL_EAST = 3,
+    WALL_WEST = 4,
+    WALL_EXIT_SIGN = 5,
+    WALL_PORTAL_SIGN = 6,
+    WALL_PICTURE = 7,   // 7..13: gPictureTex[code - 7]
+    WALL_PICTURE_LAST = 13,
+};
+
+// Depth of a column whose ray found no wall inside the grid.
+enum : int32_t { WALL_DEPTH_NONE = 0x7FFFFFFF };
+
+struct WallColumn {
+    int32_t pair;        // 0..319
+    int32_t height;      // 1..480 normal, 481..875 tall
+    bool tall;
+    int32_t top;         // first row of a normal slice
+    int32_t texColumn;   // 0..255
+    const uint16_t* base;
+    const uint16_t* overlay;
+};
+
+extern int32_t gWallDepth[640];
+
+// The ray of pair 0 for a view angle (0..3839), and the ray of the next pair:
+// two units on, wrapping to 0, and one more unit past 960 and 2880, so no
+// ray after the first runs exactly along the Y axis.
+inline int32_t FirstRayAngle(int32_t viewAngle) {
+    const int32_t a = viewAngle - VIEW_ANGLES / 2;
+    return a < 0 ? a + ANGLES_PER_TURN : a;
+}
+inline int32_t NextRayAngle(int32_t a) {
+    a += 2;
+    if (a >= ANGLES_PER_TURN) a = 0;
+    if (a == 960 || a == 2880) a += 1;
+    return a;
+}
+
+void CastWalls(int32_t X, int32_t Y, int32_t angle);
+void DrawWallColumn(const WallColumn* col);
+void DrawOverlayColumn(const WallColumn* col);
+
+// --- floor and ceiling --------------------------------------------------------------
+void DrawFloorAndCeiling(int32_t X, int32_t Y, int32_t angle);
+
+// --- enemies, pellets and rings -------------------------------------------------------
+struct PelletSlot {
+    int32_t distance;   // 64 * cells ahead; 0 = empty
+    int32_t offset;     // how far the player is into his step, 0..31 map pixels
+};
+
+extern int32_t gLastSpriteDepth;
+extern int32_t gPelletBob[4];
+extern int32_t gPelletBobStep[4];
+
+void DrawEnemySprites(int32_t X, int32_t Y, int32_t angle);
+void DrawPellets();
+void DrawSpriteRing(int32_t cx, int32_t cy, int32_t size);
+void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t r, uint16_t colour);
+void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t x, int32_t y,
+                      uint16_t colour);
+int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch);
+
+// --- the frame ------------------------------------------------------------------------
+extern int32_t gPortalFrame;
+extern uint32_t gPortalFrameTime;
+extern int32_t gFlashPhase;
+extern int32_t gFlashFrames;
+extern int32_t gMarkerLevel;
+extern int32_t gMarkerStep;
+extern int32_t gMarkerDelay;
+
 int32_t RenderFrame();
+void AdvancePortalFrame();
+void DrawStatic();
+void DrawPortalShimmer();
+int32_t DrawOverheadMap();
+int32_t DrawMiniMap();
+int32_t DrawTunnelMarkers();
+int32_t DrawMapRings(Surface* surface);
+int32_t DrawMiniMapRings(Surface* surface);

@@ -1,0 +1,96 @@
+// Floor and ceiling: each screen row below the horizon has a fixed distance;
+// the texture position walks the row in constant fixed-point steps and the
+// ceiling row mirrored above the horizon shows the same texels.
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "view3d/view_internal.h"
+
+namespace {
+
+// One floor row and its ceiling row: 320 pairs from (u, v) in steps (du, dv).
+// Only bits 12..17 of u and v pick a texel, so the positions may wrap as
+// 32-bit values.
+template <bool kFlash>
+void DrawRowPair(PixelPair* fdst, PixelPair* cdst, const PixelPair* floorTex, const PixelPair* ceilTex,
+                 uint32_t u, uint32_t v, uint32_t du, uint32_t dv, uint32_t flash) {
+#if defined(__SSE2__)
+    // Four pairs at a time: the texel indices are worked out side by side,
+    // the texels read and written one by one.
+    __m128i u4 = _mm_set_epi32(static_cast<int32_t>(u + 3 * du), static_cast<int32_t>(u + 2 * du),
+                               static_cast<int32_t>(u + du), static_cast<int32_t>(u));
+    __m128i v4 = _mm_set_epi32(static_cast<int32_t>(v + 3 * dv), static_cast<int32_t>(v + 2 * dv),
+                               static_cast<int32_t>(v + dv), static_cast<int32_t>(v));
+    const __m128i du4 = _mm_set1_epi32(static_cast<int32_t>(4 * du));
+    const __m128i dv4 = _mm_set1_epi32(static_cast<int32_t>(4 * dv));
+    const __m128i maskU = _mm_set1_epi32(63);
+    const __m128i maskV = _mm_set1_epi32(63 << 7);
+    alignas(16) uint32_t texel[4];
+    for (int32_t p = 0; p < VIEW_PAIRS; p += 4) {
+        // texel = ((v >> 12) & 63) * 128 + ((u >> 12) & 63)
+        const __m128i index = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v4, 5), maskV),
+                                           _mm_and_si128(_mm_srli_epi32(u4, 12), maskU));
+        _mm_store_si128(reinterpret_cast<__m128i*>(texel), index);
+        for (int32_t k = 0; k < 4; ++k) {
+            fdst[p + k] = kFlash ? (floorTex[texel[k]] | flash) : floorTex[texel[k]];
+            cdst[p + k] = kFlash ? (ceilTex[texel[k]] | flash) : ceilTex[texel[k]];
+        }
+        u4 = _mm_add_epi32(u4, du4);
+        v4 = _mm_add_epi32(v4, dv4);
+    }
+#else
+    for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
+        const uint32_t texel = ((v >> 12) & 63) * 128 + ((u >> 12) & 63);
+        fdst[p] = kFlash ? (floorTex[texel] | flash) : floorTex[texel];
+        cdst[p] = kFlash ? (ceilTex[texel] | flash) : ceilTex[texel];
+        u += du;
+        v += dv;
+    }
+#endif
+}
+
+}  // namespace
+
+void DrawFloorAndCeiling(int32_t X, int32_t Y, int32_t angle) {
+    if (!gBackBufferPixels || !gSinTable) return;
+    const PixelPair* floorTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gFloorTex, 128, 128));
+    const PixelPair* ceilTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gCeilingTex, 128, 128));
+    if (!floorTex || !ceilTex) return;
+    angle = WrapAngle(angle);
+    X = X < -4096 ? -4096 : X > 4096 ? 4096 : X;
+    Y = Y < -4096 ? -4096 : Y > 4096 ? 4096 : Y;
+
+    // Sine and cosine in 4.12 fixed point.
+    const int32_t s = static_cast<int32_t>(gSinTable[angle] * 4096.0f);
+    const int32_t c = static_cast<int32_t>(gCosTable[angle] * 4096.0f);
+    const uint32_t flash = FlashPair();
+    const int32_t pitch = gBackBufferPitch;
+    uint8_t* floorRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + 250 * pitch;
+    uint8_t* ceilRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + 229 * pitch;
+
+    for (int32_t k = 0; k < 230; ++k) {
+        // d * cos and d * sin in 20.12 (arithmetic shifts).
+        const int32_t d = gRowDistance[k];
+        const int32_t A = static_cast<int32_t>((static_cast<int64_t>(d >> 5) * (c >> 5)) >> 2);
+        const int32_t B = static_cast<int32_t>((static_cast<int64_t>(d >> 5) * (s >> 5)) >> 2);
+        // Start of the row; positions wrap as 32-bit values, and only
+        // their bits 12..17 are used.
+        const uint32_t u = static_cast<uint32_t>(2 * X * 4096) + static_cast<uint32_t>(A - B);
+        const uint32_t v = static_cast<uint32_t>(2 * Y * 4096) + static_cast<uint32_t>(A + B);
+        // Steps per pair; 12 * A needs more than 32 bits for the far rows.
+        const uint32_t du = static_cast<uint32_t>(-(static_cast<int64_t>(12) * A / 4096));
+        const uint32_t dv = static_cast<uint32_t>(-(static_cast<int64_t>(12) * B / 4096));
+        // The 320 pairs of the floor row and of its ceiling row.
+        PixelPair* fdst = reinterpret_cast<PixelPair*>(floorRow);
+        PixelPair* cdst = reinterpret_cast<PixelPair*>(ceilRow);
+        if (flash)
+            DrawRowPair<true>(fdst, cdst, floorTex, ceilTex, u, v, du, dv, flash);
+        else
+            DrawRowPair<false>(fdst, cdst, floorTex, ceilTex, u, v, du, dv, flash);
+        floorRow += pitch;
+        ceilRow -= pitch;
+    }
+}

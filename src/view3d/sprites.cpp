@@ -1,0 +1,255 @@
+// Things in the 3D view: the enemies as scaled, colour-keyed sprites with
+// their pulse rings, the pellets straight ahead as translucent bobbing
+// sprites, and the circle drawing shared with the map views.
+#include <cmath>
+#include <cstdint>
+
+#include "levels/levels.h"
+#include "shell/globals.h"
+#include "view3d/view_internal.h"
+
+int32_t gLastSpriteDepth = 0;
+int32_t gPelletBob[4] = {2, -2, 2, -2};
+int32_t gPelletBobStep[4] = {1, 1, 1, 1};
+
+int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch) {
+    // Nothing is written outside the 640 x 480 picture.
+    if (buffer && x >= 0 && x < VIEW_WIDTH && y >= 0 && y < VIEW_HEIGHT)
+        *reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(buffer) +
+                                     static_cast<intptr_t>(y) * pitch + 2 * x) = colour;
+    return 1;
+}
+
+void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t x, int32_t y,
+                      uint16_t colour) {
+    if (x == 0) {
+        PlotPixel16(colour, cx, cy + y, buffer, pitch);
+        PlotPixel16(colour, cx, cy - y, buffer, pitch);
+        PlotPixel16(colour, cx + y, cy, buffer, pitch);
+        PlotPixel16(colour, cx - y, cy, buffer, pitch);
+    } else if (x == y) {
+        PlotPixel16(colour, cx + x, cy + y, buffer, pitch);
+        PlotPixel16(colour, cx - x, cy + y, buffer, pitch);
+        PlotPixel16(colour, cx + x, cy - y, buffer, pitch);
+        PlotPixel16(colour, cx - x, cy - y, buffer, pitch);
+    } else if (x < y) {
+        PlotPixel16(colour, cx + x, cy + y, buffer, pitch);
+        PlotPixel16(colour, cx - x, cy + y, buffer, pitch);
+        PlotPixel16(colour, cx + x, cy - y, buffer, pitch);
+        PlotPixel16(colour, cx - x, cy - y, buffer, pitch);
+        PlotPixel16(colour, cx + y, cy + x, buffer, pitch);
+        PlotPixel16(colour, cx - y, cy + x, buffer, pitch);
+        PlotPixel16(colour, cx + y, cy - x, buffer, pitch);
+        PlotPixel16(colour, cx - y, cy - x, buffer, pitch);
+    }
+}
+
+void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t r, uint16_t colour) {
+    int32_t x = 0;
+    int32_t y = r;
+    int32_t d = (5 - 4 * r) / 4;
+    PlotCirclePoints(buffer, pitch, cx, cy, x, y, colour);
+    while (x < y) {
+        ++x;
+        if (d < 0) {
+            d += 2 * x + 1;
+        } else {
+            --y;
+            d += 2 * (x - y) + 1;
+        }
+        PlotCirclePoints(buffer, pitch, cx, cy, x, y, colour);
+    }
+}
+
+void DrawSpriteRing(int32_t cx, int32_t cy, int32_t size) {
+    const int32_t radius = (gPulseRadius >> 2) * (size >> 3);
+    if (radius < 239) DrawCircle(gBackBufferPixels, gBackBufferPitch, cx, cy, radius, gPulseColour);
+}
+
+void DrawEnemySprites(int32_t X, int32_t /*Y*/, int32_t angle) {
+    // Only while looking along an axis.
+    if (angle < 0 || angle >= ANGLES_PER_TURN || angle % 960 != 0) return;
+    if (!gBackBufferPixels || !gCosTable) return;
+
+    // The view angle negated.
+    const float c = gCosTable[ANGLES_PER_TURN - angle];
+    const float s = gSinTable[ANGLES_PER_TURN - angle];
+    const uint32_t flash = FlashPair();
+    const int32_t wp = gBackBufferPitch / 4;
+    PixelPair* const screen = reinterpret_cast<PixelPair*>(gBackBufferPixels);
+
+    // Enemies in index order: a later one covers an earlier one.
+    for (int32_t i = 0; i < 10; ++i) {
+        const Bob& enemy = gEnemies[i];
+        if (!(enemy.attr & BOB_VISIBLE)) continue;
+        const PixelPair* tex = reinterpret_cast<const PixelPair*>(TexturePixels(&gEnemyTex[i], 512, 512));
+
+        // Forward and sideways distance from the viewpoint.
+        const int32_t dx = 2 * enemy.x + 32 - X;
+        const int32_t dy = 2 * (gPlayer.y - enemy.y);
+        const float fwd = static_cast<float>(dx) * c + static_cast<float>(dy) * s;
+        const float side = static_cast<float>(dy) * c - static_cast<float>(dx) * s;
+        // Behind or too close.
+        if (!(fwd >= 1.0f)) continue;
+        const double dist = std::sqrt(static_cast<double>(side) * side + static_cast<double>(fwd) * fwd);
+        if (dist < 20.0) continue;
+        // Half the width of the view at that depth.  (An enemy far up the
+        // map is drawn at its own column, never at the mirror column.)
+        const float hw = fwd * gTanTable[320];
+        if (!(hw < 2147483520.0f)) continue;
+        const int32_t thw = static_cast<int32_t>(hw);
+        if (thw == 0) continue;
+        // Centre column.
+        const float offset = side * 320.0f / static_cast<float>(thw);
+        if (!(offset > -1000.0f && offset < 1000.0f)) continue;
+        const int32_t sx = 320 - static_cast<int32_t>(offset);
+        if (sx < 0 || sx > 639) continue;
+        // A wall in the centre column hides the whole sprite.
+        if (gWallDepth[sx] < dist) continue;
+        // Size.
+        int32_t size = static_cast<int32_t>(gColumnScale[sx] / dist);
+        if (size > 479) size = 479;
+        if (size < 20) continue;
+        // Columns, clipped at both sides of the screen.
+        const int32_t left = sx - (size >> 1);
+        const int32_t top = 240 - (size >> 1);
+        int32_t jStart = 0;
+        int32_t jEnd = size;
+        if (left < 0)
+            jStart = -left;
+        else if (left + size > 639)
+            jEnd = 639 - left;
+        // The reference depth of the pellets.
+        gLastSpriteDepth = static_cast<int32_t>(dist);
+
+        // Pairs of the texture, skipped when both pixels are black.
+        // Every screen pair is written at most once per sprite, so the
+        // sprite is walked row by row.
+        if (tex) {
+            const int32_t* texels = gSpriteTexels[size];
+            const int32_t* rows = gSpriteRows[size];
+            PixelPair* dstRow = screen + static_cast<intptr_t>(top) * wp;
+            for (int32_t r = 0; r < size; ++r) {
+                const int32_t o = r == 0 ? 0 : rows[r - 1];
+                for (int32_t j = jStart; j < jEnd; j += 2) {
+                    const uint32_t p = tex[(o + texels[j]) >> 1];
+                    if (p != 0) dstRow[(left + j) >> 1] = p | flash;
+                }
+                dstRow += wp;
+            }
+        }
+        // The pulse ring.
+        DrawSpriteRing(sx, 240, size);
+    }
+}
+
+void DrawPellets() {
+    // Only while looking along an axis.
+    const int32_t angle = gViewAngle;
+    if (angle < 0 || angle >= ANGLES_PER_TURN || angle % 960 != 0) return;
+    if (!gBackBufferPixels || !gColumnScale) return;
+
+    // Empty slots, no bonus slot, not adjacent.
+    PelletSlot slots[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    int32_t bonusSlot = -1;
+    int32_t adjacent = 0;
+
+    // Scan the cells straight ahead up to the first wall.
+    int32_t delta, cellsPerStep;
+    int32_t offset;
+    switch (angle) {
+    case 0:
+        delta = 1, cellsPerStep = 1;
+        offset = gPlayer.x & 31;
+        break;
+    case 1920:
+        delta = -1, cellsPerStep = 1;
+        offset = 24 - ((gPlayer.x - 8) & 31);
+        break;
+    case 960:
+        delta = 20, cellsPerStep = 20;
+        offset = gPlayer.y & 31;
+        break;
+    default:
+        delta = -20, cellsPerStep = 20;
+        offset = 24 - ((gPlayer.y - 8) & 31);
+        break;
+    }
+    const int32_t start = gPlayerCell;
+    int32_t rel = start - gLevelBase;
+    if (rel >= 0 && rel < LEVEL_CELLS && gLevelBase >= 0 && gLevelBase + LEVEL_CELLS <= LEVEL_COUNT * LEVEL_CELLS) {
+        int32_t n = start;
+        for (int32_t s = 0; s < 4;) {
+            // The scan stays in the level and on the player's row or column.
+            const int32_t nextRel = rel + delta;
+            if (nextRel < 0 || nextRel >= LEVEL_CELLS) break;
+            if (cellsPerStep == 1 && CellRow(nextRel) != CellRow(rel)) break;
+            rel = nextRel;
+            n += delta;
+            const int32_t type = gLevelCells[n].type;
+            if (n - gLevelBase == gBonusCell && gBonusShown == 1) bonusSlot = s;
+            if (type == CT_PELLET || s == bonusSlot) {
+                const int32_t ahead = (n - start) / delta;
+                slots[s].distance = 64 * ahead;
+                if (ahead == 1) adjacent = 1;
+                slots[s].offset = offset;
+                ++s;
+            } else if (type != CT_FLOOR) {
+                break;
+            }
+        }
+    }
+
+    // Farthest first.
+    const uint32_t flash = FlashPixel();
+    const uint16_t* shadeView = gShadeTable[16];
+    const uint16_t* shadeTex = gShadeTable[15];
+    const int32_t pitch = gBackBufferPitch;
+    for (int32_t s = 3; s >= 0; --s) {
+        if (slots[s].distance == 0) continue;
+        const int32_t distance = slots[s].distance - 2 * slots[s].offset;
+        if (!(distance < gLastSpriteDepth) || distance <= 0) continue;
+        int32_t size = static_cast<int32_t>(gColumnScale[319] / static_cast<float>(distance));
+        if (size > 479) size = 479;
+        const int32_t h = size - (size >> 1);
+        if (h < 20) continue;
+        const int32_t left = 319 - (h >> 1);
+        int32_t top = 240 - (h >> 1) + gPelletBob[s] * (h / 40);
+        int32_t rowCount = h;
+        if (adjacent && s == 0) {
+            // The pellet sinks out of view as the player steps onto its cell.
+            top += (slots[s].offset & ~7) * 10;
+            if (rowCount > VIEW_HEIGHT - top) rowCount = VIEW_HEIGHT - top;
+        }
+        if (top < 0 || rowCount <= 0) continue;
+        if (rowCount > VIEW_HEIGHT - top) rowCount = VIEW_HEIGHT - top;
+        const BitmapImage* image = s == bonusSlot ? &gBonusTex : &gPelletTex;
+        const uint16_t* tex = TexturePixels(image, 512, 512);
+        if (!tex) continue;
+        const int32_t* texels = gSpriteTexels[h];
+        const int32_t* rows = gSpriteRows[h];
+        uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
+        for (int32_t r = 0; r < rowCount; ++r) {
+            const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
+            uint16_t* dst = reinterpret_cast<uint16_t*>(dstRow) + left;
+            for (int32_t col = 0; col < h; ++col) {
+                const uint16_t p = texRow[texels[col]];
+                if (p != 0)
+                    dst[col] = static_cast<uint16_t>(static_cast<uint16_t>(shadeView[dst[col]] + shadeTex[p]) | flash);
+            }
+            dstRow += pitch;
+        }
+    }
+
+    // The bobbing swings of the four slots.
+    for (int32_t s = 0; s < 4; ++s) {
+        gPelletBob[s] += gPelletBobStep[s];
+        if (gPelletBob[s] == 3) {
+            gPelletBob[s] = 2;
+            gPelletBobStep[s] = -gPelletBobStep[s];
+        } else if (gPelletBob[s] == -3) {
+            gPelletBob[s] = -2;
+            gPelletBobStep[s] = -gPelletBobStep[s];
+        }
+    }
+}
