@@ -159,8 +159,11 @@ int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect* sr
         const uint16_t* s = base + static_cast<size_t>(row) * stride;
         uint16_t* d = Row(dst, y + row) + x;
         if (keyed) {
-            for (int32_t i = 0; i < w; ++i)
-                if (s[i] != 0) d[i] = s[i];
+            // Written as a select so the compiler can do it eight pixels at a time.
+            for (int32_t i = 0; i < w; ++i) {
+                const uint16_t p = s[i];
+                d[i] = p != 0 ? p : d[i];
+            }
         } else {
             std::memcpy(d, s, static_cast<size_t>(w) * 2);
         }
