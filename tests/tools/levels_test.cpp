@@ -84,12 +84,37 @@ std::vector<bool> Reach(const Level& lv) {
     return seen;
 }
 
-bool CodeNear(const Level& lv, int centre, int32_t code) {
+bool Corner(int32_t t) { return (t >= 4 && t <= 7) || (t >= 9 && t <= 12); }
+
+bool FacesOpen(const Level& lv, int i) {
+    int r = i / kCols, c = i % kCols;
+    return (r > 0 && Open(lv.type[i - kCols])) || (r < kRows - 1 && Open(lv.type[i + kCols])) ||
+           (c > 0 && Open(lv.type[i - 1])) || (c < kCols - 1 && Open(lv.type[i + 1]));
+}
+
+// The cells at most `radius` rows and columns from `centre`.
+std::vector<int> Block(int centre, int radius) {
+    std::vector<int> cells;
     int r0 = centre / kCols, c0 = centre % kCols;
-    for (int r = r0 - 1; r <= r0 + 1; r++)
-        for (int c = c0 - 1; c <= c0 + 1; c++)
-            if (r >= 0 && r < kRows && c >= 0 && c < kCols && lv.view[r * kCols + c] == code) return true;
+    for (int r = r0 - radius; r <= r0 + radius; r++)
+        for (int c = c0 - radius; c <= c0 + radius; c++)
+            if (r >= 0 && r < kRows && c >= 0 && c < kCols) cells.push_back(r * kCols + c);
+    return cells;
+}
+
+bool CodeNear(const Level& lv, int centre, int radius, int32_t code) {
+    for (int i : Block(centre, radius))
+        if (lv.view[i] == code) return true;
     return false;
+}
+
+// A tunnel sign within two cells of the cell beside a mouth, or no wall
+// there a sign could go on (every one a corner piece or hidden).
+bool TunnelSignBy(const Level& lv, int beside) {
+    if (CodeNear(lv, beside, 2, 6)) return true;
+    for (int i : Block(beside, 2))
+        if (Blocks(lv.type[i]) && !Corner(lv.type[i]) && FacesOpen(lv, i)) return false;
+    return true;
 }
 
 }  // namespace
@@ -143,18 +168,30 @@ TEST_P(CompiledLevel, KeepsEveryRuleOfTheGame) {
             EXPECT_EQ(v, 0) << "view code on open cell " << i;
         }
         if (v != 0) {
-            int r = i / kCols, c = i % kCols;
-            bool faces = (r > 0 && Open(lv.type[i - kCols])) || (r < kRows - 1 && Open(lv.type[i + kCols])) ||
-                         (c > 0 && Open(lv.type[i - 1])) || (c < kCols - 1 && Open(lv.type[i + 1]));
-            EXPECT_TRUE(faces) << "view code on a wall nobody sees at " << i;
+            EXPECT_TRUE(FacesOpen(lv, i)) << "view code on a wall nobody sees at " << i;
         }
     }
-    EXPECT_TRUE(CodeNear(lv, 141, 6)) << "tunnel sign by the left mouth";
-    EXPECT_TRUE(CodeNear(lv, 158, 6)) << "tunnel sign by the right mouth";
-    EXPECT_TRUE(CodeNear(lv, 109, 5)) << "exit sign by the gate";
+    EXPECT_TRUE(TunnelSignBy(lv, 141)) << "tunnel sign by the left mouth";
+    EXPECT_TRUE(TunnelSignBy(lv, 158)) << "tunnel sign by the right mouth";
+    EXPECT_TRUE(CodeNear(lv, 109, 1, 5)) << "exit sign by the gate";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThirty, CompiledLevel, ::testing::Range(1, 31));
+
+// The 3D view mirrors the texture columns of corner and T pieces, so a sign
+// or a picture there reads backwards or garbled.
+TEST(CompiledLevels, NoSignOrPictureOnACornerPiece) {
+    std::string offenders;
+    for (int n = 1; n <= 30; n++) {
+        Level lv;
+        ASSERT_TRUE(Load(n, &lv)) << n;
+        for (int i = 0; i < kCells; i++)
+            if (lv.view[i] >= 5 && lv.view[i] <= 13 && Corner(lv.type[i]))
+                offenders += " level " + std::to_string(n) + " cell " + std::to_string(i) + " (piece " +
+                             std::to_string(lv.type[i]) + ", code " + std::to_string(lv.view[i]) + ")";
+    }
+    EXPECT_EQ(offenders, "");
+}
 
 TEST(CompiledLevels, NoTwoMazesAlikeAndEveryWorldDecorated) {
     std::vector<std::vector<int32_t>> seen;
@@ -236,6 +273,24 @@ TEST(MazeCompiler, AcceptsAGoodMazeAndPicksItsPieces) {
     EXPECT_EQ(Int(dd, 80 * 4 + 4 * 8), 5);
 }
 
+TEST(MazeCompiler, SignsGoOnTheGateAndStraightPiecesTexturesAlsoOnCorners) {
+    std::vector<std::string> cells = GoodCells(), views = GoodViews();
+    cells[2][3] = '#', cells[3][2] = '#';  // cell 42 becomes a corner piece
+    views[2][2] = 'N';                     // an alternative texture is fine there
+    views[4][8] = '-', views[5][9] = 'X';  // the exit sign on the gate
+    views[6][0] = '-', views[5][0] = 'T';  // the tunnel sign two cells from 141
+    Maze m;
+    std::string error;
+    ASSERT_EQ(ParseMaze(Text(cells, views), &m, &error), 1) << error;
+    EXPECT_EQ(m.type[42], 4);
+    EXPECT_EQ(m.view[109], 5);
+
+    views[2][2] = '3';
+    EXPECT_EQ(ParseMaze(Text(cells, views), &m, &error), 0);
+    EXPECT_NE(error.find("row 2, column 2"), std::string::npos) << error;
+    EXPECT_NE(error.find("corner piece"), std::string::npos) << error;
+}
+
 struct BadMaze {
     const char* what;
     void (*edit)(std::vector<std::string>* cells, std::vector<std::string>* views);
@@ -273,6 +328,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadMaze{"ViewCodeOnHiddenWall", [](auto*, auto* v) { (*v)[0][0] = 'N'; }},
         BadMaze{"NoTunnelSign", [](auto*, auto* v) { (*v)[6][0] = '-'; }},
         BadMaze{"NoExitSign", [](auto*, auto* v) { (*v)[4][8] = '-'; }},
+        BadMaze{"PictureOnCornerPiece",
+                [](auto* c, auto* v) { (*c)[2][3] = '#', (*c)[3][2] = '#', (*v)[2][2] = '1'; }},
+        BadMaze{"ExitSignOnTPiece",
+                [](auto* c, auto* v) { (*c)[2][1] = '#', (*c)[2][3] = '#', (*c)[3][2] = '#', (*v)[2][2] = 'X'; }},
         BadMaze{"UnknownCharacter", [](auto* c, auto*) { (*c)[3][3] = '?'; }},
         BadMaze{"ShortRow", [](auto* c, auto*) { (*c)[3].pop_back(); }}),
     [](const ::testing::TestParamInfo<BadMaze>& info) { return std::string(info.param.what); });

@@ -174,6 +174,11 @@ int CheckMaze(const Maze& maze, std::string* error) {
     for (int i = 0; i < MAZE_CELLS; i++)
         if (IsOpen(t[i]) && !reach[i]) return Fail(error, CellName(i) + ": the player cannot reach it");
 
+    auto faces = [&](int i) {
+        int r = i / MAZE_COLUMNS, c = i % MAZE_COLUMNS;
+        return (r > 0 && IsOpen(t[i - MAZE_COLUMNS])) || (r < MAZE_ROWS - 1 && IsOpen(t[i + MAZE_COLUMNS])) ||
+               (c > 0 && IsOpen(t[i - 1])) || (c < MAZE_COLUMNS - 1 && IsOpen(t[i + 1]));
+    };
     for (int i = 0; i < MAZE_CELLS; i++) {
         if (blocking[i] && t[i] != MAZE_GATE_TYPE && t[i] != WallPieceCode(blocking, i))
             return Fail(error, CellName(i) + ": wall piece does not match its neighbours");
@@ -181,22 +186,41 @@ int CheckMaze(const Maze& maze, std::string* error) {
         if (v < 0 || v > 13) return Fail(error, CellName(i) + ": view code outside 0..13");
         if (v == 0) continue;
         if (!blocking[i]) return Fail(error, CellName(i) + ": a view code on an open cell never shows");
-        int r = i / MAZE_COLUMNS, c = i % MAZE_COLUMNS;
-        bool faces = (r > 0 && IsOpen(t[i - MAZE_COLUMNS])) || (r < MAZE_ROWS - 1 && IsOpen(t[i + MAZE_COLUMNS])) ||
-                     (c > 0 && IsOpen(t[i - 1])) || (c < MAZE_COLUMNS - 1 && IsOpen(t[i + 1]));
-        if (!faces) return Fail(error, CellName(i) + ": a view code on a wall no open cell faces");
+        if (!faces(i)) return Fail(error, CellName(i) + ": a view code on a wall no open cell faces");
+        if (MazeOverlayCode(v) && MazeCornerPiece(t[i]))
+            return Fail(error, CellName(i) +
+                                   ": a sign or picture on a corner piece shows mirrored in the 3D view"
+                                   " (use a straight wall, an end, a pillar, a cross, a solid wall or the gate)");
     }
-    auto signNear = [&](int centre, int32_t code) {
+    // Whether the block of cells within `radius` of `centre` holds the view
+    // code, and whether it has a wall a sign can go on at all.
+    auto codeNear = [&](int centre, int radius, int32_t code) {
         int r0 = centre / MAZE_COLUMNS, c0 = centre % MAZE_COLUMNS;
-        for (int r = r0 - 1; r <= r0 + 1; r++)
-            for (int c = c0 - 1; c <= c0 + 1; c++)
+        for (int r = r0 - radius; r <= r0 + radius; r++)
+            for (int c = c0 - radius; c <= c0 + radius; c++)
                 if (r >= 0 && r < MAZE_ROWS && c >= 0 && c < MAZE_COLUMNS && maze.view[r * MAZE_COLUMNS + c] == code)
                     return true;
         return false;
     };
-    if (!signNear(MAZE_LEFT_MOUTH + 1, 6) || !signNear(MAZE_RIGHT_MOUTH - 1, 6))
-        return Fail(error, "each tunnel mouth needs a tunnel sign beside it");
-    if (!signNear(MAZE_GATE, 5)) return Fail(error, "the gate needs an exit sign beside it");
+    auto signSpotNear = [&](int centre, int radius) {
+        int r0 = centre / MAZE_COLUMNS, c0 = centre % MAZE_COLUMNS;
+        for (int r = r0 - radius; r <= r0 + radius; r++)
+            for (int c = c0 - radius; c <= c0 + radius; c++) {
+                int j = r * MAZE_COLUMNS + c;
+                if (r >= 0 && r < MAZE_ROWS && c >= 0 && c < MAZE_COLUMNS && blocking[j] && !MazeCornerPiece(t[j]) &&
+                    faces(j))
+                    return true;
+            }
+        return false;
+    };
+    // A tunnel sign within two cells of the cell beside each mouth, unless
+    // every wall there is a corner piece or hidden.
+    for (int beside : {MAZE_LEFT_MOUTH + 1, MAZE_RIGHT_MOUTH - 1})
+        if (!codeNear(beside, 2, 6) && signSpotNear(beside, 2))
+            return Fail(error, "the tunnel mouth at cell " +
+                                   std::to_string(beside == MAZE_LEFT_MOUTH + 1 ? MAZE_LEFT_MOUTH : MAZE_RIGHT_MOUTH) +
+                                   " needs a tunnel sign within two cells of " + CellName(beside));
+    if (!codeNear(MAZE_GATE, 1, 5)) return Fail(error, "the gate needs an exit sign beside it");
     return 1;
 }
 

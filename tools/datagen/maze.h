@@ -32,6 +32,15 @@ struct Maze {
 // Cells that stop the player and the enemies: every type but floor and pellet.
 inline bool MazeBlocking(int32_t type) { return type >= 2; }
 
+// Corner and T pieces (codes 4..7 and 9..12): the 3D view draws them with
+// the corner texture and mirrors its columns, so a sign or a picture on one
+// reads garbled or backwards.
+inline bool MazeCornerPiece(int32_t type) { return (type >= 4 && type <= 7) || (type >= 9 && type <= 12); }
+
+// View codes laid over the wall texture: the exit sign 5, the tunnel sign 6,
+// the pictures 7..13.
+inline bool MazeOverlayCode(int32_t view) { return view >= 5 && view <= 13; }
+
 // The map piece (2..16) of the wall cell i, from which of its four
 // neighbours block (cells off the grid do not): the table shared with the
 // sprite atlas.  `blocking` holds one flag per cell.
