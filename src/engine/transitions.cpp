@@ -24,10 +24,16 @@ constexpr int32_t kDoorRowsPerStep = 5;
 constexpr uint32_t kDoorStepMs = 30;
 constexpr uint32_t kDoorPauseMs = 1500;
 
-// Sleeps until ms have passed since start.
+// Sleeps until ms have passed since start; a closed window ends the wait, so
+// the game can leave within a moment from the middle of a transition.
 void WaitSince(uint32_t start, uint32_t ms) {
-    const uint32_t elapsed = PlatTicks() - start;
-    if (elapsed < ms) PlatSleep(ms - elapsed);
+    for (;;) {
+        if (PlatQuitRequested()) return;
+        const uint32_t elapsed = PlatTicks() - start;
+        if (elapsed >= ms) return;
+        const uint32_t left = ms - elapsed;
+        PlatSleep(left < 50 ? left : 50);
+    }
 }
 
 void CopyWhole(Surface* dst, Surface* src) {
@@ -60,7 +66,7 @@ void RunSquareWipe(int32_t id, int32_t flags, int32_t fade, int32_t fadeIn) {
         SetSoundVolume(id, 0);
         PlaySoundId(id, flags);
     }
-    for (int32_t s = 0; s < kWipeSteps; ++s) {
+    for (int32_t s = 0; s < kWipeSteps && !PlatQuitRequested(); ++s) {
         const uint32_t start = PlatTicks();
         if (fade) SetSoundVolume(id, fadeIn == 1 ? 5 * s : 5 * (kWipeSteps - s));
         DrawWipeStep(frame, old, s);
@@ -156,7 +162,7 @@ void OpenStatusDoor() {
     StopAllSounds();
     PlaySoundId(gSndGarage, DSBPLAY_LOOPING);
 
-    for (int32_t k = 1; k <= kDoorSteps; ++k) {
+    for (int32_t k = 1; k <= kDoorSteps && !PlatQuitRequested(); ++k) {
         start = PlatTicks();
         DrawDoorStep(saved, card, k, 1);
         FlipDisplay();
@@ -184,7 +190,7 @@ void CloseStatusDoor() {
     StopAllSounds();
     PlaySoundId(gSndGarage, DSBPLAY_LOOPING);
 
-    for (int32_t k = 1; k <= kDoorSteps; ++k) {
+    for (int32_t k = 1; k <= kDoorSteps && !PlatQuitRequested(); ++k) {
         start = PlatTicks();
         DrawDoorStep(saved, card, k, 0);
         FlipDisplay();

@@ -3,16 +3,81 @@
 
 #include <cstdint>
 
+#include "engine/bitmap.h"
+
 // Results of MenuHandleInput.
 enum : int32_t { MENU_QUIT = 0, MENU_STAY = 2, MENU_STARTED = 5 };
+
+// The selector bar: its y is the menu cursor, one item every 48 rows.
+enum : int32_t {
+    MENU_NEW_GAME_Y = 208,
+    MENU_HOW_TO_Y = 256,
+    MENU_LOAD_GAME_Y = 304,
+    MENU_QUIT_Y = 352,
+    MENU_ITEM_STEP = 48,
+    MENU_SELECTOR_X = 70,
+};
+
+extern BitmapImage gMenuImage;      // "Bitmaps\Main_Menu.bmp", while the menu runs
+extern BitmapImage gHowToImage;     // "Bitmaps\HowTo.bmp"
+extern BitmapImage gSelectorImage;  // "Bitmaps\Selector.bmp", 500x70
+extern int32_t gMenuChoice;         // last result of MenuHandleInput
+
+// Repeat delays of the arrow keys (0: the key is taken), shared by the
+// menu, the card round and the name entry.
+extern int32_t gUpKeyDelay, gDownKeyDelay, gLeftKeyDelay, gRightKeyDelay;
 
 // Runs the menu until a game is set up (gGameState = GS_PLAYING) or the
 // player quits (GS_QUIT_NOW).  1, or 0 when its pictures could not be loaded.
 int32_t MainMenu();
+// One menu frame's keys: MENU_STAY, MENU_STARTED or MENU_QUIT.
 int32_t MenuHandleInput();
 int32_t ShowHowTo();
+// The load entry: picks a saved game and resumes it (a LoadGame result).
+int32_t RunLoadDialog();
+
+// --- high scores ------------------------------------------------------------------
+// One line of the table, 8 bytes in "HighScore.dat".
+struct HighScoreEntry {
+    uint8_t name[3];  // glyph indices 0..47 (character 48 + i)
+    uint8_t unused;   // written back as it was read
+    int32_t score;
+};
+
+enum : int32_t {
+    HIGH_SCORE_COUNT = 3,
+    HIGH_SCORE_RECORD_BYTES = 8,
+    HIGH_SCORE_FILE_BYTES = 24,
+    NAME_SLOT_EMPTY = 90,    // a letter not chosen yet
+    NAME_GLYPHS = 48,
+};
+
+extern HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
+extern int32_t gHighScoreRank;
+// The name entry: the glyph under the letter frame and the letters chosen
+// so far.
+extern int32_t gNameCursor;
+extern int32_t gNameSlots[3];
 
 // After a game: a qualifying gScore enters the table with a three-letter
-// name; then the table is shown.
+// name and the table is saved.  1 when a new entry was saved, else 0.
 int32_t RunHighScoreEntry();
+// Reads "HighScore.dat" in the start folder; 1 when gScore enters the
+// table (gHighScoreRank set), else 0.
+int32_t LoadHighScores();
+// The glyph grid: 1 when three glyphs were chosen and the table updated,
+// 0 on Esc (or when the window was closed).
+int32_t EnterHighScoreName();
+// Writes the table to "HighScore.dat" in the current folder.
+void SaveHighScores();
+// The table on screen for six seconds.
 int32_t ShowHighScores();
+
+// The file's bytes and the table, both ways.
+void EncodeHighScores(const HighScoreEntry table[HIGH_SCORE_COUNT], uint8_t out[HIGH_SCORE_FILE_BYTES]);
+void DecodeHighScores(const uint8_t in[HIGH_SCORE_FILE_BYTES], HighScoreEntry table[HIGH_SCORE_COUNT]);
+// The rank score takes in the table, or -1 when it does not enter.
+int32_t HighScoreRankOf(const HighScoreEntry table[HIGH_SCORE_COUNT], int32_t score);
+// Puts a new entry at rank, moving the lower ones down (the last drops out).
+void InsertHighScore(HighScoreEntry table[HIGH_SCORE_COUNT], int32_t rank, const uint8_t name[3],
+                     int32_t score);

@@ -1,7 +1,109 @@
+// Saved games.  The file is the game's position between levels: score,
+// lives, level and level base as four little-endian int32, nothing else.
+// Loading starts the saved level afresh.
 #include "levels/savegame.h"
+
+#include <cstdio>
+
+#include "engine/display.h"
+#include "engine/filedialog.h"
+#include "engine/sound.h"
+#include "frontend/frontend.h"
+#include "levels/levels.h"
+#include "platform/platform.h"
+#include "shell/globals.h"
+#include "shell/shell.h"
 
 SavedGame gSaveRecord = {0, 0, 0, 0};
 
-// The save dialog and the file come with the saved-games work; until then
-// the save key leaves the game as it is.
-void SaveGame() {}
+namespace {
+
+constexpr int32_t kFileNameSize = 260;
+
+void Put32(uint8_t* at, int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int32_t i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int32_t Get32(const uint8_t* at) {
+    uint32_t v = 0;
+    for (int32_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(at[i]) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+void EncodeSavedGame(const SavedGame* record, uint8_t out[SAVED_GAME_BYTES]) {
+    Put32(out + 0, record->score);
+    Put32(out + 4, record->lives);
+    Put32(out + 8, record->level);
+    Put32(out + 12, record->levelBase);
+}
+
+void DecodeSavedGame(const uint8_t in[SAVED_GAME_BYTES], SavedGame* record) {
+    record->score = Get32(in + 0);
+    record->lives = Get32(in + 4);
+    record->level = Get32(in + 8);
+    record->levelBase = Get32(in + 12);
+}
+
+int32_t SavedGameUsable(const SavedGame* record) {
+    if (record->level < 1 || record->level > LEVEL_COUNT) return 0;
+    // With no life left the game could never end: the catch that makes it
+    // 0 is the end, and a count below that is never checked again.
+    if (record->lives < 1) return 0;
+    return 1;
+}
+
+void SaveGame() {
+    StopAllSounds();
+    // Without the screen for the picker nothing is saved; the sounds stay
+    // off until something starts them again.
+    if (!FlipToGDISurface()) return;
+
+    char fileName[kFileNameSize] = {0};
+    PlatShowCursor(1);
+    const int32_t chosen =
+        RunFileDialog(1, "Bix Talmor Game Format(*.bix)", "*.bix", "bix", fileName, kFileNameSize);
+    PlatShowCursor(0);
+    ResumeLevelSounds();
+    if (!chosen) return;
+
+    gSaveRecord.score = gScore;
+    gSaveRecord.lives = gLives;
+    gSaveRecord.level = gLevel;
+    gSaveRecord.levelBase = gLevelBase;
+    uint8_t bytes[SAVED_GAME_BYTES];
+    EncodeSavedGame(&gSaveRecord, bytes);
+    // Written beside the old file and then put in its place: a save that
+    // fails leaves the old one whole.  A failure is quiet; play goes on.
+    PlatWriteFileAtomic(fileName, bytes, sizeof bytes);
+}
+
+int32_t LoadGame(const char* fileName) {
+    if (!fileName || !*fileName) return MENU_STAY;
+    FILE* file = PlatOpenFile(fileName, "rb");
+    if (!file) return MENU_STAY;
+    uint8_t bytes[SAVED_GAME_BYTES];
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    // A short file is no saved game: nothing of it is taken.
+    if (got != sizeof bytes) return MENU_STAY;
+
+    DecodeSavedGame(bytes, &gSaveRecord);
+    if (gSaveRecord.level == 0 && gSaveRecord.score == 0) return MENU_STAY;
+    if (!SavedGameUsable(&gSaveRecord)) return MENU_STAY;
+
+    gMapView = 1;
+    gScore = gSaveRecord.score;
+    // The level's cells are found from the level itself; the base in the
+    // file is not trusted.
+    gLevelBase = LevelBaseOf(gSaveRecord.level);
+    gLives = gSaveRecord.lives;
+    gLevel = gSaveRecord.level;
+    gBlasts = 3;
+    gPelletsEaten = 0;
+    gPelletsTotal = 0;
+    if (!SetUpLevel()) return MENU_QUIT;
+    return MENU_STARTED;
+}

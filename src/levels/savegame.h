@@ -10,7 +10,22 @@ struct SavedGame {
     int32_t levelBase;
 };
 
+enum : int32_t { SAVED_GAME_BYTES = 16 };
+
+// The one record both directions use: the last one saved or loaded.
 extern SavedGame gSaveRecord;
 
-// F1 during play: asks for a file and writes the game into it.
+// F1 during play: asks for a file and writes the game into it.  The game
+// goes on in every case.
 void SaveGame();
+// The load entry of the menu, with the file chosen: MENU_STARTED when the
+// saved level is set up and playing, MENU_STAY when nothing was loaded
+// (the file is missing, short or not a game this program could have
+// written), MENU_QUIT when the level could not be set up.
+int32_t LoadGame(const char* fileName);
+
+// The file's 16 bytes, little-endian, both ways.
+void EncodeSavedGame(const SavedGame* record, uint8_t out[SAVED_GAME_BYTES]);
+void DecodeSavedGame(const uint8_t in[SAVED_GAME_BYTES], SavedGame* record);
+// 1 when the record can be played: a level 1..30 and at least one life.
+int32_t SavedGameUsable(const SavedGame* record);

@@ -34,6 +34,7 @@ Surface* gMiniFloorSurface = nullptr;
 BitmapImage gDoorImage, gBlastPanel, gCardBackImage, gCardImages[6], gCardSelImage,
     gGameOverImage, gEnd1Image, gLetterSelImage, gHighScoreImage, gEnterImage, gMiniMapFrame;
 BitmapImage gIntroImages[7];
+BitmapImage gEndImages[7];
 BitmapImage gCreditsImage;
 
 Bob gCellBobs[18];

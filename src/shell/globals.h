@@ -55,6 +55,7 @@ extern Surface* gMiniFloorSurface;  // 160x120
 extern BitmapImage gDoorImage, gBlastPanel, gCardBackImage, gCardImages[6], gCardSelImage,
     gGameOverImage, gEnd1Image, gLetterSelImage, gHighScoreImage, gEnterImage, gMiniMapFrame;
 extern BitmapImage gIntroImages[7];
+extern BitmapImage gEndImages[7];   // the ending's pages, loaded only while it plays
 extern BitmapImage gCreditsImage;
 
 // BOBs cut from "Bitmaps\Grid32.bmp".

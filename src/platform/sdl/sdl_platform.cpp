@@ -375,6 +375,9 @@ void PlatWaitMessage() {
 }
 
 int32_t PlatQuitRequested() {
+    // Take in the window's events first, so a wait that only asks this still
+    // sees the close button.
+    if (!g.quitRequested) PumpEvents();
     return g.quitRequested;
 }
 

@@ -1,0 +1,394 @@
+// The game's own file picker: a box over the picture on the primary surface
+// with the matching files of the current directory and a name line.
+//
+// The picker polls the keyboard and the typed text every 10 ms and sleeps in
+// between.  A key that is already down when it opens (the Enter or F1 that
+// brought it up) counts only after it was let go.
+#include "engine/filedialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/text.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kScreenWidth = 640;
+constexpr int32_t kScreenHeight = 480;
+
+// The box and what is in it.
+constexpr int32_t kBoxLeft = 100, kBoxTop = 70, kBoxRight = 540, kBoxBottom = 410;
+constexpr int32_t kBorder = 2;
+constexpr int32_t kTextLeft = kBoxLeft + 16;
+constexpr int32_t kTitleY = kBoxTop + 12;
+constexpr int32_t kFilterY = kBoxTop + 30;
+constexpr int32_t kListY = kBoxTop + 52;
+constexpr int32_t kRowHeight = 16;
+constexpr int32_t kNameY = kListY + FILE_DIALOG_ROWS * kRowHeight + 12;
+constexpr int32_t kNoticeY = kNameY + 18;
+constexpr int32_t kHintY = kNoticeY + 18;
+constexpr int32_t kColumns = (kBoxRight - kBoxLeft - 32) / 8;  // characters in a row
+
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr COLORREF kYellow = 0x0000FFFF;
+constexpr COLORREF kGrey = 0x00B0B0B0;
+constexpr COLORREF kRed = 0x000000FF;
+
+constexpr uint32_t kPollMs = 10;
+constexpr uint32_t kRepeatFirstMs = 400;  // a held arrow or Backspace repeats after this
+constexpr uint32_t kRepeatNextMs = 60;    // and then this often
+constexpr uint32_t kRefreshMs = 250;      // the box is shown again this often anyway
+constexpr size_t kLineLimit = 1023;       // bytes the name line takes in
+constexpr size_t kMaxListed = 10000;
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+int32_t MatchFrom(const char* name, const char* pattern) {
+    // Backtracking on the last '*' only: linear enough for file names.
+    const char* starPattern = nullptr;
+    const char* starName = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            starPattern = ++pattern;
+            starName = name;
+        } else if (*pattern == '?' || (*pattern && Lower(*pattern) == Lower(*name))) {
+            ++pattern;
+            ++name;
+        } else if (starPattern) {
+            pattern = starPattern;
+            name = ++starName;
+        } else {
+            return 0;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
+}
+
+int32_t ContainsNoCase(const char* text, const char* word) {
+    if (!text || !word) return 0;
+    const size_t n = std::strlen(word);
+    for (const char* p = text; *p; ++p) {
+        size_t i = 0;
+        while (i < n && p[i] && Lower(p[i]) == Lower(word[i])) ++i;
+        if (i == n) return 1;
+    }
+    return 0;
+}
+
+int32_t IsRegularFile(const std::string& name) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(name), ec) ? 1 : 0;
+}
+
+int32_t IsFolder(const std::string& name) {
+    std::error_code ec;
+    return fs::is_directory(fs::path(name), ec) ? 1 : 0;
+}
+
+// The usable file names of the current directory that match, sorted.
+std::vector<std::string> ListFiles(const char* pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path("."), ec), end;
+    for (; !ec && it != end && names.size() < kMaxListed; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const std::string name = it->path().filename().string();
+        if (CheckDialogFileName(name.c_str()) != FILE_NAME_OK) continue;
+        if (pattern && !MatchFilePattern(name.c_str(), pattern)) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A text cut to the row's width.
+std::string FitRow(const std::string& text, int32_t columns) {
+    if (static_cast<int32_t>(text.size()) <= columns) return text;
+    return text.substr(0, static_cast<size_t>(columns - 3)) + "...";
+}
+
+// The end of the name line with the cursor, cut from the left to fit.
+std::string FitLine(const std::string& line, int32_t columns) {
+    std::string shown = line + "_";
+    if (static_cast<int32_t>(shown.size()) <= columns) return shown;
+    return "<" + shown.substr(shown.size() - static_cast<size_t>(columns - 1));
+}
+
+void FillRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, s->width);
+    bottom = std::min(bottom, s->height);
+    for (int32_t y = top; y < bottom; ++y) {
+        uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+                                                    static_cast<size_t>(y) * s->pitch);
+        for (int32_t x = left; x < right; ++x) row[x] = colour;
+    }
+}
+
+struct Picker {
+    int32_t save;
+    const char* title;
+    const char* description;
+    std::vector<std::string> files;
+    int32_t selected;  // -1 while none is chosen
+    int32_t top;       // first file shown
+    std::string line;
+    const char* notice;  // null when none
+};
+
+void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
+    Blt(frame, nullptr, saved, nullptr);
+    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, MakeColour(24, 24, 26));
+    FillRect(frame, kBoxLeft + kBorder, kBoxTop + kBorder, kBoxRight - kBorder, kBoxBottom - kBorder,
+             MakeColour(2, 3, 9));
+    DrawScreenText(p.title, kTextLeft, kTitleY, kYellow, frame);
+    if (p.description) DrawScreenText(FitRow(p.description, kColumns).c_str(), kTextLeft, kFilterY, kGrey, frame);
+
+    if (p.files.empty()) DrawScreenText("(no files)", kTextLeft, kListY, kGrey, frame);
+    for (int32_t row = 0; row < FILE_DIALOG_ROWS; ++row) {
+        const int32_t i = p.top + row;
+        if (i >= static_cast<int32_t>(p.files.size())) break;
+        const int32_t y = kListY + row * kRowHeight;
+        if (i == p.selected)
+            FillRect(frame, kTextLeft - 4, y - 2, kBoxRight - 12, y + kRowHeight - 2, MakeColour(6, 10, 22));
+        DrawScreenText(FitRow(p.files[static_cast<size_t>(i)], kColumns).c_str(), kTextLeft, y,
+                       i == p.selected ? kYellow : kWhite, frame);
+    }
+    if (p.top > 0) DrawScreenText("^", kBoxRight - 24, kListY, kGrey, frame);
+    if (p.top + FILE_DIALOG_ROWS < static_cast<int32_t>(p.files.size()))
+        DrawScreenText("v", kBoxRight - 24, kListY + (FILE_DIALOG_ROWS - 1) * kRowHeight, kGrey, frame);
+
+    DrawScreenText("Name:", kTextLeft, kNameY, kGrey, frame);
+    DrawScreenText(FitLine(p.line, kColumns - 6).c_str(), kTextLeft + 6 * 8, kNameY, kWhite, frame);
+    if (p.notice) DrawScreenText(p.notice, kTextLeft, kNoticeY, kRed, frame);
+    DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
+}
+
+// A key that acts when pressed and, held, repeats.
+struct KeyWatch {
+    int32_t dik;
+    int32_t repeats;
+    int32_t held;
+    uint32_t nextAt;
+};
+
+int32_t KeyFires(KeyWatch* k, const uint8_t keys[256], uint32_t now) {
+    if (!(keys[k->dik] & 0x80)) {
+        k->held = 0;
+        return 0;
+    }
+    if (!k->held) {
+        k->held = 1;
+        k->nextAt = now + kRepeatFirstMs;
+        return 1;
+    }
+    if (k->repeats && static_cast<int32_t>(now - k->nextAt) >= 0) {
+        k->nextAt = now + kRepeatNextMs;
+        return 1;
+    }
+    return 0;
+}
+
+void DropLastCharacter(std::string* line) {
+    // A UTF-8 character goes as a whole: its continuation bytes first.
+    while (!line->empty() && (static_cast<unsigned char>(line->back()) & 0xC0) == 0x80) line->pop_back();
+    if (!line->empty()) line->pop_back();
+}
+
+void TakeTypedText(std::string* line) {
+    char typed[256];
+    while (PlatReadText(typed, sizeof typed) > 0) {
+        for (const char* c = typed; *c; ++c) {
+            const unsigned char b = static_cast<unsigned char>(*c);
+            if (b < 0x20 || b == 0x7F) continue;
+            if (line->size() < kLineLimit) line->push_back(*c);
+        }
+    }
+}
+
+void ShowSelected(Picker* p) {
+    if (p->selected < 0) return;
+    if (p->selected < p->top) p->top = p->selected;
+    if (p->selected >= p->top + FILE_DIALOG_ROWS) p->top = p->selected - FILE_DIALOG_ROWS + 1;
+    p->line = p->files[static_cast<size_t>(p->selected)];
+}
+
+// The chosen name into out, or a notice saying why not.
+const char* ConfirmName(const Picker& p, const char* defaultExt, char* out, int32_t size) {
+    switch (CheckDialogFileName(p.line.c_str())) {
+    case FILE_NAME_EMPTY: return "Type a file name.";
+    case FILE_NAME_NOT_PLAIN: return "A plain file name only, please.";
+    case FILE_NAME_TOO_LONG: return "That name is too long.";
+    default: break;
+    }
+    std::vector<char> full(FILE_NAME_MAX_BYTES + 2, 0);
+    const int32_t fullSize = static_cast<int32_t>(full.size());
+    if (p.save) {
+        if (!AddDefaultExtension(p.line.c_str(), defaultExt, full.data(), fullSize) ||
+            std::strlen(full.data()) > FILE_NAME_MAX_BYTES)
+            return "That name is too long.";
+        if (IsFolder(full.data())) return "That name is a folder.";
+    } else {
+        // An existing file as typed; otherwise the name with the default
+        // extension, when it was typed without one.
+        std::strcpy(full.data(), p.line.c_str());
+        if (!IsRegularFile(full.data())) {
+            if (!AddDefaultExtension(p.line.c_str(), defaultExt, full.data(), fullSize) ||
+                std::strlen(full.data()) > FILE_NAME_MAX_BYTES || !IsRegularFile(full.data()))
+                return "No such file.";
+        }
+    }
+    if (static_cast<int32_t>(std::strlen(full.data())) >= size) return "That name is too long.";
+    std::strcpy(out, full.data());
+    return nullptr;
+}
+
+}  // namespace
+
+const char* FileDialogTitle(int32_t save, const char* description, const char* defaultExt) {
+    if (!save) return "Load Game";
+    if (ContainsNoCase(description, "bitmap") || (defaultExt && ContainsNoCase(defaultExt, "bmp")))
+        return "Save Screenshot";
+    return "Save Game";
+}
+
+int32_t MatchFilePattern(const char* name, const char* pattern) {
+    if (!name || !pattern) return 0;
+    return MatchFrom(name, pattern);
+}
+
+int32_t CheckDialogFileName(const char* name) {
+    if (!name || !*name) return FILE_NAME_EMPTY;
+    if (std::strlen(name) > FILE_NAME_MAX_BYTES) return FILE_NAME_TOO_LONG;
+    if (name[0] == '.') return FILE_NAME_NOT_PLAIN;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c)
+        if (*c == '/' || *c == '\\' || *c < 0x20 || *c == 0x7F) return FILE_NAME_NOT_PLAIN;
+    return FILE_NAME_OK;
+}
+
+int32_t AddDefaultExtension(const char* name, const char* ext, char* out, int32_t size) {
+    if (!name || !out || size <= 0) return 0;
+    std::string full(name);
+    if (ext && *ext && !std::strchr(name, '.')) full += std::string(".") + ext;
+    if (full.size() >= static_cast<size_t>(size)) return 0;
+    std::memcpy(out, full.c_str(), full.size() + 1);
+    return 1;
+}
+
+int32_t RunFileDialog(int32_t save, const char* description, const char* pattern,
+                      const char* defaultExt, char* fileName, int32_t size) {
+    if (!fileName || size <= 0) return 0;
+
+    Picker p;
+    p.save = save;
+    p.title = FileDialogTitle(save, description, defaultExt);
+    p.description = description;
+    p.files = ListFiles(pattern);
+    p.selected = -1;
+    p.top = 0;
+    p.line = std::string(fileName, strnlen(fileName, static_cast<size_t>(size)));
+    if (p.line.size() > kLineLimit) p.line.resize(kLineLimit);
+    p.notice = nullptr;
+
+    // The picture under the box, to draw over and to put back.
+    Surface* saved = nullptr;
+    Surface* frame = nullptr;
+    if (gPrimarySurface) {
+        saved = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
+        frame = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
+        if (saved) Blt(saved, nullptr, gPrimarySurface, nullptr);
+    }
+
+    uint8_t keys[256];
+    PlatReadKeyboard(keys);
+    KeyWatch enter = {DIK_RETURN, 0, 0, 0}, padEnter = {DIK_NUMPADENTER, 0, 0, 0};
+    KeyWatch escape = {DIK_ESCAPE, 0, 0, 0}, up = {DIK_UP, 1, 0, 0}, down = {DIK_DOWN, 1, 0, 0};
+    KeyWatch back = {DIK_BACK, 1, 0, 0};
+    KeyWatch* watches[] = {&enter, &padEnter, &escape, &up, &down, &back};
+    // Keys down now were pressed before the picker opened.
+    for (KeyWatch* k : watches) k->held = (keys[k->dik] & 0x80) ? 1 : 0;
+    PlatTextInput(1);
+    {
+        // Text typed before the picker opened is not part of the name.
+        char stale[256];
+        while (PlatReadText(stale, sizeof stale) > 0) {
+        }
+    }
+
+    int32_t result = 0;
+    int32_t dirty = 1;
+    uint32_t shownAt = PlatTicks();
+    for (;;) {
+        PlatReadKeyboard(keys);
+        if (PlatQuitRequested()) break;
+        const uint32_t now = PlatTicks();
+
+        const size_t before = p.line.size();
+        TakeTypedText(&p.line);
+        if (p.line.size() != before) {
+            p.notice = nullptr;
+            dirty = 1;
+        }
+        if (KeyFires(&back, keys, now)) {
+            DropLastCharacter(&p.line);
+            p.notice = nullptr;
+            dirty = 1;
+        }
+        const int32_t count = static_cast<int32_t>(p.files.size());
+        if (KeyFires(&up, keys, now) && count > 0) {
+            p.selected = p.selected <= 0 ? 0 : p.selected - 1;
+            ShowSelected(&p);
+            p.notice = nullptr;
+            dirty = 1;
+        }
+        if (KeyFires(&down, keys, now) && count > 0) {
+            p.selected = p.selected < 0 ? 0 : std::min(p.selected + 1, count - 1);
+            ShowSelected(&p);
+            p.notice = nullptr;
+            dirty = 1;
+        }
+        if (KeyFires(&escape, keys, now)) break;
+        const int32_t confirm = KeyFires(&enter, keys, now) | KeyFires(&padEnter, keys, now);
+        if (confirm) {
+            p.notice = ConfirmName(p, defaultExt, fileName, size);
+            if (!p.notice) {
+                result = 1;
+                break;
+            }
+            dirty = 1;
+        }
+
+        if (frame && saved && (dirty || PlatTicks() - shownAt >= kRefreshMs)) {
+            if (dirty) DrawPicker(frame, saved, p);
+            Blt(gPrimarySurface, nullptr, frame, nullptr);
+            shownAt = PlatTicks();
+            dirty = 0;
+        }
+        PlatSleep(kPollMs);
+    }
+
+    PlatTextInput(0);
+    if (saved) Blt(gPrimarySurface, nullptr, saved, nullptr);
+    // The Enter or Esc that closed the picker is let go before the game
+    // reads its keys again, so that it does not act a second time there.
+    while (!PlatQuitRequested() &&
+           ((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80)) {
+        PlatSleep(kPollMs);
+        PlatReadKeyboard(keys);
+    }
+
+    if (frame) ReleaseSurface(frame);
+    if (saved) ReleaseSurface(saved);
+    return result;
+}

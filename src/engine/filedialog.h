@@ -1,0 +1,43 @@
+// The game's own file picker, drawn over the picture on the screen.
+//
+// A framed box with a title, the files of the current directory that match
+// the pattern (sorted, Up and Down choose one) and a name line the player
+// types into (Backspace deletes).  Enter confirms, Esc cancels; closing the
+// window cancels as well.  The picture under the box comes back when the
+// picker closes.
+#pragma once
+
+#include <cstdint>
+
+enum : int32_t {
+    FILE_NAME_MAX_BYTES = 255,   // longest file name the picker accepts
+    FILE_DIALOG_ROWS = 14,       // file names shown at a time
+};
+
+// Results of CheckDialogFileName.
+enum : int32_t {
+    FILE_NAME_OK = 0,
+    FILE_NAME_EMPTY = 1,
+    FILE_NAME_NOT_PLAIN = 2,     // a folder part, a leading dot or a control character
+    FILE_NAME_TOO_LONG = 3,
+};
+
+// save 1: a save picker (the default extension is added to a name typed
+// without one); 0: an open picker (the file must exist).  description is
+// the filter's text ("Bix Talmor Game Format(*.bix)"), pattern its files
+// ("*.bix"), defaultExt the extension without its dot ("bix").  fileName
+// (size bytes) holds the starting name and receives the chosen one.
+// 1 when a name was confirmed, 0 when cancelled (fileName unchanged).
+int32_t RunFileDialog(int32_t save, const char* description, const char* pattern,
+                      const char* defaultExt, char* fileName, int32_t size);
+
+// --- the pieces of the picker --------------------------------------------------------
+// The box's title: "Save Game", "Load Game" or "Save Screenshot".
+const char* FileDialogTitle(int32_t save, const char* description, const char* defaultExt);
+// 1 when name matches a pattern of '*' and '?' (letters compared without case).
+int32_t MatchFilePattern(const char* name, const char* pattern);
+// Whether name can be used as a plain file name of the current directory.
+int32_t CheckDialogFileName(const char* name);
+// name with ".ext" added when it has no extension of its own, into out
+// (size bytes); 0 when it does not fit.
+int32_t AddDefaultExtension(const char* name, const char* ext, char* out, int32_t size);

@@ -1,0 +1,291 @@
+// The high-score table: three scores with a three-glyph name each, kept in
+// "HighScore.dat" in the folder the game started in, best first.
+//
+// After every game a score that beats one of the three takes its place:
+// the player picks the name on a grid of the 48 glyphs.  Then the table is
+// shown for six seconds.
+//
+// The file is replaced as a whole (written beside it, then moved over it),
+// so a crash never leaves half a table.  A file of the wrong size is not a
+// table: the game starts from an empty one and leaves the file alone unless
+// a new entry is made.
+#include <cstdio>
+#include <cstring>
+
+#include "engine/bitmap.h"
+#include "engine/bob.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/transitions.h"
+#include "frontend/frontend.h"
+#include "platform/platform.h"
+#include "shell/globals.h"
+
+HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
+int32_t gHighScoreRank = 0;
+int32_t gNameCursor = 0;
+int32_t gNameSlots[3] = {NAME_SLOT_EMPTY, NAME_SLOT_EMPTY, NAME_SLOT_EMPTY};
+
+namespace {
+
+const char* const kHighScoreFile = "HighScore.dat";
+
+constexpr int32_t kGridColumns = 12;
+constexpr int32_t kGridPitch = 52;
+constexpr int32_t kGridLeft = 18, kGridTop = 215;
+constexpr int32_t kFrameLeft = 14, kFrameTop = 211;   // the letter frame, 4 pixels outside the glyph
+constexpr int32_t kNameLeft = 220, kNameStep = 80, kNameTop = 120;
+constexpr int32_t kTableScoreLeft = 370, kTableNameLeft = 60;
+constexpr int32_t kTableTop = 195, kTableRowStep = 90, kGlyphStep = 32;
+
+constexpr uint32_t kPassMs = 30;            // shortest pass of the name entry
+constexpr uint32_t kNameDoneMs = 1000;      // the finished name stays this long
+constexpr uint32_t kTableShownMs = 6000;
+constexpr uint32_t kSleepSliceMs = 50;
+constexpr int32_t kArrowRepeatPasses = 14;
+constexpr int32_t kEnterRepeatPasses = 19;
+
+int32_t KeyDown(int32_t dik) { return (gKeyState[dik] & 0x80) != 0; }
+
+void Put32(uint8_t* at, int32_t value) {
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int32_t i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int32_t Get32(const uint8_t* at) {
+    uint32_t v = 0;
+    for (int32_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(at[i]) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+// Sleeps ms in slices; ends early once the window is being closed.
+void SleepUnlessQuit(uint32_t ms) {
+    const uint32_t start = PlatTicks();
+    for (;;) {
+        if (PlatQuitRequested()) return;
+        const uint32_t elapsed = PlatTicks() - start;
+        if (elapsed >= ms) return;
+        const uint32_t left = ms - elapsed;
+        PlatSleep(left < kSleepSliceMs ? left : kSleepSliceMs);
+    }
+}
+
+// The wipe, left out once the window is being closed.
+void Wipe() {
+    if (!PlatQuitRequested()) SquareWipe();
+}
+
+// Draws glyph g (0..47) at (x, y) of dest and puts the Bob back.
+void DrawGlyph(int32_t g, Surface* dest, int32_t x, int32_t y, int32_t transparent) {
+    if (g < 0 || g >= NAME_GLYPHS) return;  // a damaged table: nothing to draw
+    Bob* bob = &gFontBobs[g];
+    const int32_t oldX = bob->x, oldY = bob->y;
+    SetBobPosition(bob, x, y);
+    DrawBob(bob, dest, transparent);
+    SetBobPosition(bob, oldX, oldY);
+}
+
+void DrawPictureToBack(BitmapImage* image, int32_t transparent) {
+    if (!LockBackBuffer()) return;
+    DrawBitmapImage(image, gBackBufferPixels, gBackBufferPitch, transparent);
+    UnlockBackBuffer();
+}
+
+// The letter frame over glyph c.
+void DrawLetterFrame(int32_t c) {
+    gLetterSelImage.x = kGridPitch * (c % kGridColumns) + kFrameLeft;
+    gLetterSelImage.y = kGridPitch * (c / kGridColumns) + kFrameTop;
+    DrawPictureToBack(&gLetterSelImage, 1);
+}
+
+void StepDelay(int32_t* delay, int32_t limit) {
+    if (*delay != 0) {
+        ++*delay;
+        if (*delay > limit) *delay = 0;
+    }
+}
+
+void WaitPass(uint32_t start) {
+    const uint32_t elapsed = PlatTicks() - start;
+    if (elapsed < kPassMs) PlatSleep(kPassMs - elapsed);
+}
+
+}  // namespace
+
+void EncodeHighScores(const HighScoreEntry table[HIGH_SCORE_COUNT], uint8_t out[HIGH_SCORE_FILE_BYTES]) {
+    for (int32_t i = 0; i < HIGH_SCORE_COUNT; ++i) {
+        uint8_t* r = out + HIGH_SCORE_RECORD_BYTES * i;
+        r[0] = table[i].name[0];
+        r[1] = table[i].name[1];
+        r[2] = table[i].name[2];
+        r[3] = table[i].unused;
+        Put32(r + 4, table[i].score);
+    }
+}
+
+void DecodeHighScores(const uint8_t in[HIGH_SCORE_FILE_BYTES], HighScoreEntry table[HIGH_SCORE_COUNT]) {
+    for (int32_t i = 0; i < HIGH_SCORE_COUNT; ++i) {
+        const uint8_t* r = in + HIGH_SCORE_RECORD_BYTES * i;
+        table[i].name[0] = r[0];
+        table[i].name[1] = r[1];
+        table[i].name[2] = r[2];
+        table[i].unused = r[3];
+        table[i].score = Get32(r + 4);
+    }
+}
+
+int32_t HighScoreRankOf(const HighScoreEntry table[HIGH_SCORE_COUNT], int32_t score) {
+    // An equal score ranks below the stored one; 0 never enters.
+    for (int32_t r = 0; r < HIGH_SCORE_COUNT; ++r)
+        if (table[r].score < score) return r;
+    return -1;
+}
+
+void InsertHighScore(HighScoreEntry table[HIGH_SCORE_COUNT], int32_t rank, const uint8_t name[3],
+                     int32_t score) {
+    if (rank < 0 || rank >= HIGH_SCORE_COUNT) return;
+    for (int32_t i = HIGH_SCORE_COUNT - 1; i > rank; --i) table[i] = table[i - 1];
+    // The unused byte of the line taken over stays as it was.
+    table[rank].name[0] = name[0];
+    table[rank].name[1] = name[1];
+    table[rank].name[2] = name[2];
+    table[rank].score = score;
+}
+
+int32_t LoadHighScores() {
+    if (gStartDir[0]) PlatSetCurrentDir(gStartDir);
+
+    FILE* file = PlatOpenFile(kHighScoreFile, "rb");
+    if (!file) {
+        // A first game: the file is made, empty.
+        if (!PlatWriteFileAtomic(kHighScoreFile, nullptr, 0)) return 0;
+        file = PlatOpenFile(kHighScoreFile, "rb");
+        if (!file) return 0;
+    }
+    uint8_t bytes[HIGH_SCORE_FILE_BYTES + 1];
+    const size_t got = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    // An empty file is an empty table; any size but a whole table is a
+    // damaged file, read as an empty table (and kept until a new entry).
+    if (got == HIGH_SCORE_FILE_BYTES) DecodeHighScores(bytes, gHighScores);
+    else std::memset(gHighScores, 0, sizeof gHighScores);
+
+    const int32_t rank = HighScoreRankOf(gHighScores, gScore);
+    if (rank < 0) return 0;
+    gHighScoreRank = rank;
+    return 1;
+}
+
+void SaveHighScores() {
+    uint8_t bytes[HIGH_SCORE_FILE_BYTES];
+    EncodeHighScores(gHighScores, bytes);
+    PlatWriteFileAtomic(kHighScoreFile, bytes, sizeof bytes);  // a failure is quiet
+}
+
+int32_t EnterHighScoreName() {
+    DrawPictureToBack(&gEnterImage, 0);
+    for (int32_t i = 0; i < NAME_GLYPHS; ++i)
+        DrawGlyph(i, gBackSurface, kGridPitch * (i % kGridColumns) + kGridLeft,
+                  kGridPitch * (i / kGridColumns) + kGridTop, 0);
+
+    // The clean grid screen, drawn again under the frame every pass.
+    Surface* grid = CreateOffscreenSurface(640, 480, SURF_SYSTEM_MEMORY);
+    if (grid) Blt(grid, nullptr, gBackSurface, nullptr);
+
+    int32_t& c = gNameCursor;
+    c = 0;
+    for (int32_t& slot : gNameSlots) slot = NAME_SLOT_EMPTY;
+    DrawLetterFrame(c);
+    Wipe();
+
+    for (;;) {
+        const uint32_t start = PlatTicks();
+        ReadKeyboard();
+        if (PlatQuitRequested()) {
+            // The game is being closed: the name is given up like Esc.
+            if (grid) ReleaseSurface(grid);
+            return 0;
+        }
+        if (KeyDown(DIK_UP) && gUpKeyDelay == 0) {
+            if (c > kGridColumns - 1) c -= kGridColumns;
+            gUpKeyDelay = 1;
+        } else if (KeyDown(DIK_DOWN) && gDownKeyDelay == 0) {
+            if (c < NAME_GLYPHS - kGridColumns) c += kGridColumns;
+            gDownKeyDelay = 1;
+        } else if (KeyDown(DIK_LEFT) && gLeftKeyDelay == 0) {
+            if (c % kGridColumns != 0) c -= 1;
+            gLeftKeyDelay = 1;
+        } else if (KeyDown(DIK_RIGHT) && gRightKeyDelay == 0) {
+            if (c % kGridColumns != kGridColumns - 1) c += 1;
+            gRightKeyDelay = 1;
+        } else if (KeyDown(DIK_RETURN) && gEnterKeyDelay == 0) {
+            for (int32_t& slot : gNameSlots) {
+                if (slot == NAME_SLOT_EMPTY) {
+                    slot = c;
+                    break;
+                }
+            }
+            gEnterKeyDelay = 1;
+        } else if (KeyDown(DIK_ESCAPE)) {
+            FillSurface(gBackSurface, 0, 0, 0);
+            Wipe();
+            if (grid) ReleaseSurface(grid);
+            return 0;
+        }
+
+        StepDelay(&gUpKeyDelay, kArrowRepeatPasses);
+        StepDelay(&gDownKeyDelay, kArrowRepeatPasses);
+        StepDelay(&gLeftKeyDelay, kArrowRepeatPasses);
+        StepDelay(&gRightKeyDelay, kArrowRepeatPasses);
+        StepDelay(&gEnterKeyDelay, kEnterRepeatPasses);
+
+        if (grid) Blt(gBackSurface, nullptr, grid, nullptr);
+        DrawLetterFrame(c);
+        for (int32_t k = 0; k < 3; ++k)
+            if (gNameSlots[k] != NAME_SLOT_EMPTY)
+                DrawGlyph(gNameSlots[k], gBackSurface, kNameLeft + kNameStep * k, kNameTop, 1);
+        FlipDisplay();
+
+        if (gNameSlots[2] != NAME_SLOT_EMPTY) {
+            SleepUnlessQuit(kNameDoneMs);
+            const uint8_t name[3] = {static_cast<uint8_t>(gNameSlots[0]), static_cast<uint8_t>(gNameSlots[1]),
+                                     static_cast<uint8_t>(gNameSlots[2])};
+            InsertHighScore(gHighScores, gHighScoreRank, name, gScore);
+            FillSurface(gBackSurface, 0, 0, 0);
+            Wipe();
+            if (grid) ReleaseSurface(grid);
+            return 1;
+        }
+        WaitPass(start);
+    }
+}
+
+int32_t RunHighScoreEntry() {
+    gHighScoreRank = 0;
+    std::memset(gHighScores, 0, sizeof gHighScores);
+    if (LoadHighScores() && EnterHighScoreName()) {
+        SaveHighScores();
+        return 1;
+    }
+    return 0;
+}
+
+int32_t ShowHighScores() {
+    DrawPictureToBack(&gHighScoreImage, 0);
+    for (int32_t i = 0; i < HIGH_SCORE_COUNT; ++i) {
+        if (gHighScores[i].score == 0) continue;
+        const int32_t y = kTableTop + kTableRowStep * i;
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", gHighScores[i].score);
+        for (int32_t j = 0; digits[j] != '\0'; ++j)
+            if (digits[j] >= '0' && digits[j] <= '9')
+                DrawGlyph(digits[j] - '0', gBackSurface, kTableScoreLeft + kGlyphStep * j, y, 1);
+        for (int32_t k = 0; k < 3; ++k)
+            DrawGlyph(gHighScores[i].name[k], gBackSurface, kTableNameLeft + kGlyphStep * k, y, 1);
+    }
+    Wipe();
+    SleepUnlessQuit(kTableShownMs);
+    FillSurface(gBackSurface, 0, 0, 0);
+    Wipe();
+    return 1;
+}

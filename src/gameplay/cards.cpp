@@ -1,0 +1,308 @@
+// The card memory round: the deal, the input loop, turning cards and the
+// prizes.
+//
+// Every wait of the round sleeps until its deadline on the platform clock,
+// and every loop looks at the window's close button: once the player closes
+// the window the round skips its animations and pauses and ends at its next
+// pass.
+#include "gameplay/cards.h"
+
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/sound.h"
+#include "engine/transitions.h"
+#include "platform/platform.h"
+#include "shell/globals.h"
+
+int32_t gCardValue[CARD_PLACES];
+int32_t gCardFaceUp[CARD_PLACES];
+int32_t gCardCursor = 0;
+int32_t gCardPairs = 0;
+int32_t gCardMisses = 0;
+int32_t gCardDone = 0;
+int32_t gCardPicks = 0;
+int32_t gCardFirstValue = 0, gCardFirstPlace = 0;
+int32_t gCardSecondValue = 0, gCardSecondPlace = 0;
+
+namespace {
+
+constexpr int32_t kScreenWidth = 640;
+constexpr int32_t kScreenHeight = 480;
+constexpr int32_t kPairsInRound = 6;
+constexpr int32_t kMissesInRound = 3;
+constexpr uint32_t kPassMs = 30;        // shortest pass of the input loop
+constexpr uint32_t kFlipFrameMs = 18;   // shortest frame of the turning card
+constexpr uint32_t kShowCardMs = 500;   // a turned card stays this long
+constexpr uint32_t kAfterFlipMs = 200;
+constexpr int32_t kVerticalFrames = 65;    // unfolding from a band across the middle rows
+constexpr int32_t kHorizontalFrames = 50;  // unfolding from a band down the middle columns
+constexpr int32_t kKeyRepeatPasses = 14;
+constexpr int32_t kMaxLives = 6;
+
+int32_t QuitAsked() { return PlatQuitRequested(); }
+
+// A whole 640x480 picture copied 1:1 (no colour key).
+void CopyScreen(Surface* dst, Surface* src) {
+    if (dst && src) BltFast(dst, 0, 0, src, nullptr, 0);
+}
+
+// Sleeps until ms have passed since start.
+void WaitSince(uint32_t start, uint32_t ms) {
+    const uint32_t elapsed = PlatTicks() - start;
+    if (elapsed < ms) PlatSleep(ms - elapsed);
+}
+
+// A pause of the round; none once the window is being closed.
+void CardPause(uint32_t ms) {
+    if (!QuitAsked()) PlatSleep(ms);
+}
+
+int32_t ValidValue(int32_t value) { return value >= 0 && value < CARD_VALUES; }
+
+// Draws image at the place's card position, black skipped.
+void DrawCardImage(BitmapImage* image, int32_t place, uint16_t* dest, int32_t pitch) {
+    image->x = CardLeft(place);
+    image->y = CardTop(place);
+    DrawBitmapImage(image, dest, pitch, 1);
+}
+
+// The picture the place shows: its face while face up, else the back.
+BitmapImage* CardPicture(int32_t place) {
+    const int32_t value = gCardValue[place];
+    if (gCardFaceUp[place] && ValidValue(value)) return &gCardImages[value];
+    return &gCardBackImage;
+}
+
+void TurnBack(int32_t place) {
+    const int32_t left = CardLeft(place), top = CardTop(place);
+    FlipCard(left, top, left + CARD_WIDTH, top + CARD_HEIGHT, &gCardBackImage);
+}
+
+// A held arrow moves the frame once, then again every 14th pass.
+void StepKeyDelay(int32_t* delay) {
+    if (*delay == 0) return;
+    if (++*delay > kKeyRepeatPasses) *delay = 0;
+}
+
+// The frame moves with the cursor, by whole places.
+void MoveCursor(int32_t placeStep, int32_t dx, int32_t dy) {
+    gCardCursor += placeStep;
+    gCardSelImage.x += dx;
+    gCardSelImage.y += dy;
+}
+
+// The arrows: the first held one whose delay is 0 decides the pass.  One
+// pressed against the edge of the table does nothing and the arrows after it
+// are not looked at.
+void HandleArrows() {
+    if (gKeyState[DIK_UP] && gUpKeyDelay == 0) {
+        if (gCardCursor >= CARD_COLUMNS) {
+            MoveCursor(-CARD_COLUMNS, 0, -CARD_STEP_Y);
+            gUpKeyDelay = 1;
+        }
+    } else if (gKeyState[DIK_DOWN] && gDownKeyDelay == 0) {
+        if (gCardCursor < CARD_PLACES - CARD_COLUMNS) {
+            MoveCursor(CARD_COLUMNS, 0, CARD_STEP_Y);
+            gDownKeyDelay = 1;
+        }
+    } else if (gKeyState[DIK_LEFT] && gLeftKeyDelay == 0) {
+        if (gCardCursor % CARD_COLUMNS != 0) {
+            MoveCursor(-1, -CARD_STEP_X, 0);
+            gLeftKeyDelay = 1;
+        }
+    } else if (gKeyState[DIK_RIGHT] && gRightKeyDelay == 0 &&
+               gCardCursor % CARD_COLUMNS != CARD_COLUMNS - 1) {
+        MoveCursor(1, CARD_STEP_X, 0);
+        gRightKeyDelay = 1;
+    }
+}
+
+}  // namespace
+
+int32_t CardLeft(int32_t place) { return (place % CARD_COLUMNS) * CARD_STEP_X + CARD_LEFT; }
+
+int32_t CardTop(int32_t place) { return (place / CARD_COLUMNS) * CARD_STEP_Y + CARD_TOP; }
+
+int32_t CardBonusRound() {
+    // The picture on screen comes back when the round is over.
+    Surface* kept = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
+    CopyScreen(kept, gPrimarySurface);
+
+    DealCards();
+    if (!QuitAsked()) SquareWipe();
+    const int32_t result = PlayCardRound();
+
+    CopyScreen(gBackSurface, kept);
+    StopAllSounds();
+    if (!QuitAsked()) SquareWipe();
+    if (kept) ReleaseSurface(kept);
+    return result;
+}
+
+void DealCards() {
+    FillSurface(gBackSurface, 0, 0, 0);
+    for (int32_t i = 0; i < CARD_PLACES; ++i) {
+        gCardValue[i] = CARD_EMPTY;
+        gCardFaceUp[i] = 0;
+    }
+    gCardDone = 0;
+    gCardPairs = 0;
+    gCardMisses = 0;
+    gCardCursor = 0;
+    gCardPicks = 0;
+    gCardFirstValue = gCardFirstPlace = 0;
+    gCardSecondValue = gCardSecondPlace = 0;
+
+    // Each value in turn goes twice onto a random empty place.
+    for (int32_t value = 0; value < CARD_VALUES; ++value) {
+        for (int32_t copy = 0; copy < 2; ++copy) {
+            int32_t place;
+            do {
+                place = Random() % CARD_PLACES;
+            } while (gCardValue[place] != CARD_EMPTY);
+            gCardValue[place] = value;
+        }
+    }
+
+    gCardSelImage.x = CARD_FRAME_LEFT;
+    gCardSelImage.y = CARD_FRAME_TOP;
+    uint16_t* pixels = LockBackBuffer();
+    if (pixels) {
+        for (int32_t i = 0; i < CARD_PLACES; ++i)
+            DrawCardImage(&gCardBackImage, i, pixels, gBackBufferPitch);
+        DrawBitmapImage(&gCardSelImage, pixels, gBackBufferPitch, 1);
+    }
+    UnlockBackBuffer();
+}
+
+int32_t PlayCardRound() {
+    for (;;) {
+        if (QuitAsked()) return 0;
+        const uint32_t start = PlatTicks();
+        const int32_t music = GetSoundStatus(gSndCard);
+        if (!(music & (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING)))
+            PlaySoundId(gSndCard, DSBPLAY_LOOPING);
+
+        ReadKeyboard();
+        if (gKeyState[DIK_ESCAPE]) return 0;
+        if (gKeyState[DIK_RETURN]) {
+            if (gCardFaceUp[gCardCursor]) {
+                // Nothing to turn: no drawing and no counting this pass.  It
+                // still lasts a pass, so a held Enter does not spin.
+                WaitSince(start, kPassMs);
+                continue;
+            }
+            if (TurnCard(gCardCursor)) return 1;
+        } else {
+            HandleArrows();
+        }
+
+        StepKeyDelay(&gUpKeyDelay);
+        StepKeyDelay(&gDownKeyDelay);
+        StepKeyDelay(&gLeftKeyDelay);
+        StepKeyDelay(&gRightKeyDelay);
+        DrawCardTable();
+        WaitSince(start, kPassMs);
+    }
+}
+
+int32_t TurnCard(int32_t place) {
+    if (place < 0 || place >= CARD_PLACES || gCardFaceUp[place]) return 0;
+    const int32_t value = gCardValue[place];
+    if (!ValidValue(value)) return 0;
+
+    ++gCardPicks;
+    const int32_t left = CardLeft(place), top = CardTop(place);
+    FlipCard(left, top, left + CARD_WIDTH, top + CARD_HEIGHT, &gCardImages[value]);
+    gCardFaceUp[place] = 1;
+    CardPause(kShowCardMs);
+
+    if (gCardPicks == 1) {
+        gCardFirstValue = value;
+        gCardFirstPlace = place;
+        return gCardDone;
+    }
+    gCardSecondValue = value;
+    gCardSecondPlace = place;
+
+    if (gCardFirstValue == gCardSecondValue) {
+        if (++gCardPairs >= kPairsInRound) gCardDone = 1;
+        PayCardPrize(value);
+    } else {
+        if (++gCardMisses >= kMissesInRound) gCardDone = 1;
+        CardPause(kShowCardMs);
+        TurnBack(gCardSecondPlace);
+        TurnBack(gCardFirstPlace);
+        gCardFaceUp[gCardSecondPlace] = 0;
+        gCardFaceUp[gCardFirstPlace] = 0;
+    }
+    gCardPicks = 0;
+    return gCardDone;
+}
+
+void PayCardPrize(int32_t value) {
+    switch (value) {
+    case 0: gScore += 5; break;
+    case 1: gScore += 10; break;
+    case 2:
+        if (gLives < kMaxLives) ++gLives;
+        break;
+    case 3: gScore += 100; break;
+    case 4: gScore += 50; break;
+    case 5: gScore += 25; break;
+    default: break;
+    }
+}
+
+void FlipCard(int32_t left, int32_t top, int32_t right, int32_t bottom, BitmapImage* image) {
+    // The card's picture, unfolded frame by frame from a band across its middle.
+    Surface* card = CreateOffscreenSurface(CARD_WIDTH, CARD_HEIGHT, SURF_SYSTEM_MEMORY);
+    int32_t pitch = 0;
+    uint16_t* pixels = LockSurface(card, &pitch);
+    image->x = 0;
+    image->y = 0;
+    // Images are drawn unclipped: one larger than a card stays out.
+    if (pixels && image->width <= CARD_WIDTH && image->height <= CARD_HEIGHT)
+        DrawBitmapImage(image, pixels, pitch, 0);
+    UnlockSurface(card);
+
+    CopyScreen(gBackSurface, gPrimarySurface);
+    PlaySoundId(gSndCardFX, 0);
+
+    const int32_t vertical = Random() % 2 == 1;
+    const int32_t frames = vertical ? kVerticalFrames : kHorizontalFrames;
+    const int32_t quarterH = (bottom - top) / 4, quarterW = (right - left) / 4;
+    for (int32_t k = 0; k < frames; ++k) {
+        const uint32_t start = PlatTicks();
+        // Closing the window skips straight to the whole card.
+        if (QuitAsked()) k = frames - 1;
+        const int32_t s = (2 * k + 2) / 4;
+        Rect src, dst;
+        if (vertical) {
+            src = {0, 64 - k, CARD_WIDTH, 66 + k};
+            dst = {left, top + quarterH - s, right, bottom - quarterH + s};
+        } else {
+            src = {49 - k, 0, 51 + k, CARD_HEIGHT};
+            dst = {left + quarterW - s, top, right - quarterW + s, bottom};
+        }
+        CopyScreen(gBackSurface, gPrimarySurface);
+        if (card) Blt(gBackSurface, &dst, card, &src);
+        FlipDisplay();
+        WaitSince(start, kFlipFrameMs);
+    }
+    CardPause(kAfterFlipMs);
+    if (card) ReleaseSurface(card);
+}
+
+void DrawCardTable() {
+    FillSurface(gBackSurface, 0, 0, 0);
+    uint16_t* pixels = LockBackBuffer();
+    if (pixels) {
+        for (int32_t i = 0; i < CARD_PLACES; ++i)
+            DrawCardImage(CardPicture(i), i, pixels, gBackBufferPitch);
+        DrawBitmapImage(&gCardSelImage, pixels, gBackBufferPitch, 1);
+    }
+    UnlockBackBuffer();
+    FlipDisplay();
+}

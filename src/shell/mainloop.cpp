@@ -1,0 +1,206 @@
+// The main loop: one window message, or one frame of the game state, per
+// pass; frames last at least 40 ms.
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/sound.h"
+#include "engine/text.h"
+#include "engine/transitions.h"
+#include "frontend/frontend.h"
+#include "gameplay/gameplay.h"
+#include "platform/platform.h"
+#include "shell/globals.h"
+#include "shell/shell.h"
+#include "shell/shell_internal.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+constexpr uint32_t kFrameMs = 40;  // at most 25 frames a second
+
+// The window was closed: everything stops and the loop ends at once.
+int32_t LeaveOnQuit() {
+    StopAllSounds();
+    gGameState = GS_EXIT;
+    return PASS_LEAVE_NOW;
+}
+
+// Sleeps away what is left of the frame's 40 ms.
+void PaceFrame(uint32_t t0) {
+    for (;;) {
+        const uint32_t elapsed = PlatTicks() - t0;
+        if (elapsed >= kFrameMs) return;
+        PlatSleep(kFrameMs - elapsed);
+    }
+}
+
+int32_t MenuAction() {
+    StopAllSounds();
+    if (gLevelMusic != -1) {
+        DeleteSoundId(gLevelMusic);
+        gLevelMusic = -1;
+    }
+    if (!MainMenu()) {
+        PlatMessageBox("Error displaying menu.");
+        return 0;
+    }
+    return 1;
+}
+
+// Quit from the menu: the leaving sound to its end over a black screen.
+void QuitNowAction() {
+    StopAllSounds();
+    if (gSndBack >= 0) PlaySoundId(gSndBack, 0);
+    ClearBackBuffer();
+    ShellWipe();
+    WaitSoundEnd(gSndBack);
+    StopAllSounds();
+}
+
+int32_t PlayingAction() {
+    if (!GameTick()) {
+        PlatMessageBox("Error processing game.");
+        return 0;
+    }
+    // Drawn and shown even when the tick has just left GS_PLAYING.
+    if (!RenderFrame()) {
+        PlatMessageBox("Error rendering game.");
+        return 0;
+    }
+    FlipDisplay();
+    return 1;
+}
+
+}  // namespace
+
+void HandleWindowMessage(const PlatMessage* msg) {
+    if (!msg) return;
+    switch (msg->type) {
+    case PLAT_MSG_ACTIVATE:
+        gAppInactive = msg->param == 1 ? 0 : 1;
+        break;
+    case PLAT_MSG_MINIMIZE:
+        gAppInactive = 1;
+        break;
+    case PLAT_MSG_RESTORE:
+        gAppInactive = 0;
+        break;
+    case PLAT_MSG_PAINT:
+        PresentPrimary();
+        break;
+    default:
+        break;  // a close request is read through QuitPending
+    }
+}
+
+int32_t PausedAction() {
+    StopAllSounds();
+    DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120,
+                   gScreenHeight / 2 + 10, 0x0000FF, gPrimarySurface);
+    ReadKeyboard();
+    if (gKeyState[DIK_P]) {
+        gGameState = GS_PLAYING;
+        ShellSleep(250);
+        ResumeLevelSounds();
+    }
+    return 1;
+}
+
+int32_t GameEndAction() {
+    gSoundOn = 1;
+    ShellSleep(500);
+    if (gStartDir[0]) PlatSetCurrentDir(gStartDir);
+    DrawToBackBuffer(&gEnd1Image);
+    ShellWipe();
+    PlayEnding();  // a failed load simply goes on to the high scores
+    gGameState = GS_EXIT;
+    return 1;
+}
+
+int32_t GameLoopPass() {
+    PlatMessage msg = {PLAT_MSG_NONE, 0};
+    if (PlatPeekMessage(&msg)) {
+        HandleWindowMessage(&msg);
+        return PlatQuitRequested() ? LeaveOnQuit() : PASS_GO_ON;
+    }
+    if (QuitPending()) return LeaveOnQuit();
+    if (gAppInactive == 1) {
+        PlatWaitMessage();
+        return PASS_GO_ON;
+    }
+
+    const uint32_t t0 = PlatTicks();
+
+    switch (gGameState) {
+    case GS_MENU:
+        if (!MenuAction()) return PASS_FAILED;
+        if (QuitPending()) return LeaveOnQuit();
+        break;
+    case GS_QUIT_NOW:
+        QuitNowAction();
+        return PASS_LEAVE_NOW;
+    default:
+        break;
+    }
+
+    // A state the menu has just set runs its action in this same frame.
+    const int32_t state = gGameState;
+    int32_t ok = 1;
+    switch (state) {
+    case GS_PLAYING:
+        ok = PlayingAction();
+        break;
+    case GS_PAUSED:
+        ok = PausedAction();
+        break;
+    case GS_BONUS_ROUND:
+        ok = BonusRoundAction();
+        break;
+    case GS_NEXT_LEVEL:
+        ok = NextLevelAction();
+        break;
+    case GS_LIFE_LOST:
+        ok = LifeLostAction();
+        break;
+    case GS_LEVEL_COMPLETE:
+        ok = LevelCompleteAction();
+        break;
+    case GS_GAME_END:
+        ok = GameEndAction();
+        break;
+    default:
+        break;
+    }
+    if (!ok) return PASS_FAILED;
+    if (QuitPending()) return LeaveOnQuit();
+
+    // Game over and the last level's end go on without waiting.
+    const int32_t unpaced = (state == GS_LIFE_LOST && gGameState == GS_EXIT) ||
+                            (state == GS_BONUS_ROUND && gGameState == GS_GAME_END);
+    if (!unpaced) PaceFrame(t0);
+    return PASS_GO_ON;
+}
+
+int32_t GameMain() {
+    if (!InitGame()) {
+        PlatMessageBox("Error initializing game.");
+        return 0;
+    }
+    if (QuitPending()) {
+        LeaveOnQuit();  // closed during the logos: no intro
+        return 1;
+    }
+    if (!PlayIntro()) {
+        PlatMessageBox("Error displaying introduction.");
+        return 0;
+    }
+    gGameState = GS_MENU;
+    do {
+        const int32_t result = GameLoopPass();
+        if (result == PASS_FAILED) return 0;
+        if (result == PASS_LEAVE_NOW) return 1;
+    } while (gGameState != GS_EXIT);
+
+    ClearBackBuffer();
+    ShellWipe();
+    return 1;
+}

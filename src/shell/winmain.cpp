@@ -1,0 +1,42 @@
+// The life of the program: the platform, the game, the high scores, the
+// credits and the shut-down.
+#include "engine/display.h"
+#include "frontend/frontend.h"
+#include "platform/platform.h"
+#include "shell/globals.h"
+#include "shell/shell.h"
+#include "shell/shell_internal.h"
+
+int32_t RunGame() {
+    if (!PlatInit()) return 0;
+    PlatGetCurrentDir(gStartDir, static_cast<int32_t>(sizeof gStartDir));
+    PlatShowCursor(0);
+
+    if (!GameMain()) {
+        PlatMessageBox("Error in game, shutting down.");
+        PlatShutdown();
+        return 0;
+    }
+
+    // A closed window leaves at once: no name entry (it waits for typing),
+    // no table, no credits; the shut-down still runs and nothing is written.
+    if (!QuitPending()) {
+        RunHighScoreEntry();
+        if (!QuitPending()) ShowHighScores();
+        if (!ShowCredits()) {
+            PlatMessageBox("Error showing credits.");
+            PlatShutdown();
+            return 0;
+        }
+    }
+
+    ClearBackBuffer();
+    if (!ShutDownGame()) {
+        PlatMessageBox("Error shutting down game.");
+        PlatShutdown();
+        return 0;
+    }
+    PlatShowCursor(1);
+    PlatShutdown();
+    return 1;
+}

@@ -1,0 +1,215 @@
+// The in-game file picker, driven by scripted keys and typed text on the
+// headless platform, in a folder of its own.
+#include "engine/filedialog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kGameFilter = "Bix Talmor Game Format(*.bix)";
+
+uint16_t& PixelAt(Surface* s, int32_t x, int32_t y) {
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x];
+}
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessReset();
+        ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) PixelAt(gPrimarySurface, x, y) = static_cast<uint16_t>(x * 7 + y * 13);
+        oldDir_ = fs::current_path();
+        char pattern[] = "/tmp/bix_dialog_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(oldDir_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        CloseDisplay();
+    }
+
+    static void Touch(const char* name) {
+        FILE* f = std::fopen(name, "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+
+    // Runs the picker with name as its starting text.
+    int32_t Run(int32_t save, std::string* name) {
+        std::vector<char> buffer(260, 0);
+        std::strncpy(buffer.data(), name->c_str(), buffer.size() - 1);
+        const int32_t r = RunFileDialog(save, kGameFilter, "*.bix", "bix", buffer.data(), 260);
+        *name = buffer.data();
+        return r;
+    }
+
+    fs::path oldDir_, dir_;
+};
+
+TEST_F(FileDialogTest, TypedNameGetsTheDefaultExtensionAndTheScreenComesBack) {
+    HeadlessScriptText(50, "mygame");
+    HeadlessScriptTap(120, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "mygame.bix");
+    EXPECT_EQ(HeadlessTextInputOn(), 0);
+    for (int32_t y = 0; y < 480; y += 7)
+        for (int32_t x = 0; x < 640; x += 5)
+            ASSERT_EQ(PixelAt(gPrimarySurface, x, y), static_cast<uint16_t>(x * 7 + y * 13)) << x << "," << y;
+    EXPECT_EQ(HeadlessLastFrame()[5 * 640 + 9], static_cast<uint16_t>(9 * 7 + 5 * 13));
+}
+
+TEST_F(FileDialogTest, NameWithAnExtensionIsKeptAsTyped) {
+    HeadlessScriptText(50, "shot.v2");
+    HeadlessScriptTap(120, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "shot.v2");
+}
+
+TEST_F(FileDialogTest, TheEnterThatOpenedItDoesNotConfirm) {
+    HeadlessSetKey(DIK_RETURN, 1);
+    HeadlessScriptKey(200, DIK_RETURN, 0);
+    HeadlessScriptText(250, "2");
+    HeadlessScriptTap(400, DIK_RETURN, 40);
+    std::string name = "slot";
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "slot2.bix");
+    EXPECT_GE(HeadlessNow(), 400u);
+}
+
+TEST_F(FileDialogTest, EscCancelsAndLeavesTheNameAsItWas) {
+    HeadlessScriptText(50, "zz");
+    HeadlessScriptTap(150, DIK_ESCAPE, 40);
+    std::string name = "keep";
+    EXPECT_EQ(Run(1, &name), 0);
+    EXPECT_EQ(name, "keep");
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(FileDialogTest, ClosingTheWindowCancels) {
+    HeadlessScriptText(50, "abc");
+    HeadlessScriptMessage(150, PLAT_MSG_QUIT, 0);
+    std::string name;
+    EXPECT_EQ(Run(1, &name), 0);
+    EXPECT_EQ(name, "");
+    EXPECT_LT(HeadlessNow(), 1000u);
+}
+
+// A name that is not a plain file of this folder is refused; the picker
+// stays open and the name can be mended.
+TEST_F(FileDialogTest, RefusesAPathAndStaysForAnotherName) {
+    HeadlessScriptText(50, "../x");
+    HeadlessScriptTap(150, DIK_RETURN, 40);
+    for (int32_t i = 0; i < 4; ++i) HeadlessScriptTap(300 + 100 * i, DIK_BACK, 40);
+    HeadlessScriptText(750, "ok");
+    HeadlessScriptTap(850, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "ok.bix");
+}
+
+TEST_F(FileDialogTest, RefusedNamesNeverComeOut) {
+    const std::string tooLong(256, 'x');
+    for (const std::string& bad : {std::string("../up"), std::string("sub/x"), std::string("a\\b"),
+                                   std::string(".hidden"), std::string("/etc/passwd"), tooLong}) {
+        HeadlessReset();
+        HeadlessScriptText(50, bad.c_str());
+        HeadlessScriptTap(150, DIK_RETURN, 40);
+        HeadlessScriptTap(400, DIK_ESCAPE, 40);
+        std::string name;
+        EXPECT_EQ(Run(1, &name), 0) << bad;
+        EXPECT_GE(HeadlessNow(), 400u) << bad;
+    }
+}
+
+TEST_F(FileDialogTest, OpeningNeedsAnExistingFile) {
+    Touch("one.bix");
+    HeadlessScriptText(50, "two");
+    HeadlessScriptTap(150, DIK_RETURN, 40);
+    for (int32_t i = 0; i < 3; ++i) HeadlessScriptTap(300 + 100 * i, DIK_BACK, 40);
+    HeadlessScriptText(650, "one");
+    HeadlessScriptTap(750, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(0, &name), 1);
+    EXPECT_EQ(name, "one.bix");  // found with the default extension
+}
+
+TEST_F(FileDialogTest, UpAndDownChooseFromTheSortedMatchingFiles) {
+    for (const char* f : {"b.bix", "a.bix", "notes.txt", "c.bix"}) Touch(f);
+    fs::create_directory("d.bix");  // a folder is no file
+    struct Case {
+        std::vector<int32_t> keys;
+        const char* chosen;
+    };
+    const std::vector<Case> cases = {
+        {{DIK_DOWN}, "a.bix"},
+        {{DIK_DOWN, DIK_DOWN}, "b.bix"},
+        {{DIK_DOWN, DIK_DOWN, DIK_DOWN, DIK_DOWN, DIK_DOWN}, "c.bix"},  // stops at the last
+        {{DIK_DOWN, DIK_DOWN, DIK_UP, DIK_UP, DIK_UP}, "a.bix"},        // and at the first
+    };
+    for (const Case& c : cases) {
+        HeadlessReset();
+        uint32_t t = 50;
+        for (int32_t key : c.keys) {
+            HeadlessScriptTap(t, key, 40);
+            t += 100;
+        }
+        HeadlessScriptTap(t, DIK_RETURN, 40);
+        std::string name;
+        ASSERT_EQ(Run(0, &name), 1);
+        EXPECT_EQ(name, c.chosen);
+    }
+}
+
+TEST_F(FileDialogTest, TheListScrollsPastItsFirstPage) {
+    for (int32_t i = 0; i < 20; ++i) Touch(("f" + std::to_string(10 + i) + ".bix").c_str());
+    for (int32_t i = 0; i < 18; ++i) HeadlessScriptTap(50 + 100 * i, DIK_DOWN, 40);
+    HeadlessScriptTap(2000, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(0, &name), 1);
+    EXPECT_EQ(name, "f27.bix");  // the 18th file
+}
+
+TEST(FileDialogPieces, PatternsAndNamesAndTitles) {
+    EXPECT_EQ(MatchFilePattern("game.bix", "*.bix"), 1);
+    EXPECT_EQ(MatchFilePattern("GAME.BIX", "*.bix"), 1);
+    EXPECT_EQ(MatchFilePattern("game.bix.old", "*.bix"), 0);
+    EXPECT_EQ(MatchFilePattern("a.b.bix", "*.bix"), 1);
+    EXPECT_EQ(MatchFilePattern("shot.bmp", "*.bix"), 0);
+    EXPECT_EQ(MatchFilePattern("x1.bmp", "x?.bmp"), 1);
+
+    EXPECT_EQ(CheckDialogFileName(""), FILE_NAME_EMPTY);
+    EXPECT_EQ(CheckDialogFileName("save one.bix"), FILE_NAME_OK);
+    EXPECT_EQ(CheckDialogFileName("a\tb"), FILE_NAME_NOT_PLAIN);
+    EXPECT_EQ(CheckDialogFileName(".."), FILE_NAME_NOT_PLAIN);
+    EXPECT_EQ(CheckDialogFileName(std::string(255, 'y').c_str()), FILE_NAME_OK);
+    EXPECT_EQ(CheckDialogFileName(std::string(256, 'y').c_str()), FILE_NAME_TOO_LONG);
+
+    char out[16];
+    EXPECT_EQ(AddDefaultExtension("abc", "bix", out, sizeof out), 1);
+    EXPECT_STREQ(out, "abc.bix");
+    EXPECT_EQ(AddDefaultExtension("abcdefghijkl", "bix", out, sizeof out), 0);  // 16 bytes and the 0 do not fit
+
+    EXPECT_STREQ(FileDialogTitle(1, kGameFilter, "bix"), "Save Game");
+    EXPECT_STREQ(FileDialogTitle(0, kGameFilter, "bix"), "Load Game");
+    EXPECT_STREQ(FileDialogTitle(1, "Bitmap Files (*.bmp)", "bmp"), "Save Screenshot");
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The high-score table: ranks, the file, the name entry on the glyph grid and
+// the table on screen, with pictures and glyphs of plain colours.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/bitmap.h"
+#include "engine/bob.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "frontend/frontend.h"
+#include "platform/headless/headless.h"
+#include "shell/globals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kEnterColour = 0x0841;
+constexpr uint16_t kTableColour = 0x1082;
+constexpr uint16_t kFrameColour = 0xF800;
+uint16_t GlyphColour(int32_t g) { return static_cast<uint16_t>(0x2000 + g); }
+
+std::vector<uint8_t> TableBytes(const std::vector<HighScoreEntry>& rows) {
+    HighScoreEntry table[HIGH_SCORE_COUNT] = {};
+    for (size_t i = 0; i < rows.size() && i < 3; ++i) table[i] = rows[i];
+    std::vector<uint8_t> bytes(HIGH_SCORE_FILE_BYTES);
+    EncodeHighScores(table, bytes.data());
+    return bytes;
+}
+
+HighScoreEntry Entry(uint8_t a, uint8_t b, uint8_t c, int32_t score, uint8_t unused = 0) {
+    HighScoreEntry e;
+    e.name[0] = a;
+    e.name[1] = b;
+    e.name[2] = c;
+    e.unused = unused;
+    e.score = score;
+    return e;
+}
+
+void FillImage(BitmapImage* image, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour) {
+    ASSERT_EQ(CreateBitmapImage(image, x, y, w, h, 1), 1);
+    for (int32_t i = 0; i < w * h; ++i) image->pixels[i] = colour;
+    image->attr |= IMAGE_LOADED;
+}
+
+uint16_t FramePixel(int32_t x, int32_t y) { return HeadlessLastFrame()[static_cast<size_t>(y) * 640 + x]; }
+
+class HighScoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildDir_ = fs::current_path();
+        char pattern[] = "/tmp/bix_scores_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::snprintf(gStartDir, sizeof gStartDir, "%s", dir_.c_str());
+
+        HeadlessReset();
+        ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
+        ASSERT_EQ(InitInput(), 1);
+        ASSERT_EQ(InitKeyboard(), 1);
+        FillImage(&gEnterImage, 0, 0, 640, 480, kEnterColour);
+        FillImage(&gHighScoreImage, 0, 0, 640, 480, kTableColour);
+        // The letter frame: a border around a black (see-through) middle.
+        FillImage(&gLetterSelImage, 0, 0, 40, 40, 0);
+        for (int32_t y = 0; y < 40; ++y)
+            for (int32_t x = 0; x < 40; ++x)
+                if (x < 2 || y < 2 || x >= 38 || y >= 38) gLetterSelImage.pixels[y * 40 + x] = kFrameColour;
+        for (int32_t g = 0; g < NAME_GLYPHS; ++g) {
+            std::memset(&gFontBobs[g], 0, sizeof gFontBobs[g]);
+            ASSERT_EQ(CreateBob(&gFontBobs[g], 0, 0, 32, 32, 1, BOB_SINGLE_FRAME, 0), 1);
+            Surface* s = gFontBobs[g].images[0];
+            for (int32_t y = 0; y < 32; ++y)
+                for (int32_t x = 0; x < 32; ++x)
+                    reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = GlyphColour(g);
+            ShowBob(&gFontBobs[g]);
+        }
+        gUpKeyDelay = gDownKeyDelay = gLeftKeyDelay = gRightKeyDelay = gEnterKeyDelay = 0;
+        savedScore_ = gScore;
+    }
+    void TearDown() override {
+        for (Bob& b : gFontBobs) DestroyBob(&b);
+        DestroyBitmapImage(&gEnterImage);
+        DestroyBitmapImage(&gHighScoreImage);
+        DestroyBitmapImage(&gLetterSelImage);
+        CloseDisplay();
+        gScore = savedScore_;
+        gStartDir[0] = 0;
+        fs::current_path(buildDir_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path File() const { return dir_ / "HighScore.dat"; }
+
+    void WriteFile(const std::vector<uint8_t>& bytes) {
+        FILE* f = std::fopen(File().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+
+    std::vector<uint8_t> ReadFile() const {
+        std::vector<uint8_t> bytes;
+        FILE* f = std::fopen(File().c_str(), "rb");
+        if (!f) return bytes;
+        int c;
+        while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
+        std::fclose(f);
+        return bytes;
+    }
+
+    // Enter pressed at each of the times (ms after the grid has come up).
+    static void ScriptEnters(const std::vector<uint32_t>& times) {
+        for (uint32_t t : times) HeadlessScriptTap(1000 + t, DIK_RETURN, 40);
+    }
+
+    fs::path buildDir_, dir_;
+    int32_t savedScore_ = 0;
+};
+
+TEST(HighScoreTable, RanksAndShifts) {
+    HighScoreEntry table[3] = {Entry(1, 1, 1, 900), Entry(2, 2, 2, 500, 7), Entry(3, 3, 3, 100)};
+    EXPECT_EQ(HighScoreRankOf(table, 901), 0);
+    EXPECT_EQ(HighScoreRankOf(table, 500), 2);  // below the equal score
+    EXPECT_EQ(HighScoreRankOf(table, 100), -1);
+    const HighScoreEntry empty[3] = {};
+    EXPECT_EQ(HighScoreRankOf(empty, 0), -1);
+    EXPECT_EQ(HighScoreRankOf(empty, 1), 0);
+
+    const uint8_t name[3] = {9, 9, 9};
+    InsertHighScore(table, 1, name, 600);
+    EXPECT_EQ(table[0].score, 900);
+    EXPECT_EQ(table[1].score, 600);
+    EXPECT_EQ(table[1].name[0], 9);
+    EXPECT_EQ(table[1].unused, 7);  // the line taken over keeps its byte
+    EXPECT_EQ(table[2].score, 500);
+    EXPECT_EQ(table[2].name[0], 2);
+}
+
+TEST_F(HighScoreTest, AFirstGameCreatesTheFileWithTheNameAtTheTop) {
+    gScore = 1500;
+    // '0' where the cursor starts, '1' one to the right, then the glyph
+    // below it (13).
+    ScriptEnters({100, 1000, 2000});
+    HeadlessScriptTap(1000 + 400, DIK_RIGHT, 40);
+    HeadlessScriptTap(1000 + 1400, DIK_DOWN, 40);
+    ASSERT_EQ(RunHighScoreEntry(), 1);
+    const std::vector<uint8_t> expected = {0, 1, 13, 0, 0xDC, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ReadFile(), expected);
+    EXPECT_EQ(gHighScoreRank, 0);
+}
+
+TEST_F(HighScoreTest, AnEqualScoreGoesBelowAndTheLastDropsOut) {
+    WriteFile(TableBytes({Entry(10, 11, 12, 900), Entry(13, 14, 15, 500), Entry(16, 17, 18, 100)}));
+    gScore = 500;
+    ScriptEnters({100, 1000, 2000});  // the same glyph three times
+    ASSERT_EQ(RunHighScoreEntry(), 1);
+    EXPECT_EQ(ReadFile(), TableBytes({Entry(10, 11, 12, 900), Entry(13, 14, 15, 500), Entry(0, 0, 0, 500)}));
+}
+
+TEST_F(HighScoreTest, AScoreThatDoesNotEnterAsksForNoName) {
+    const std::vector<uint8_t> stored = TableBytes({Entry(10, 11, 12, 900), Entry(13, 14, 15, 500), Entry(16, 17, 18, 100)});
+    WriteFile(stored);
+    for (int32_t score : {100, 0, -40}) {
+        gScore = score;
+        EXPECT_EQ(RunHighScoreEntry(), 0) << score;
+    }
+    EXPECT_EQ(HeadlessFrameCount(), 0);
+    EXPECT_EQ(ReadFile(), stored);
+    EXPECT_EQ(gHighScores[2].score, 100);  // the table is there to be shown
+}
+
+TEST_F(HighScoreTest, EscLeavesTheFileAsItWas) {
+    const std::vector<uint8_t> stored = TableBytes({Entry(10, 11, 12, 900)});
+    WriteFile(stored);
+    gScore = 2000;
+    ScriptEnters({100});
+    HeadlessScriptTap(1000 + 800, DIK_ESCAPE, 40);
+    EXPECT_EQ(RunHighScoreEntry(), 0);
+    EXPECT_EQ(ReadFile(), stored);
+}
+
+// A file of the wrong size is no table: the game starts from an empty one
+// and keeps the file until a new entry replaces it.
+TEST_F(HighScoreTest, ADamagedFileIsKeptUntilANewEntry) {
+    const std::vector<uint8_t> damaged(10, 0xEE);
+    WriteFile(damaged);
+    gScore = 50;
+    ASSERT_EQ(LoadHighScores(), 1);
+    EXPECT_EQ(gHighScoreRank, 0);
+    for (const HighScoreEntry& e : gHighScores) EXPECT_EQ(e.score, 0);
+
+    HeadlessScriptTap(1000, DIK_ESCAPE, 40);
+    EXPECT_EQ(RunHighScoreEntry(), 0);
+    EXPECT_EQ(ReadFile(), damaged);
+
+    HeadlessReset();
+    ScriptEnters({100, 1000, 2000});
+    ASSERT_EQ(RunHighScoreEntry(), 1);
+    EXPECT_EQ(ReadFile(), TableBytes({Entry(0, 0, 0, 50)}));
+}
+
+TEST_F(HighScoreTest, TheFileRoundTripsThroughTheTable) {
+    const std::vector<uint8_t> stored = TableBytes({Entry(47, 20, 3, 123456, 0x5A), Entry(1, 2, 3, 99), Entry(4, 5, 6, -1)});
+    WriteFile(stored);
+    gScore = -1;  // beats none of them, not even the -1 (0 would)
+    ASSERT_EQ(LoadHighScores(), 0);
+    EXPECT_EQ(gHighScores[0].unused, 0x5A);
+    EXPECT_EQ(gHighScores[2].score, -1);
+    std::remove(File().c_str());
+    SaveHighScores();
+    EXPECT_EQ(ReadFile(), stored);
+}
+
+TEST_F(HighScoreTest, HoldingRightMovesOnceThenEveryFourteenPassesAndStopsAtTheRowEnd) {
+    gScore = 10;
+    struct Case {
+        uint32_t holdMs;
+        int32_t cursor;
+    };
+    // Passes take 30 ms at least; a pass waits for the flip as well.
+    for (const Case& c : {Case{100, 1}, Case{650, 2}, Case{7000, 11}}) {
+        HeadlessReset();
+        gRightKeyDelay = 0;
+        HeadlessScriptKey(1000, DIK_RIGHT, 1);
+        HeadlessScriptKey(1000 + c.holdMs, DIK_RIGHT, 0);
+        HeadlessScriptTap(1000 + c.holdMs + 100, DIK_ESCAPE, 40);
+        EXPECT_EQ(RunHighScoreEntry(), 0);
+        EXPECT_EQ(gNameCursor, c.cursor) << c.holdMs;
+    }
+}
+
+TEST_F(HighScoreTest, TheGridAndTheChosenLettersAreDrawnInTheirPlaces) {
+    gScore = 10;
+    HeadlessScriptTap(1000, DIK_DOWN, 40);     // glyph 12
+    HeadlessScriptTap(1300, DIK_RETURN, 40);
+    HeadlessScriptMessage(1700, PLAT_MSG_QUIT, 0);
+    EXPECT_EQ(RunHighScoreEntry(), 0);
+    // Glyph i of the grid at (52 (i mod 12) + 18, 52 (i div 12) + 215).
+    EXPECT_EQ(FramePixel(18 + 10, 215 + 10), GlyphColour(0));
+    EXPECT_EQ(FramePixel(52 * 11 + 18 + 10, 52 * 3 + 215 + 10), GlyphColour(47));
+    // The frame around glyph 12, the chosen letter in the first slot.
+    EXPECT_EQ(FramePixel(14, 52 + 211 + 20), kFrameColour);
+    EXPECT_EQ(FramePixel(14, 211 + 20), kEnterColour);  // no frame left at glyph 0
+    EXPECT_EQ(FramePixel(220 + 5, 120 + 5), GlyphColour(12));
+    EXPECT_EQ(FramePixel(300 + 5, 120 + 5), kEnterColour);
+}
+
+TEST_F(HighScoreTest, TheTableShowsScoresAndNamesAndSkipsEmptyLines) {
+    gHighScores[0] = Entry(20, 21, 22, 1500);
+    gHighScores[1] = Entry(5, 5, 5, 0);
+    gHighScores[2] = Entry(99, 30, 31, 7);  // a glyph outside the font draws nothing
+    HeadlessScriptMessage(2000, PLAT_MSG_QUIT, 0);  // the table stays on screen
+    ShowHighScores();
+    const int32_t digits[4] = {1, 5, 0, 0};
+    for (int32_t j = 0; j < 4; ++j) EXPECT_EQ(FramePixel(370 + 32 * j + 4, 195 + 4), GlyphColour(digits[j])) << j;
+    EXPECT_EQ(FramePixel(370 + 32 * 4 + 4, 195 + 4), kTableColour);
+    for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(FramePixel(60 + 32 * k + 4, 195 + 4), GlyphColour(20 + k));
+    EXPECT_EQ(FramePixel(60 + 4, 285 + 4), kTableColour);
+    EXPECT_EQ(FramePixel(370 + 4, 285 + 4), kTableColour);
+    EXPECT_EQ(FramePixel(370 + 4, 375 + 4), GlyphColour(7));
+    EXPECT_EQ(FramePixel(60 + 4, 375 + 4), kTableColour);
+    EXPECT_EQ(FramePixel(92 + 4, 375 + 4), GlyphColour(30));
+}
+
+TEST_F(HighScoreTest, TheTableStaysSixSecondsThenTheScreenGoesBlack) {
+    gHighScores[0] = Entry(1, 2, 3, 40);
+    const uint32_t start = HeadlessNow();
+    ShowHighScores();
+    EXPECT_GE(HeadlessNow() - start, 6000u + 2 * 900u);
+    EXPECT_EQ(FramePixel(370 + 4, 195 + 4), 0);
+}
+
+}  // namespace
