@@ -179,7 +179,11 @@ TEST_F(FileDialogTest, UpAndDownChooseFromTheSortedMatchingFiles) {
 }
 
 TEST_F(FileDialogTest, TheListScrollsPastItsFirstPage) {
-    for (int32_t i = 0; i < 20; ++i) Touch(("f" + std::to_string(10 + i) + ".bix").c_str());
+    for (int32_t i = 0; i < 20; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%d.bix", static_cast<int>(10 + i));
+        Touch(name);
+    }
     for (int32_t i = 0; i < 18; ++i) HeadlessScriptTap(50 + 100 * i, DIK_DOWN, 40);
     HeadlessScriptTap(2000, DIK_RETURN, 40);
     std::string name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -86,10 +87,11 @@ protected:
         ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
         ASSERT_EQ(InitSound(), 1);
         // A second of silence as the level music.
-        std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+        const uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
                                     1, 0, 1, 0, 0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a',
                                     0x11, 0x2B, 0, 0};
-        wav.resize(wav.size() + 11025, 128);
+        std::vector<uint8_t> wav(sizeof header + 11025, 128);
+        std::copy(header, header + sizeof header, wav.begin());
         const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
         for (int i = 0; i < 4; ++i) wav[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
         WriteAll(dir_ / "music.wav", wav);
