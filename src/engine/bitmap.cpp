@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/bytes.h"
 #include "engine/display.h"
 #include "platform/platform.h"
 
@@ -23,11 +24,6 @@ constexpr int32_t kInfoHeaderBytes = 40;
 constexpr int32_t kPaletteBytes = 1024;
 constexpr int32_t kMaxSide = 4096;
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 void ShowNamed(const char* format, const char* name) {
     char text[512];
@@ -36,25 +32,25 @@ void ShowNamed(const char* format, const char* name) {
 }
 
 void ReadFileHeader(const uint8_t* p, BitmapFileHeader* h) {
-    h->bfType = Get16(p + 0);
-    h->bfSize = Get32(p + 2);
-    h->bfReserved1 = Get16(p + 6);
-    h->bfReserved2 = Get16(p + 8);
-    h->bfOffBits = Get32(p + 10);
+    h->bfType = GetLE16(p + 0);
+    h->bfSize = GetLE32(p + 2);
+    h->bfReserved1 = GetLE16(p + 6);
+    h->bfReserved2 = GetLE16(p + 8);
+    h->bfOffBits = GetLE32(p + 10);
 }
 
 void ReadInfoHeader(const uint8_t* p, BitmapInfoHeader* h) {
-    h->biSize = Get32(p + 0);
-    h->biWidth = static_cast<int32_t>(Get32(p + 4));
-    h->biHeight = static_cast<int32_t>(Get32(p + 8));
-    h->biPlanes = Get16(p + 12);
-    h->biBitCount = Get16(p + 14);
-    h->biCompression = Get32(p + 16);
-    h->biSizeImage = Get32(p + 20);
-    h->biXPelsPerMeter = static_cast<int32_t>(Get32(p + 24));
-    h->biYPelsPerMeter = static_cast<int32_t>(Get32(p + 28));
-    h->biClrUsed = Get32(p + 32);
-    h->biClrImportant = Get32(p + 36);
+    h->biSize = GetLE32(p + 0);
+    h->biWidth = static_cast<int32_t>(GetLE32(p + 4));
+    h->biHeight = static_cast<int32_t>(GetLE32(p + 8));
+    h->biPlanes = GetLE16(p + 12);
+    h->biBitCount = GetLE16(p + 14);
+    h->biCompression = GetLE32(p + 16);
+    h->biSizeImage = GetLE32(p + 20);
+    h->biXPelsPerMeter = static_cast<int32_t>(GetLE32(p + 24));
+    h->biYPelsPerMeter = static_cast<int32_t>(GetLE32(p + 28));
+    h->biClrUsed = GetLE32(p + 32);
+    h->biClrImportant = GetLE32(p + 36);
 }
 
 // Bytes from the start of the file to its end, or -1.

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/bytes.h"
 #include "platform/platform.h"
 
 struct SoundVoice {
@@ -146,11 +147,6 @@ void FreeVoice(SoundVoice* v) {
 
 // --- WAV reading -------------------------------------------------------------
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 struct WavFormat {
     int32_t channels;
@@ -164,7 +160,7 @@ int32_t FindWavChunks(FILE* f, long fileLength, WavFormat* format, long* dataOff
     uint8_t header[12];
     if (fileLength < 12 || std::fread(header, 1, 12, f) != 12) return 0;
     if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return 0;
-    const uint32_t riffSize = Get32(header + 4);
+    const uint32_t riffSize = GetLE32(header + 4);
     if (riffSize < 4) return 0;
     // Chunks lie inside the RIFF chunk and inside the file.
     const uint64_t riffEnd = 8 + static_cast<uint64_t>(riffSize);
@@ -175,16 +171,16 @@ int32_t FindWavChunks(FILE* f, long fileLength, WavFormat* format, long* dataOff
     while (pos + 8 <= end && !(haveFormat && haveData)) {
         uint8_t chunk[8];
         if (std::fseek(f, static_cast<long>(pos), SEEK_SET) != 0 || std::fread(chunk, 1, 8, f) != 8) return 0;
-        const uint32_t size = Get32(chunk + 4);
+        const uint32_t size = GetLE32(chunk + 4);
         const uint64_t body = pos + 8;
         if (size > end - body) return 0;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
             uint8_t fmt[16];
             if (size < 16 || std::fread(fmt, 1, 16, f) != 16) return 0;
-            if (Get16(fmt + 0) != 1) return 0;  // PCM only
-            format->channels = Get16(fmt + 2);
-            const uint32_t rate = Get32(fmt + 4);
-            format->bits = Get16(fmt + 14);
+            if (GetLE16(fmt + 0) != 1) return 0;  // PCM only
+            format->channels = GetLE16(fmt + 2);
+            const uint32_t rate = GetLE32(fmt + 4);
+            format->bits = GetLE16(fmt + 14);
             if ((format->channels != 1 && format->channels != 2) ||
                 (format->bits != 8 && format->bits != 16) || rate < static_cast<uint32_t>(kMinRate) ||
                 rate > static_cast<uint32_t>(kMaxRate))
@@ -300,7 +296,7 @@ int32_t LoadWav(const char* name, int32_t flags) {
         if (format.bits == 8)
             samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
         else
-            samples[i] = static_cast<int16_t>(Get16(data + i * 2));
+            samples[i] = static_cast<int16_t>(GetLE16(data + i * 2));
     }
     std::free(data);
 

@@ -145,17 +145,26 @@ void DrawDoorStep(Surface* saved, Surface* card, int32_t step, int32_t opening) 
     }
 }
 
-void OpenStatusDoor() {
+namespace {
+
+// Both doors: the card is built, the motor runs while the door moves 5 rows a
+// step, and the thud ends it.  Opening puts the door on screen first and
+// uncovers the new picture; closing lets it down over the last one.
+void RunStatusDoor(int32_t opening) {
     Surface* card = CreateWorkSurface();
     Surface* saved = CreateWorkSurface();
     CopyWhole(saved, gBackSurface);
 
     BuildDoorCard(card);
-    CopyWhole(gBackSurface, card);
-    if (gLevel == 1 && gLives == 3)
-        SquareWipe();  // a new game
-    else
+    if (opening) {
+        CopyWhole(gBackSurface, card);
+        if (gLevel == 1 && gLives == 3)
+            SquareWipe();  // a new game
+        else
+            FlipDisplay();
+    } else {
         FlipDisplay();
+    }
 
     uint32_t start = PlatTicks();
     WaitSince(start, kDoorPauseMs);
@@ -164,7 +173,7 @@ void OpenStatusDoor() {
 
     for (int32_t k = 1; k <= kDoorSteps && !PlatQuitRequested(); ++k) {
         start = PlatTicks();
-        DrawDoorStep(saved, card, k, 1);
+        DrawDoorStep(saved, card, k, opening);
         FlipDisplay();
         WaitSince(start, kDoorStepMs);
     }
@@ -177,30 +186,8 @@ void OpenStatusDoor() {
     ReleaseWorkSurface(card);
 }
 
-void CloseStatusDoor() {
-    Surface* card = CreateWorkSurface();
-    Surface* saved = CreateWorkSurface();
-    CopyWhole(saved, gBackSurface);
+}  // namespace
 
-    BuildDoorCard(card);
-    FlipDisplay();
+void OpenStatusDoor() { RunStatusDoor(1); }
 
-    uint32_t start = PlatTicks();
-    WaitSince(start, kDoorPauseMs);
-    StopAllSounds();
-    PlaySoundId(gSndGarage, DSBPLAY_LOOPING);
-
-    for (int32_t k = 1; k <= kDoorSteps && !PlatQuitRequested(); ++k) {
-        start = PlatTicks();
-        DrawDoorStep(saved, card, k, 0);
-        FlipDisplay();
-        WaitSince(start, kDoorStepMs);
-    }
-
-    StopAllSounds();
-    PlaySoundId(gSndThud, 0);
-    start = PlatTicks();
-    WaitSince(start, kDoorPauseMs);
-    ReleaseWorkSurface(saved);
-    ReleaseWorkSurface(card);
-}
+void CloseStatusDoor() { RunStatusDoor(0); }

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "engine/bitmap.h"
+#include "engine/bytes.h"
 #include "engine/bob.h"
 #include "engine/display.h"
 #include "engine/input.h"
@@ -47,16 +48,6 @@ constexpr int32_t kEnterRepeatPasses = 19;
 
 int32_t KeyDown(int32_t dik) { return (gKeyState[dik] & 0x80) != 0; }
 
-void Put32(uint8_t* at, int32_t value) {
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int32_t i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-int32_t Get32(const uint8_t* at) {
-    uint32_t v = 0;
-    for (int32_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(at[i]) << (8 * i);
-    return static_cast<int32_t>(v);
-}
 
 // Sleeps ms in slices; ends early once the window is being closed.
 void SleepUnlessQuit(uint32_t ms) {
@@ -119,7 +110,7 @@ void EncodeHighScores(const HighScoreEntry table[HIGH_SCORE_COUNT], uint8_t out[
         r[1] = table[i].name[1];
         r[2] = table[i].name[2];
         r[3] = table[i].unused;
-        Put32(r + 4, table[i].score);
+        PutLE32(r + 4, static_cast<uint32_t>(table[i].score));
     }
 }
 
@@ -130,7 +121,7 @@ void DecodeHighScores(const uint8_t in[HIGH_SCORE_FILE_BYTES], HighScoreEntry ta
         table[i].name[1] = r[1];
         table[i].name[2] = r[2];
         table[i].unused = r[3];
-        table[i].score = Get32(r + 4);
+        table[i].score = static_cast<int32_t>(GetLE32(r + 4));
     }
 }
 

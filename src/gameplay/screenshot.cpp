@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/bytes.h"
 #include "engine/filedialog.h"
 #include "gameplay/gameplay.h"
 #include "platform/platform.h"
@@ -15,15 +16,6 @@ constexpr int32_t kFileHeaderBytes = 14;
 constexpr int32_t kInfoHeaderBytes = 40;
 constexpr int32_t kPixelOffset = kFileHeaderBytes + kInfoHeaderBytes;  // 54
 constexpr int32_t kFileNameSize = 260;
-
-void Put16(uint8_t* at, uint32_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void Put32(uint8_t* at, uint32_t value) {
-    for (int32_t i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 }  // namespace
 
@@ -46,15 +38,15 @@ int32_t WriteScreenshotFile(Surface* source, const char* name) {
     uint8_t* h = file.data();
     h[0] = 'B';
     h[1] = 'M';
-    Put32(h + 2, static_cast<uint32_t>(file.size()));
-    Put32(h + 10, kPixelOffset);
-    Put32(h + 14, kInfoHeaderBytes);
-    Put32(h + 18, static_cast<uint32_t>(width));
-    Put32(h + 22, static_cast<uint32_t>(height));  // positive: bottom row first
-    Put16(h + 26, 1);
-    Put16(h + 28, 24);
-    Put32(h + 30, 0);
-    Put32(h + 34, static_cast<uint32_t>(dataBytes));
+    PutLE32(h + 2, static_cast<uint32_t>(file.size()));
+    PutLE32(h + 10, kPixelOffset);
+    PutLE32(h + 14, kInfoHeaderBytes);
+    PutLE32(h + 18, static_cast<uint32_t>(width));
+    PutLE32(h + 22, static_cast<uint32_t>(height));  // positive: bottom row first
+    PutLE16(h + 26, 1);
+    PutLE16(h + 28, 24);
+    PutLE32(h + 30, 0);
+    PutLE32(h + 34, static_cast<uint32_t>(dataBytes));
 
     // Five-bit fields fill the top of each byte (31 becomes 248); a six-bit
     // green in 5-6-5 becomes 252 at most.

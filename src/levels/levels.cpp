@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/bytes.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
 
@@ -14,12 +15,6 @@ int32_t gLevelGrid[LEVEL_ROWS][LEVEL_COLUMNS];
 
 namespace {
 
-// A 32-bit little-endian signed integer.
-int32_t ReadLE32(const uint8_t* p) {
-    const uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                       static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-    return static_cast<int32_t>(v);
-}
 
 // Reads exactly size bytes from the start of the file into buf; 0 when the
 // file cannot be opened or is shorter.
@@ -42,9 +37,9 @@ int32_t LoadLevelFile(const char* name, int32_t n) {
     LevelCell cells[LEVEL_CELLS];
     for (int32_t i = 0; i < LEVEL_CELLS; ++i) {
         const uint8_t* rec = buf + 12 * i;
-        cells[i].x = ReadLE32(rec);
-        cells[i].y = ReadLE32(rec + 4);
-        cells[i].type = ReadLE32(rec + 8);
+        cells[i].x = static_cast<int32_t>(GetLE32(rec));
+        cells[i].y = static_cast<int32_t>(GetLE32(rec + 4));
+        cells[i].type = static_cast<int32_t>(GetLE32(rec + 8));
         if (cells[i].type < 0 || cells[i].type >= MAP_CELL_TYPES) return 0;
     }
     std::memcpy(&gLevelCells[LevelBaseOf(n)], cells, sizeof cells);
@@ -68,6 +63,6 @@ int32_t LoadWallMap() {
     if (!ReadWholeRecord(name, buf, sizeof buf)) return 0;
     for (int32_t row = 0; row < LEVEL_ROWS; ++row)
         for (int32_t col = 0; col < LEVEL_COLUMNS; ++col)
-            WallMap[row][col] = ReadLE32(buf + 80 * row + 4 * col);
+            WallMap[row][col] = static_cast<int32_t>(GetLE32(buf + 80 * row + 4 * col));
     return 1;
 }

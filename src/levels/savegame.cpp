@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "engine/bytes.h"
 #include "engine/display.h"
 #include "engine/filedialog.h"
 #include "engine/sound.h"
@@ -20,31 +21,21 @@ namespace {
 
 constexpr int32_t kFileNameSize = 260;
 
-void Put32(uint8_t* at, int32_t value) {
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int32_t i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-int32_t Get32(const uint8_t* at) {
-    uint32_t v = 0;
-    for (int32_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(at[i]) << (8 * i);
-    return static_cast<int32_t>(v);
-}
 
 }  // namespace
 
 void EncodeSavedGame(const SavedGame* record, uint8_t out[SAVED_GAME_BYTES]) {
-    Put32(out + 0, record->score);
-    Put32(out + 4, record->lives);
-    Put32(out + 8, record->level);
-    Put32(out + 12, record->levelBase);
+    PutLE32(out + 0, static_cast<uint32_t>(record->score));
+    PutLE32(out + 4, static_cast<uint32_t>(record->lives));
+    PutLE32(out + 8, static_cast<uint32_t>(record->level));
+    PutLE32(out + 12, static_cast<uint32_t>(record->levelBase));
 }
 
 void DecodeSavedGame(const uint8_t in[SAVED_GAME_BYTES], SavedGame* record) {
-    record->score = Get32(in + 0);
-    record->lives = Get32(in + 4);
-    record->level = Get32(in + 8);
-    record->levelBase = Get32(in + 12);
+    record->score = static_cast<int32_t>(GetLE32(in + 0));
+    record->lives = static_cast<int32_t>(GetLE32(in + 4));
+    record->level = static_cast<int32_t>(GetLE32(in + 8));
+    record->levelBase = static_cast<int32_t>(GetLE32(in + 12));
 }
 
 int32_t SavedGameUsable(const SavedGame* record) {
