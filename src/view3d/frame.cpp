@@ -132,34 +132,34 @@ int32_t DrawTunnelMarkers() {
     return 1;
 }
 
-int32_t DrawMapRings(Surface* surface) {
+namespace {
+
+// Rings around the enemies in play (the first (gLevel - 1) / 3 + 1), on a map
+// whose cells are 32 >> shift pixels, drawn at (x0, y0) of the surface.
+void DrawRings(Surface* surface, int32_t shift, int32_t x0, int32_t y0) {
     int32_t pitch = 0;
     uint16_t* pixels = LockSurface(surface, &pitch);
-    if (!pixels) return 1;
+    if (!pixels) return;
     int32_t last = (gLevel - 1) / 3;
     if (last > 9) last = 9;
     for (int32_t i = 0; i <= last; ++i) {
         const Bob& enemy = gEnemies[i];
         if (!(enemy.attr & BOB_VISIBLE)) continue;
-        DrawCircle(pixels, pitch, enemy.x + 16, enemy.y + 16, gPulseRadius, gPulseColour);
+        DrawCircle(pixels, pitch, (enemy.x >> shift) + x0, (enemy.y >> shift) + y0,
+                   gPulseRadius >> shift, gPulseColour);
     }
     UnlockSurface(surface);
+}
+
+}  // namespace
+
+int32_t DrawMapRings(Surface* surface) {
+    DrawRings(surface, 0, 16, 16);
     return 1;
 }
 
 int32_t DrawMiniMapRings(Surface* surface) {
-    int32_t pitch = 0;
-    uint16_t* pixels = LockSurface(surface, &pitch);
-    if (!pixels) return 1;
-    int32_t last = (gLevel - 1) / 3;
-    if (last > 9) last = 9;
-    for (int32_t i = 0; i <= last; ++i) {
-        const Bob& enemy = gEnemies[i];
-        if (!(enemy.attr & BOB_VISIBLE)) continue;
-        DrawCircle(pixels, pitch, (enemy.x >> 2) + 476, (enemy.y >> 2) + 12, gPulseRadius >> 2,
-                   gPulseColour);
-    }
-    UnlockSurface(surface);
+    DrawRings(surface, 2, 476, 12);
     return 1;
 }
 
