@@ -1,8 +1,8 @@
 // SDL backend of the platform layer.
 //
 // One window, "Bix Talmor", full screen on the desktop unless BIX_WINDOWED=1
-// asks for a 1280x960 window; F11 switches between the two.  The game's
-// 16-bit picture goes through a streaming texture and is scaled to fit at
+// asks for a window (1280x960 on most screens); F11 switches between the
+// two.  The game's 16-bit picture goes through a streaming texture and is scaled to fit at
 // its own aspect with black bars.  Window events become the game's window
 // messages; the keyboard is read by scancode into DIK codes; the first game
 // controller (or plain joystick) is followed as it is plugged in and out.
@@ -20,8 +20,23 @@
 namespace {
 
 constexpr const char* kTitle = "Bix Talmor";
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 960;
+// The window: the largest whole multiple of 640x480 that fits the desktop
+// with room to spare, 1280x960 on most screens.
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
+
+void WindowSize(int* w, int* h) {
+    int scale = 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        scale = 1;
+        while (kPictureWidth * (scale + 1) <= usable.w * 9 / 10 &&
+               kPictureHeight * (scale + 1) <= usable.h * 9 / 10)
+            ++scale;
+    }
+    *w = kPictureWidth * scale;
+    *h = kPictureHeight * scale;
+}
 constexpr size_t kMaxMessages = 1024;
 constexpr size_t kMaxText = 4096;
 constexpr int kAudioFrames = 1024;
@@ -227,8 +242,10 @@ int32_t PlatInit() {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (!EnvIs("BIX_WINDOWED", "1"))
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    g.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kWindowWidth, kWindowHeight, flags);
+    int width = 0, height = 0;
+    WindowSize(&width, &height);
+    g.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                height, flags);
     if (!g.window) {
         std::fprintf(stderr, "Bix Talmor: no window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -343,8 +360,11 @@ void PlatToggleFullscreen() {
         return;
     bool full = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(g.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (full)
-        SDL_SetWindowSize(g.window, kWindowWidth, kWindowHeight);
+    if (full) {
+        int width = 0, height = 0;
+        WindowSize(&width, &height);
+        SDL_SetWindowSize(g.window, width, height);
+    }
 }
 
 // ---------------------------------------------------------------------------
