@@ -407,6 +407,7 @@ int32_t FadeInSound(int32_t id, int32_t flags) {
     SetSoundVolume(id, 0);
     PlaySoundId(id, flags);
     for (int32_t p = 1; p <= 100; ++p) {
+        if (PlatQuitRequested()) break;  // the window was closed
         const uint32_t start = PlatTicks();
         SetSoundVolume(id, p);
         const uint32_t elapsed = PlatTicks() - start;

@@ -119,6 +119,7 @@ int32_t TryExit() {
                 break;
             if (PlatQuitRequested())
                 break;
+            PlatSleep(5);
         }
     }
     PlayOnce(gSndDtsclos);

@@ -70,7 +70,11 @@ int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size) {
     if (!name || !*name || (!data && size > 0))
         return 0;
     std::string target = HostName(name);
-    std::string temp = target + ".tmp-XXXXXX";
+    // The temporary file sits in the target's folder under a short name of
+    // its own, so a long target name never makes it too long.
+    const size_t slash = target.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+                       ".bix-XXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0)
         return 0;

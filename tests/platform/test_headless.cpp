@@ -2,10 +2,12 @@
 // boxes, captured frames and the off-line audio mix.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -431,11 +433,10 @@ class HeadlessFiles : public Headless {
 protected:
     void SetUp() override {
         Headless::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("bix-headless-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        // A folder of its own, so runs side by side never share it.
+        std::string pattern = (std::filesystem::temp_directory_path() / "bix-headless-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
     }
     void TearDown() override {
         std::filesystem::remove_all(dir);

@@ -88,8 +88,8 @@ class SdlBackend : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // ctest sets these; a direct run of the binary gets them here.
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 };
 
@@ -133,11 +133,13 @@ TEST_F(SdlBackend, StartsPresentsReadsAndCloses) {
     EXPECT_STREQ(text, "");
     PlatTextInput(0);
 
-    EXPECT_EQ(PlatJoystickAttached(), 0);
-    PlatJoystick j{};
-    j.x = 12345;
-    EXPECT_EQ(PlatReadJoystick(&j, -256, 256, -256, 256), 0);
-    EXPECT_EQ(j.x, 12345);
+    // Without a controller plugged in, a read gives nothing and leaves the record.
+    if (!PlatJoystickAttached()) {
+        PlatJoystick j{};
+        j.x = 12345;
+        EXPECT_EQ(PlatReadJoystick(&j, -256, 256, -256, 256), 0);
+        EXPECT_EQ(j.x, 12345);
+    }
 
     PlatShowCursor(0);
     PlatShowCursor(1);
