@@ -156,10 +156,19 @@ int32_t LoadHighScores() {
     uint8_t bytes[HIGH_SCORE_FILE_BYTES + 1];
     const size_t got = std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
-    // An empty file is an empty table; any size but a whole table is a
-    // damaged file, read as an empty table (and kept until a new entry).
-    if (got == HIGH_SCORE_FILE_BYTES) DecodeHighScores(bytes, gHighScores);
-    else std::memset(gHighScores, 0, sizeof gHighScores);
+    // The whole records the file holds are the table; a short file leaves
+    // the rest empty, and bytes past the table are ignored, so a damaged file
+    // never costs the scores it still holds.
+    std::memset(gHighScores, 0, sizeof gHighScores);
+    const size_t tableBytes = HIGH_SCORE_FILE_BYTES;
+    const size_t whole = (got < tableBytes ? got : tableBytes) / 8;
+    if (whole > 0) {
+        uint8_t table[HIGH_SCORE_FILE_BYTES] = {};
+        std::memcpy(table, bytes, whole * 8);
+        HighScoreEntry read[3];
+        DecodeHighScores(table, read);
+        for (size_t i = 0; i < whole; ++i) gHighScores[i] = read[i];
+    }
 
     const int32_t rank = HighScoreRankOf(gHighScores, gScore);
     if (rank < 0) return 0;

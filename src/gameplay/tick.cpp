@@ -235,6 +235,7 @@ void MagicPrompt() {
             gMagicMode = 0;
             break;
         }
+        PlatSleep(10);
     }
     PlatSleep(150);
     ResumeLevelSounds();

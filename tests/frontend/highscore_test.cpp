@@ -188,24 +188,26 @@ TEST_F(HighScoreTest, EscLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadFile(), stored);
 }
 
-// A file of the wrong size is no table: the game starts from an empty one
-// and keeps the file until a new entry replaces it.
-TEST_F(HighScoreTest, ADamagedFileIsKeptUntilANewEntry) {
-    const std::vector<uint8_t> damaged(10, 0xEE);
-    WriteFile(damaged);
-    gScore = 50;
-    ASSERT_EQ(LoadHighScores(), 1);
-    EXPECT_EQ(gHighScoreRank, 0);
-    for (const HighScoreEntry& e : gHighScores) EXPECT_EQ(e.score, 0);
-
-    HeadlessScriptTap(1000, DIK_ESCAPE, 40);
-    EXPECT_EQ(RunHighScoreEntry(), 0);
-    EXPECT_EQ(ReadFile(), damaged);
-
-    HeadlessReset();
-    ScriptEnters({100, 1000, 2000});
-    ASSERT_EQ(RunHighScoreEntry(), 1);
-    EXPECT_EQ(ReadFile(), TableBytes({Entry(0, 0, 0, 50)}));
+// A damaged file never costs the scores it still holds: a short one gives
+// its whole records (the rest empty), a long one its first three.
+TEST_F(HighScoreTest, ADamagedFileKeepsItsWholeRecords) {
+    const std::vector<uint8_t> three = TableBytes({Entry(1, 2, 3, 900), Entry(4, 5, 6, 500), Entry(7, 8, 9, 100)});
+    struct Case {
+        size_t keep;        // bytes of the table written
+        size_t extra;       // stray bytes after them
+        int32_t records;    // whole records read back
+    } cases[] = {{24, 1, 3}, {16, 0, 2}, {13, 0, 1}, {7, 0, 0}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes(three.begin(), three.begin() + static_cast<long>(c.keep));
+        bytes.resize(bytes.size() + c.extra, 0xEE);
+        WriteFile(bytes);
+        gScore = 50;  // enters only a table with a free row
+        EXPECT_EQ(LoadHighScores(), c.records < 3 ? 1 : 0) << c.keep;
+        const int32_t scores[3] = {900, 500, 100};
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(gHighScores[i].score, i < c.records ? scores[i] : 0) << c.keep << " row " << i;
+        EXPECT_EQ(ReadFile(), bytes) << "reading never rewrites the file";
+    }
 }
 
 TEST_F(HighScoreTest, TheFileRoundTripsThroughTheTable) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -175,11 +176,21 @@ class WorldTexturesTest : public viewtest::ViewTest {};
 
 TEST_F(WorldTexturesTest, AMissingFloorLeavesOnlyTheWallSwitched) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "bix_view3d_world";
-    fs::remove_all(dir);
+    std::string pattern = (fs::temp_directory_path() / "bix_view3d_world_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
     fs::create_directories(dir / "Bitmaps");
     const fs::path old = fs::current_path();
     fs::current_path(dir);
+    // Back to the build folder however the test ends.
+    struct Back {
+        fs::path to, made;
+        ~Back() {
+            std::error_code ec;
+            fs::current_path(to, ec);
+            fs::remove_all(made, ec);
+        }
+    } back{old, dir};
     const char* names[] = {"Wall", "Corner", "Ceiling", "North", "South", "East", "West"};
     for (const char* n : names) WriteBmp(std::string("Bitmaps/") + n + "4.bmp", 256, 256, 255, 0, 0);
     WriteBmp("Bitmaps/Floor4.bmp", 128, 128, 0, 0, 255);
@@ -199,8 +210,6 @@ TEST_F(WorldTexturesTest, AMissingFloorLeavesOnlyTheWallSwitched) {
     EXPECT_EQ(gCornerTex.pixels[0], red);
     ASSERT_EQ(HeadlessMessages().size(), 1u);
     EXPECT_EQ(HeadlessMessages()[0], "Unable to Open Bitmap: Bitmaps\\Floor5.bmp");
-    fs::current_path(old);
-    fs::remove_all(dir);
 }
 
 }  // namespace
