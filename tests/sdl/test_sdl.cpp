@@ -1,8 +1,6 @@
 // The SDL backend, started once on SDL's dummy drivers, and its key table.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,47 +28,47 @@ TEST_P(SdlKeys, ScancodeMapsToDik) {
 
 INSTANTIATE_TEST_SUITE_P(GameKeys, SdlKeys,
     ::testing::Values(
-        KeyCase{SDL_SCANCODE_UP, DIK_UP, "Up"},
-        KeyCase{SDL_SCANCODE_DOWN, DIK_DOWN, "Down"},
-        KeyCase{SDL_SCANCODE_LEFT, DIK_LEFT, "Left"},
-        KeyCase{SDL_SCANCODE_RIGHT, DIK_RIGHT, "Right"},
-        KeyCase{SDL_SCANCODE_RETURN, DIK_RETURN, "Return"},
-        KeyCase{SDL_SCANCODE_KP_ENTER, DIK_NUMPADENTER, "KeypadEnter"},
-        KeyCase{SDL_SCANCODE_ESCAPE, DIK_ESCAPE, "Escape"},
-        KeyCase{SDL_SCANCODE_SPACE, DIK_SPACE, "Space"},
-        KeyCase{SDL_SCANCODE_F1, DIK_F1, "F1"},
-        KeyCase{SDL_SCANCODE_F2, DIK_F2, "F2"},
-        KeyCase{SDL_SCANCODE_F11, DIK_F11, "F11"},
-        KeyCase{SDL_SCANCODE_F12, DIK_F12, "F12"},
-        KeyCase{SDL_SCANCODE_P, DIK_P, "P"},
-        KeyCase{SDL_SCANCODE_S, DIK_S, "S"},
-        KeyCase{SDL_SCANCODE_M, DIK_M, "M"},
-        KeyCase{SDL_SCANCODE_Y, DIK_Y, "Y"},
-        KeyCase{SDL_SCANCODE_N, DIK_N, "N"},
-        KeyCase{SDL_SCANCODE_A, DIK_A, "A"},
-        KeyCase{SDL_SCANCODE_Z, DIK_Z, "Z"},
-        KeyCase{SDL_SCANCODE_0, DIK_0, "Digit0"},
-        KeyCase{SDL_SCANCODE_1, DIK_1, "Digit1"},
-        KeyCase{SDL_SCANCODE_9, DIK_9, "Digit9"},
-        KeyCase{SDL_SCANCODE_LCTRL, DIK_LCONTROL, "LCtrl"},
-        KeyCase{SDL_SCANCODE_RCTRL, DIK_RCONTROL, "RCtrl"},
-        KeyCase{SDL_SCANCODE_LSHIFT, DIK_LSHIFT, "LShift"},
-        KeyCase{SDL_SCANCODE_RSHIFT, DIK_RSHIFT, "RShift"},
-        KeyCase{SDL_SCANCODE_LALT, DIK_LMENU, "LAlt"},
-        KeyCase{SDL_SCANCODE_RALT, DIK_RMENU, "RAlt"},
-        KeyCase{SDL_SCANCODE_BACKSPACE, DIK_BACK, "Backspace"},
-        KeyCase{SDL_SCANCODE_PAGEUP, DIK_PRIOR, "PageUp"},
-        KeyCase{SDL_SCANCODE_PAGEDOWN, DIK_NEXT, "PageDown"},
-        KeyCase{SDL_SCANCODE_SEMICOLON, DIK_SEMICOLON, "Semicolon"},
-        KeyCase{SDL_SCANCODE_UNKNOWN, 0, "Unknown"},
-        KeyCase{SDL_SCANCODE_CAPSLOCK, 0, "CapsLockHasNoGameCode"},
+        KeyCase{SdlScancodeOf("Up"), DIK_UP, "Up"},
+        KeyCase{SdlScancodeOf("Down"), DIK_DOWN, "Down"},
+        KeyCase{SdlScancodeOf("Left"), DIK_LEFT, "Left"},
+        KeyCase{SdlScancodeOf("Right"), DIK_RIGHT, "Right"},
+        KeyCase{SdlScancodeOf("Return"), DIK_RETURN, "Return"},
+        KeyCase{SdlScancodeOf("Keypad Enter"), DIK_NUMPADENTER, "KeypadEnter"},
+        KeyCase{SdlScancodeOf("Escape"), DIK_ESCAPE, "Escape"},
+        KeyCase{SdlScancodeOf("Space"), DIK_SPACE, "Space"},
+        KeyCase{SdlScancodeOf("F1"), DIK_F1, "F1"},
+        KeyCase{SdlScancodeOf("F2"), DIK_F2, "F2"},
+        KeyCase{SdlScancodeOf("F11"), DIK_F11, "F11"},
+        KeyCase{SdlScancodeOf("F12"), DIK_F12, "F12"},
+        KeyCase{SdlScancodeOf("P"), DIK_P, "P"},
+        KeyCase{SdlScancodeOf("S"), DIK_S, "S"},
+        KeyCase{SdlScancodeOf("M"), DIK_M, "M"},
+        KeyCase{SdlScancodeOf("Y"), DIK_Y, "Y"},
+        KeyCase{SdlScancodeOf("N"), DIK_N, "N"},
+        KeyCase{SdlScancodeOf("A"), DIK_A, "A"},
+        KeyCase{SdlScancodeOf("Z"), DIK_Z, "Z"},
+        KeyCase{SdlScancodeOf("0"), DIK_0, "Digit0"},
+        KeyCase{SdlScancodeOf("1"), DIK_1, "Digit1"},
+        KeyCase{SdlScancodeOf("9"), DIK_9, "Digit9"},
+        KeyCase{SdlScancodeOf("Left Ctrl"), DIK_LCONTROL, "LCtrl"},
+        KeyCase{SdlScancodeOf("Right Ctrl"), DIK_RCONTROL, "RCtrl"},
+        KeyCase{SdlScancodeOf("Left Shift"), DIK_LSHIFT, "LShift"},
+        KeyCase{SdlScancodeOf("Right Shift"), DIK_RSHIFT, "RShift"},
+        KeyCase{SdlScancodeOf("Left Alt"), DIK_LMENU, "LAlt"},
+        KeyCase{SdlScancodeOf("Right Alt"), DIK_RMENU, "RAlt"},
+        KeyCase{SdlScancodeOf("Backspace"), DIK_BACK, "Backspace"},
+        KeyCase{SdlScancodeOf("PageUp"), DIK_PRIOR, "PageUp"},
+        KeyCase{SdlScancodeOf("PageDown"), DIK_NEXT, "PageDown"},
+        KeyCase{SdlScancodeOf(";"), DIK_SEMICOLON, "Semicolon"},
+        KeyCase{0, 0, "Unknown"},
+        KeyCase{SdlScancodeOf("CapsLock"), 0, "CapsLockHasNoGameCode"},
         KeyCase{-1, 0, "Negative"},
-        KeyCase{SDL_NUM_SCANCODES, 0, "PastTheEnd"}),
+        KeyCase{SdlScancodeCount(), 0, "PastTheEnd"}),
     [](const ::testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
 
 TEST(SdlKeyTable, NoTwoScancodesShareADik) {
     std::vector<int> owner(256, -1);
-    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    for (int sc = 0; sc < SdlScancodeCount(); ++sc) {
         int32_t dik = SdlScancodeToDik(sc);
         ASSERT_GE(dik, 0);
         ASSERT_LT(dik, 256);
@@ -179,11 +177,9 @@ TEST_F(SdlBackend, QuitEventBecomesOneQuitMessage) {
     PlatMessage m;
     while (PlatPeekMessage(&m)) {
     }
-    SDL_Event e;
-    SDL_zero(e);
-    e.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    // Closing a window gives SDL two quit events.
+    ASSERT_EQ(SdlPushQuitEvent(), 1);
+    ASSERT_EQ(SdlPushQuitEvent(), 1);
     PlatWaitMessage();  // one waits: returns at once
     int quits = 0;
     while (PlatPeekMessage(&m))

@@ -70,3 +70,14 @@ int32_t SdlScancodeToDik(int32_t scancode) {
         return 0;
     return kTable.dik[scancode];
 }
+
+int32_t SdlScancodeOf(const char* keyName) { return static_cast<int32_t>(SDL_GetScancodeFromName(keyName)); }
+
+int32_t SdlScancodeCount() { return SDL_NUM_SCANCODES; }
+
+int32_t SdlPushQuitEvent() {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_QUIT;
+    return SDL_PushEvent(&e) == 1 ? 1 : 0;
+}

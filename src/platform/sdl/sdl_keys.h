@@ -5,3 +5,11 @@
 
 // The DIK code of an SDL scancode, or 0 for a key the game has no code for.
 int32_t SdlScancodeToDik(int32_t scancode);
+
+// For the backend's tests, which see SDL only through these.
+// SDL's scancode of a key by its SDL name ("Up", "Left Ctrl"), 0 if none.
+int32_t SdlScancodeOf(const char* keyName);
+// One past the highest scancode.
+int32_t SdlScancodeCount();
+// Puts a quit event in SDL's queue, as closing the window does; 1 when queued.
+int32_t SdlPushQuitEvent();
