@@ -55,6 +55,19 @@ void PlatShowCursor(int32_t show);
 // Switches between full screen and a window.
 void PlatToggleFullscreen();
 
+// Where and how the window was last shown, remembered between runs.
+struct PlatWindowPlacement {
+    int32_t fullscreen;      // 1 full screen, 0 a window
+    int32_t x, y;            // the window's place on the desktop
+    int32_t width, height;   // the window's size; 0 = the game's own choice
+    int32_t hasPlace;        // 1 when x and y are known
+};
+// Sets how the screen opens; call before PlatOpenScreen.  Without a call
+// the screen opens as the environment says (full screen by default).
+void PlatSetWindowPlacement(const PlatWindowPlacement* placement);
+// Reads how the window stands now (or how it will open).  Returns 1.
+int32_t PlatGetWindowPlacement(PlatWindowPlacement* out);
+
 // ---------------------------------------------------------------------------
 // Window messages, as the main loop sees them.
 

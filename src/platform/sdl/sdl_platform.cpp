@@ -355,6 +355,14 @@ void PlatShowCursor(int32_t show) {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// The window's placement (to be filled in by the window work).
+void PlatSetWindowPlacement(const PlatWindowPlacement* /*placement*/) {}
+
+int32_t PlatGetWindowPlacement(PlatWindowPlacement* out) {
+    *out = PlatWindowPlacement{1, 0, 0, 0, 0, 0};
+    return 1;
+}
+
 void PlatToggleFullscreen() {
     if (!g.window)
         return;
