@@ -62,11 +62,32 @@ struct PlatWindowPlacement {
     int32_t width, height;   // the window's size; 0 = the game's own choice
     int32_t hasPlace;        // 1 when x and y are known
 };
-// Sets how the screen opens; call before PlatOpenScreen.  Without a call
-// the screen opens as the environment says (full screen by default).
+// How the screen opens, from the weakest choice to the strongest:
+//  1. full screen, in a window of the game's own size;
+//  2. PlatSetWindowPlacement: what was remembered from the last run;
+//  3. the environment: BIX_WINDOWED=1 opens a window, BIX_WINDOWED=0 full
+//     screen (the fullscreen flag only; size and place stay as remembered);
+//  4. PlatSetFullscreenChoice: --window or --fullscreen on the command line.
+// Call both before PlatInit.  Called while the window is open,
+// PlatSetWindowPlacement moves and sizes it at once.
 void PlatSetWindowPlacement(const PlatWindowPlacement* placement);
-// Reads how the window stands now (or how it will open).  Returns 1.
+void PlatSetFullscreenChoice(int32_t fullscreen);
+// Reads how the window stands now: full screen or not, and the size and
+// place it has (or last had) as a window, for saving at shut-down.  After
+// PlatShutdown it gives the state the window had when it closed; before
+// PlatInit, how it will open.  Returns 1, or 0 for a null out.
 int32_t PlatGetWindowPlacement(PlatWindowPlacement* out);
+
+// How the picture reaches the screen: "auto" (default: the cheapest way
+// that draws right; a GPU renderer only on a real GPU), "surface" (the
+// game's own scaled copy into the window), "software" (SDL's software
+// renderer) or "accelerated" (SDL's GPU renderer, with vsync).  Call before
+// PlatInit; it wins over BIX_RENDERER.  Returns 1, or 0 for an unknown name.
+// The choice is written to stderr once when the window opens.  Headless
+// keeps the name and draws nothing.
+int32_t PlatSetRenderer(const char* name);
+// The way in use (or to be used when the platform is not up).
+const char* PlatRendererName();
 
 // ---------------------------------------------------------------------------
 // Window messages, as the main loop sees them.

@@ -63,6 +63,9 @@ struct HeadlessState {
 
     int32_t cursorShown = 1;
     int32_t fullscreenToggles = 0;
+    PlatWindowPlacement placement{1, 0, 0, 0, 0, 0};
+    int32_t fullscreenChoice = -1;          // -1: none given
+    std::string renderer = "auto";
 
     int32_t audioAvailable = 1;
     PlatAudioCallback audioCallback = nullptr;
@@ -268,16 +271,42 @@ void PlatShowCursor(int32_t show) {
     g.cursorShown = show ? 1 : 0;
 }
 
-// The window's placement (to be filled in by the window work).
-void PlatSetWindowPlacement(const PlatWindowPlacement* /*placement*/) {}
+// The placement is only kept, so that tests can read back what was set;
+// a toggle turns its fullscreen flag over.
+void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
+    if (placement)
+        g.placement = *placement;
+}
+
+void PlatSetFullscreenChoice(int32_t fullscreen) {
+    g.fullscreenChoice = fullscreen ? 1 : 0;
+    g.placement.fullscreen = g.fullscreenChoice;
+}
 
 int32_t PlatGetWindowPlacement(PlatWindowPlacement* out) {
-    *out = PlatWindowPlacement{1, 0, 0, 0, 0, 0};
+    if (!out)
+        return 0;
+    *out = g.placement;
     return 1;
 }
 
 void PlatToggleFullscreen() {
     ++g.fullscreenToggles;
+    g.placement.fullscreen = g.placement.fullscreen ? 0 : 1;
+}
+
+int32_t PlatSetRenderer(const char* name) {
+    static const char* const kNames[] = {"auto", "surface", "software", "accelerated"};
+    for (const char* n : kNames)
+        if (name && std::strcmp(name, n) == 0) {
+            g.renderer = n;
+            return 1;
+        }
+    return 0;
+}
+
+const char* PlatRendererName() {
+    return g.renderer.c_str();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,21 +1,38 @@
 // SDL backend of the platform layer.
 //
-// One window, "Bix Talmor", full screen on the desktop unless BIX_WINDOWED=1
-// asks for a window (1280x960 on most screens); F11 switches between the
-// two.  The game's 16-bit picture goes through a streaming texture and is scaled to fit at
-// its own aspect with black bars.  Window events become the game's window
-// messages; the keyboard is read by scancode into DIK codes; the first game
-// controller (or plain joystick) is followed as it is plugged in and out.
+// One window, "Bix Talmor", full screen on the desktop unless asked for a
+// window (1280x960 on most screens); F11 switches between the two.  On an X
+// server without a window manager nobody makes a window full screen, so the
+// backend does it itself: a borderless window over the whole display.
+//
+// The game's 16-bit picture is shown in one of three ways, chosen once at
+// start-up (PlatSetRenderer, BIX_RENDERER, or the cheapest that draws right):
+//   surface      our own scaled copy into the window's pixels (no OpenGL)
+//   software     SDL's software renderer
+//   accelerated  SDL's GPU renderer with vsync, taken only on a real GPU
+// Either way the picture fills the window at its own aspect, with black
+// bars, and the backend keeps the last picture so that an exposed or resized
+// window shows it again at once, whatever the game is doing.
+//
+// Window events become the game's window messages; the keyboard is read by
+// scancode into DIK codes; the first game controller (or plain joystick) is
+// followed as it is plugged in and out.
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <dirent.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_present.h"
 
 namespace {
 
@@ -44,15 +61,53 @@ constexpr int kAudioFrames = 1024;
 constexpr uint64_t kFrameMicros = 16667;
 constexpr uint64_t kFastPresentMicros = 15000;
 
+enum PresentMode : int32_t {
+    MODE_AUTO = 0,
+    MODE_SURFACE = 1,
+    MODE_SOFTWARE = 2,
+    MODE_ACCELERATED = 3,
+};
+
+const char* const kModeNames[] = {"auto", "surface", "software", "accelerated"};
+
+// Where the choice of the fullscreen flag came from, strongest last.
+enum FullscreenSource : int32_t {
+    FS_DEFAULT = 0,
+    FS_REMEMBERED = 1,
+    FS_ENVIRONMENT = 2,
+    FS_COMMAND_LINE = 3,
+};
+
 struct SdlState {
     int32_t up = 0;
     int32_t controllerSystem = 0;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    int32_t mode = MODE_AUTO;
+    const char* modeWhy = "";
+    SDL_Renderer* renderer = nullptr;   // software and accelerated modes
     int32_t vsync = 0;
     SDL_Texture* texture = nullptr;
-    int32_t width = 0, height = 0;
+    int32_t width = 0, height = 0;      // the opened screen's picture
+    PlatPixelFormat format = PLAT_FORMAT_565;
     uint64_t lastPresent = 0;           // performance counter at the last present
+
+    // The last picture shown, packed rows, redrawn by the backend itself.
+    std::vector<uint16_t> lastFrame;
+    int32_t haveFrame = 0;
+    // Surface mode: the window's pixels as last laid out.
+    int32_t dirty = 1;                  // bars and picture must be drawn whole
+    int32_t surfaceW = 0, surfaceH = 0;
+    PixelTables tables{};
+    int32_t tablesFor = -1;             // the format the tables were made for
+    std::vector<int32_t> xmap;
+
+    // The window's placement.
+    int32_t noWindowManager = 0;        // X11 with nobody to make it full screen
+    int32_t fullscreen = 1;
+    int32_t windowedW = 0, windowedH = 0;
+    int32_t windowedX = 0, windowedY = 0, windowedHasPlace = 0;
+
+    int32_t firstPictureReported = 0;
 
     std::deque<PlatMessage> messages;
     int32_t quitRequested = 0;
@@ -69,9 +124,29 @@ struct SdlState {
 
 SdlState g;
 
+// Chosen before PlatInit and kept across a shut-down.
+struct SdlChoices {
+    int32_t mode = MODE_AUTO;           // asked for by PlatSetRenderer
+    int32_t modeSet = 0;
+    PlatWindowPlacement placement{1, 0, 0, 0, 0, 0};
+    int32_t placementSet = 0;
+    int32_t commandLineFullscreen = -1; // -1 not given
+};
+
+SdlChoices gChoice;
+
 bool EnvIs(const char* name, const char* value) {
     const char* v = std::getenv(name);
     return v && std::strcmp(v, value) == 0;
+}
+
+int32_t ModeByName(const char* name) {
+    if (!name)
+        return -1;
+    for (int32_t i = 0; i < 4; ++i)
+        if (std::strcmp(name, kModeNames[i]) == 0)
+            return i;
+    return -1;
 }
 
 void Queue(int32_t type, int32_t param) {
@@ -115,13 +190,181 @@ void OpenFirstController() {
         g.joystickId = SDL_JoystickInstanceID(g.joystick);
 }
 
+// ---------------------------------------------------------------------------
+// Showing the picture
+
+// With BIX_TIMING set, the moments of start-up go to stderr in wall-clock
+// time, so that whoever started the program can subtract the moment it ran
+// it.
+void Stamp(const char* what) {
+    static const bool on = std::getenv("BIX_TIMING") != nullptr;
+    if (!on)
+        return;
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    std::fprintf(stderr, "Bix Talmor: %s at %lld.%06ld\n", what, static_cast<long long>(tv.tv_sec),
+                 static_cast<long>(tv.tv_usec));
+}
+
+void ReportFirstPicture() {
+    if (g.firstPictureReported)
+        return;
+    g.firstPictureReported = 1;
+    Stamp("first picture");
+}
+
+// Surface mode: draws the last picture into the window's own pixels and
+// hands them to the system; only the picture's rectangle unless the bars
+// must be drawn too.
+void DrawSurface() {
+    SDL_Surface* s = SDL_GetWindowSurface(g.window);
+    if (!s || !s->pixels || s->format->BytesPerPixel != 4)
+        return;
+    if (s->w != g.surfaceW || s->h != g.surfaceH) {
+        g.surfaceW = s->w;
+        g.surfaceH = s->h;
+        g.dirty = 1;
+    }
+    if (g.tablesFor != g.format) {
+        const SDL_PixelFormat* f = s->format;
+        MakePixelTables(&g.tables, g.format, f->Rshift, f->Gshift, f->Bshift, f->Amask);
+        g.tablesFor = g.format;
+    }
+    PresentRect r = FitPicture(s->w, s->h, g.width, g.height);
+    bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+    if (g.dirty)
+        FillPixels(static_cast<uint32_t*>(s->pixels), s->pitch, s->w, s->h, g.tables.hi[0] | g.tables.lo[0]);
+    if (g.haveFrame)
+        ScaleCopy(g.lastFrame.data(), g.width * 2, g.width, g.height, static_cast<uint32_t*>(s->pixels),
+                  s->pitch, r, &g.tables, &g.xmap);
+    if (locked)
+        SDL_UnlockSurface(s);
+    if (g.dirty || r.w <= 0) {
+        SDL_UpdateWindowSurface(g.window);
+    } else {
+        SDL_Rect rect{r.x, r.y, r.w, r.h};
+        SDL_UpdateWindowSurfaceRects(g.window, &rect, 1);
+    }
+    g.dirty = 0;
+}
+
+void DrawRenderer() {
+    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g.renderer);
+    if (g.texture && g.haveFrame)
+        SDL_RenderCopy(g.renderer, g.texture, nullptr, nullptr);
+    SDL_RenderPresent(g.renderer);
+}
+
+// Shows the last picture again (an exposed or resized window).
+void Redraw() {
+    if (!g.window)
+        return;
+    g.dirty = 1;
+    if (g.mode == MODE_SURFACE) {
+        if (g.width > 0)
+            DrawSurface();
+    } else if (g.renderer) {
+        DrawRenderer();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The window's placement
+
+// 1 when the X server has a window manager (one that names itself on the
+// root window, as they all do).
+bool HasWindowManager(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0)
+        return true;  // elsewhere the system makes windows full screen itself
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return true;
+    Display* d = info.info.x11.display;
+    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                    &count, &after, &data) == Success &&
+                 type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+void DisplayBounds(SDL_Rect* r) {
+    int index = g.window ? SDL_GetWindowDisplayIndex(g.window) : 0;
+    if (index < 0 || SDL_GetDisplayBounds(index, r) != 0)
+        *r = SDL_Rect{0, 0, kPictureWidth, kPictureHeight};
+}
+
+// Remembers the window's size and place while it is a window.
+void NoteWindowed() {
+    if (!g.window || g.fullscreen)
+        return;
+    SDL_GetWindowSize(g.window, &g.windowedW, &g.windowedH);
+    SDL_GetWindowPosition(g.window, &g.windowedX, &g.windowedY);
+    g.windowedHasPlace = 1;
+}
+
+void ApplyFullscreen(int32_t on) {
+    if (!g.window)
+        return;
+    if (g.noWindowManager) {
+        if (on) {
+            SDL_Rect b;
+            DisplayBounds(&b);
+            SDL_SetWindowBordered(g.window, SDL_FALSE);
+            SDL_SetWindowPosition(g.window, b.x, b.y);
+            SDL_SetWindowSize(g.window, b.w, b.h);
+            SDL_SetWindowInputFocus(g.window);
+        } else {
+            SDL_SetWindowBordered(g.window, SDL_TRUE);
+            SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
+            if (g.windowedHasPlace)
+                SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+            else
+                SDL_SetWindowPosition(g.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    } else {
+        SDL_SetWindowFullscreen(g.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!on) {
+            SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
+            if (g.windowedHasPlace)
+                SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+        }
+    }
+    g.fullscreen = on ? 1 : 0;
+    g.dirty = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
 void HandleWindowEvent(const SDL_WindowEvent& w) {
     switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(PLAT_MSG_ACTIVATE, 1); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:   Queue(PLAT_MSG_ACTIVATE, 0); break;
     case SDL_WINDOWEVENT_MINIMIZED:    Queue(PLAT_MSG_MINIMIZE, 0); break;
-    case SDL_WINDOWEVENT_RESTORED:     Queue(PLAT_MSG_RESTORE, 0); break;
-    case SDL_WINDOWEVENT_EXPOSED:      Queue(PLAT_MSG_PAINT, 0); break;
+    case SDL_WINDOWEVENT_RESTORED:     Queue(PLAT_MSG_RESTORE, 0); Redraw(); break;
+    case SDL_WINDOWEVENT_EXPOSED:      Redraw(); Queue(PLAT_MSG_PAINT, 0); break;
+    case SDL_WINDOWEVENT_SHOWN:        Redraw(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        NoteWindowed();
+        Redraw();
+        break;
+    case SDL_WINDOWEVENT_MOVED:        NoteWindowed(); break;
     case SDL_WINDOWEVENT_CLOSE:        RequestQuit(); break;
     default: break;
     }
@@ -168,18 +411,107 @@ void PumpEvents() {
         HandleEvent(e);
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+// ---------------------------------------------------------------------------
+// Choosing how the picture is shown
+
+// 1 when the machine has a GPU device node at all.
+bool HaveGpuDevice() {
+    DIR* dir = opendir("/dev/dri");
+    if (!dir)
+        return false;
+    bool found = false;
+    while (dirent* e = readdir(dir))
+        if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0)
+            found = true;
+    closedir(dir);
+    return found;
+}
+
+// 1 when the renderer draws with OpenGL on a software rasteriser.
+bool RendererIsSoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name)
+        return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0)
+        return std::strcmp(info.name, "software") == 0;
+    typedef const unsigned char* (*GetStringFn)(unsigned int);
+    GetStringFn getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString)
+        return false;
+    const unsigned int kGlRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name)
+        return false;
+    return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast") ||
+           std::strstr(name, "Software") || std::strstr(name, "software");
+}
+
+SDL_Renderer* CreateAccelerated() {
+    SDL_Renderer* r = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r)
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!r)
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        r = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
     return r;
+}
+
+// Picks the way of showing the picture; 1, or 0 when none works.
+int32_t ChooseMode(int32_t wanted, const char* why) {
+    g.modeWhy = why;
+    if (wanted == MODE_AUTO) {
+        wanted = MODE_SURFACE;
+        g.modeWhy = "no GPU";
+        if (HaveGpuDevice()) {
+            g.renderer = CreateAccelerated();
+            if (g.renderer && !RendererIsSoftwareGl(g.renderer)) {
+                wanted = MODE_ACCELERATED;
+                g.modeWhy = "GPU";
+            } else {
+                if (g.renderer)
+                    SDL_DestroyRenderer(g.renderer);
+                g.renderer = nullptr;
+                g.modeWhy = "no GPU driver, only a software OpenGL";
+            }
+        }
+    }
+    if (wanted == MODE_ACCELERATED && !g.renderer) {
+        g.renderer = CreateAccelerated();
+        if (!g.renderer) {
+            std::fprintf(stderr, "Bix Talmor: no accelerated renderer (%s), drawing it ourselves\n",
+                         SDL_GetError());
+            wanted = MODE_SURFACE;
+        }
+    }
+    if (wanted == MODE_SOFTWARE) {
+        g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!g.renderer) {
+            std::fprintf(stderr, "Bix Talmor: no renderer: %s\n", SDL_GetError());
+            return 0;
+        }
+    }
+    if (wanted == MODE_SURFACE) {
+        SDL_Surface* s = SDL_GetWindowSurface(g.window);
+        if (!s || s->format->BytesPerPixel != 4 || s->format->Rloss || s->format->Gloss || s->format->Bloss) {
+            // A window of another depth: SDL's software renderer converts it.
+            g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
+            if (!g.renderer) {
+                std::fprintf(stderr, "Bix Talmor: no renderer: %s\n", SDL_GetError());
+                return 0;
+            }
+            wanted = MODE_SOFTWARE;
+            g.modeWhy = "the window is not 32-bit";
+        }
+    }
+    g.mode = wanted;
+    if (g.renderer) {
+        SDL_RendererInfo info;
+        g.vsync = SDL_GetRendererInfo(g.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
+    }
+    std::fprintf(stderr, "Bix Talmor: renderer %s (%s)\n", kModeNames[g.mode], g.modeWhy);
+    return 1;
 }
 
 bool RendererOffers(Uint32 format) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(g.renderer, &info) != 0)
+    if (!g.renderer || SDL_GetRendererInfo(g.renderer, &info) != 0)
         return false;
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
         if (info.texture_formats[i] == format)
@@ -193,7 +525,7 @@ PlatPixelFormat ChooseFormat() {
     if (EnvIs("BIX_PIXEL_FORMAT", "565"))
         return PLAT_FORMAT_565;
     // 5-6-5 unless the renderer takes 5-5-5 textures and not 5-6-5 ones.
-    if (RendererOffers(SDL_PIXELFORMAT_RGB555) && !RendererOffers(SDL_PIXELFORMAT_RGB565))
+    if (g.renderer && RendererOffers(SDL_PIXELFORMAT_RGB555) && !RendererOffers(SDL_PIXELFORMAT_RGB565))
         return PLAT_FORMAT_555;
     return PLAT_FORMAT_565;
 }
@@ -231,39 +563,84 @@ void SDLCALL AudioTrampoline(void* /*user*/, Uint8* stream, int len) {
 int32_t PlatInit() {
     if (g.up)
         return 1;
+    Stamp("platform start");
+    int32_t wanted = MODE_AUTO;
+    const char* why = "chosen";
+    if (gChoice.modeSet) {
+        wanted = gChoice.mode;
+        why = "asked for";
+    } else if (const char* env = std::getenv("BIX_RENDERER")) {
+        int32_t m = ModeByName(env);
+        if (m < 0)
+            std::fprintf(stderr, "Bix Talmor: BIX_RENDERER=%s is none of auto, surface, software, accelerated\n",
+                         env);
+        else
+            wanted = m;
+        why = "BIX_RENDERER";
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // The window's own pixels stay plain memory: no renderer behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "Bix Talmor: SDL could not start: %s\n", SDL_GetError());
         return 0;
     }
+    Stamp("video up");
     g.controllerSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? 1 : 0;
+    Stamp("controllers up");
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (!EnvIs("BIX_WINDOWED", "1"))
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    int width = 0, height = 0;
-    WindowSize(&width, &height);
-    g.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                height, flags);
+    // Full screen unless a weaker choice is overruled by a stronger one:
+    // remembered, then the environment, then the command line.
+    int32_t full = 1;
+    if (gChoice.placementSet)
+        full = gChoice.placement.fullscreen ? 1 : 0;
+    if (EnvIs("BIX_WINDOWED", "1"))
+        full = 0;
+    else if (EnvIs("BIX_WINDOWED", "0"))
+        full = 1;
+    if (gChoice.commandLineFullscreen >= 0)
+        full = gChoice.commandLineFullscreen;
+
+    WindowSize(&g.windowedW, &g.windowedH);
+    if (gChoice.placementSet && gChoice.placement.width > 0 && gChoice.placement.height > 0) {
+        g.windowedW = gChoice.placement.width;
+        g.windowedH = gChoice.placement.height;
+    }
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (gChoice.placementSet && gChoice.placement.hasPlace) {
+        x = g.windowedX = gChoice.placement.x;
+        y = g.windowedY = gChoice.placement.y;
+        g.windowedHasPlace = 1;
+    }
+    // Made hidden, shown once it has its place, size and way of drawing.
+    g.window = SDL_CreateWindow(kTitle, x, y, g.windowedW, g.windowedH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!g.window) {
         std::fprintf(stderr, "Bix Talmor: no window: %s\n", SDL_GetError());
         SDL_Quit();
         return 0;
     }
-    g.renderer = CreateRenderer(g.window);
-    if (!g.renderer) {
-        std::fprintf(stderr, "Bix Talmor: no renderer: %s\n", SDL_GetError());
+    Stamp("window made");
+    g.noWindowManager = HasWindowManager(g.window) ? 0 : 1;
+    g.fullscreen = 0;
+    if (!ChooseMode(wanted, why)) {
         SDL_DestroyWindow(g.window);
         g.window = nullptr;
         SDL_Quit();
         return 0;
     }
-    SDL_RendererInfo info;
-    g.vsync = SDL_GetRendererInfo(g.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
-    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g.renderer);
-    SDL_RenderPresent(g.renderer);
+    // After the renderer, which may have made the window anew.
+    if (full)
+        ApplyFullscreen(1);
+    else if (g.windowedHasPlace)
+        SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+    Stamp("renderer chosen");
+    SDL_ShowWindow(g.window);
+    Stamp("window shown");
+    if (g.noWindowManager)
+        SDL_SetWindowInputFocus(g.window);
+    g.dirty = 1;
+    Redraw();
     g.lastPresent = SDL_GetPerformanceCounter();
 
     // Text arrives only while the game asks for it.
@@ -279,12 +656,28 @@ void PlatShutdown() {
     PlatCloseAudio();
     PlatCloseScreen();
     CloseController();
+    // What the window was, for whoever saves it after the shut-down.
+    PlatGetWindowPlacement(&gChoice.placement);
+    gChoice.placementSet = 1;
     if (g.renderer)
         SDL_DestroyRenderer(g.renderer);
     if (g.window)
         SDL_DestroyWindow(g.window);
     SDL_Quit();
     g = SdlState();
+}
+
+int32_t PlatSetRenderer(const char* name) {
+    int32_t m = ModeByName(name);
+    if (m < 0)
+        return 0;
+    gChoice.mode = m;
+    gChoice.modeSet = 1;
+    return 1;
+}
+
+const char* PlatRendererName() {
+    return kModeNames[g.up ? g.mode : (gChoice.modeSet ? gChoice.mode : MODE_AUTO)];
 }
 
 // ---------------------------------------------------------------------------
@@ -295,7 +688,22 @@ uint32_t PlatTicks() {
 }
 
 void PlatSleep(uint32_t ms) {
-    SDL_Delay(ms);
+    if (!g.up) {
+        SDL_Delay(ms);
+        return;
+    }
+    // Asleep on the window's events, so that an exposed or resized window
+    // gets its picture back even while the game waits.
+    const uint32_t start = SDL_GetTicks();
+    PumpEvents();
+    for (;;) {
+        const uint32_t gone = SDL_GetTicks() - start;
+        if (gone >= ms)
+            break;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(ms - gone)))
+            HandleEvent(e);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -305,16 +713,24 @@ int32_t PlatOpenScreen(int32_t width, int32_t height, PlatPixelFormat* format) {
     if (!g.up || width <= 0 || height <= 0)
         return 0;
     PlatCloseScreen();
+    Stamp("screen open");
     PlatPixelFormat chosen = ChooseFormat();
-    Uint32 sdlFormat = chosen == PLAT_FORMAT_555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
-    g.texture = SDL_CreateTexture(g.renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!g.texture) {
-        std::fprintf(stderr, "Bix Talmor: no screen texture: %s\n", SDL_GetError());
-        return 0;
+    if (g.renderer) {
+        Uint32 sdlFormat = chosen == PLAT_FORMAT_555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+        g.texture = SDL_CreateTexture(g.renderer, sdlFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!g.texture) {
+            std::fprintf(stderr, "Bix Talmor: no screen texture: %s\n", SDL_GetError());
+            return 0;
+        }
+        SDL_RenderSetLogicalSize(g.renderer, width, height);
     }
-    SDL_RenderSetLogicalSize(g.renderer, width, height);
     g.width = width;
     g.height = height;
+    g.format = chosen;
+    g.tablesFor = -1;
+    g.lastFrame.assign(static_cast<size_t>(width) * height, 0);
+    g.haveFrame = 0;
+    g.dirty = 1;
     if (format)
         *format = chosen;
     return 1;
@@ -325,22 +741,43 @@ void PlatCloseScreen() {
         SDL_DestroyTexture(g.texture);
     g.texture = nullptr;
     g.width = g.height = 0;
+    g.haveFrame = 0;
 }
 
 void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     PumpEvents();
     if (!g.up)
         return;
-    SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(g.renderer);
-    if (g.texture && pixels) {
-        SDL_UpdateTexture(g.texture, nullptr, pixels, pitch);
-        SDL_RenderCopy(g.renderer, g.texture, nullptr, nullptr);
+    bool changed = false;
+    if (pixels && g.width > 0) {
+        // Kept packed; a picture equal to the one on show is not sent again.
+        const size_t rowBytes = static_cast<size_t>(g.width) * 2;
+        const uint8_t* row = reinterpret_cast<const uint8_t*>(pixels);
+        uint8_t* keep = reinterpret_cast<uint8_t*>(g.lastFrame.data());
+        for (int32_t y = 0; y < g.height; ++y, row += pitch, keep += rowBytes) {
+            if (changed || std::memcmp(keep, row, rowBytes) != 0) {
+                std::memcpy(keep, row, rowBytes);
+                changed = true;
+            }
+        }
+        if (!g.haveFrame)
+            changed = true;
+        g.haveFrame = 1;
     }
-    SDL_RenderPresent(g.renderer);
+    if (changed || g.dirty) {
+        if (g.mode == MODE_SURFACE) {
+            DrawSurface();
+        } else {
+            if (changed && g.texture)
+                SDL_UpdateTexture(g.texture, nullptr, g.lastFrame.data(), g.width * 2);
+            DrawRenderer();
+        }
+        ReportFirstPicture();
+    }
 
-    // A present that came back early (no vsync, or a hidden window) waits
-    // out the rest of the refresh so a loop paced by presents never spins.
+    // A present that came back early (no vsync, nothing new, or a hidden
+    // window) sleeps out the rest of the refresh so a loop paced by presents
+    // never spins.
     uint64_t freq = SDL_GetPerformanceFrequency();
     uint64_t now = SDL_GetPerformanceCounter();
     uint64_t micros = (now - g.lastPresent) * 1000000 / freq;
@@ -355,24 +792,59 @@ void PlatShowCursor(int32_t show) {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
-// The window's placement (to be filled in by the window work).
-void PlatSetWindowPlacement(const PlatWindowPlacement* /*placement*/) {}
+void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
+    if (!placement)
+        return;
+    gChoice.placement = *placement;
+    gChoice.placementSet = 1;
+    if (!g.window)
+        return;
+    // Already open: the window moves there now.
+    if (placement->width > 0 && placement->height > 0) {
+        g.windowedW = placement->width;
+        g.windowedH = placement->height;
+    }
+    if (placement->hasPlace) {
+        g.windowedX = placement->x;
+        g.windowedY = placement->y;
+        g.windowedHasPlace = 1;
+    }
+    if (g.fullscreen) {
+        if (!placement->fullscreen)
+            ApplyFullscreen(0);
+    } else if (placement->fullscreen) {
+        ApplyFullscreen(1);
+    } else {
+        SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
+        if (g.windowedHasPlace)
+            SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+    }
+}
+
+void PlatSetFullscreenChoice(int32_t fullscreen) {
+    gChoice.commandLineFullscreen = fullscreen ? 1 : 0;
+}
 
 int32_t PlatGetWindowPlacement(PlatWindowPlacement* out) {
-    *out = PlatWindowPlacement{1, 0, 0, 0, 0, 0};
+    if (!out)
+        return 0;
+    if (!g.window) {
+        *out = gChoice.placement;
+        if (gChoice.commandLineFullscreen >= 0)
+            out->fullscreen = gChoice.commandLineFullscreen;
+        return 1;
+    }
+    PumpEvents();
+    NoteWindowed();
+    *out = PlatWindowPlacement{g.fullscreen, g.windowedX, g.windowedY, g.windowedW, g.windowedH,
+                               g.windowedHasPlace};
     return 1;
 }
 
 void PlatToggleFullscreen() {
     if (!g.window)
         return;
-    bool full = (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(g.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (full) {
-        int width = 0, height = 0;
-        WindowSize(&width, &height);
-        SDL_SetWindowSize(g.window, width, height);
-    }
+    ApplyFullscreen(g.fullscreen ? 0 : 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -520,6 +992,7 @@ void PlatMessageBox(const char* text) {
 int32_t PlatOpenAudio(PlatAudioCallback callback, void* user) {
     if (!callback)
         return 0;
+    Stamp("audio opening");
     PlatCloseAudio();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "Bix Talmor: no audio: %s\n", SDL_GetError());
@@ -543,6 +1016,7 @@ int32_t PlatOpenAudio(PlatAudioCallback callback, void* user) {
         return 0;
     }
     SDL_PauseAudioDevice(g.audioDevice, 0);
+    Stamp("audio open");
     return 1;
 }
 
