@@ -190,4 +190,187 @@ TEST_F(SdlBackend, QuitEventBecomesOneQuitMessage) {
     EXPECT_EQ(PlatQuitRequested(), 0);
 }
 
+// ---------------------------------------------------------------------------
+// The game controller, proven on SDL's virtual one
+
+// Reads until the backend has taken in what SDL has queued.
+void Pump() {
+    uint8_t keys[256];
+    PlatReadKeyboard(keys);
+}
+
+struct StickCase {
+    int32_t x, y, button;        // what the controller reports
+    int32_t wantX, wantY;        // read on -256..256
+    const char* name;
+};
+
+class SdlController : public SdlBackend, public ::testing::WithParamInterface<StickCase> {};
+
+TEST_P(SdlController, AxesAndFirstButtonReadScaled) {
+    const StickCase& c = GetParam();
+    ASSERT_EQ(PlatInit(), 1);
+    ASSERT_EQ(SdlAttachVirtualController(), 1);
+    Pump();
+    ASSERT_EQ(PlatJoystickAttached(), 1);
+    ASSERT_EQ(SdlSetVirtualAxis(0, c.x), 1);
+    ASSERT_EQ(SdlSetVirtualAxis(1, c.y), 1);
+    ASSERT_EQ(SdlSetVirtualButton(0, c.button), 1);
+    Pump();
+    PlatJoystick j{};
+    ASSERT_EQ(PlatReadJoystick(&j, -256, 256, -256, 256), 1);
+    EXPECT_NEAR(j.x, c.wantX, 1);
+    EXPECT_NEAR(j.y, c.wantY, 1);
+    EXPECT_EQ(j.buttons[0], c.button ? 0x80 : 0);
+    EXPECT_EQ(j.buttons[1], 0);
+    SdlDetachVirtualController();
+    PlatShutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Mapping, SdlController,
+    ::testing::Values(
+        StickCase{0, 0, 0, 0, 0, "Centred"},
+        StickCase{-32768, 0, 0, -256, 0, "FullLeft"},
+        StickCase{32767, 0, 0, 256, 0, "FullRight"},
+        StickCase{0, -32768, 0, 0, -256, "PushedAway"},
+        StickCase{0, 32767, 1, 0, 256, "PulledBackFiring"},
+        StickCase{16384, -16384, 1, 128, -128, "HalfwayDiagonalFiring"}),
+    [](const ::testing::TestParamInfo<StickCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SdlBackend, ControllerPluggedOutAndInWhilePlaying) {
+    ASSERT_EQ(PlatInit(), 1);
+    Pump();
+    ASSERT_EQ(PlatJoystickAttached(), 0);
+    ASSERT_EQ(SdlAttachVirtualController(), 1);
+    Pump();
+    ASSERT_EQ(PlatJoystickAttached(), 1);
+    SdlSetVirtualAxis(0, 32767);
+    Pump();
+    PlatJoystick j{};
+    ASSERT_EQ(PlatReadJoystick(&j, -256, 256, -256, 256), 1);
+    EXPECT_EQ(j.x, 256);
+
+    // Pulled out: gone at the next look, and a read leaves the record alone.
+    ASSERT_EQ(SdlDetachVirtualController(), 1);
+    Pump();
+    EXPECT_EQ(PlatJoystickAttached(), 0);
+    j.x = 777;
+    EXPECT_EQ(PlatReadJoystick(&j, -256, 256, -256, 256), 0);
+    EXPECT_EQ(j.x, 777);
+
+    // Plugged in again: followed again, from its own centre.
+    ASSERT_EQ(SdlAttachVirtualController(), 1);
+    Pump();
+    ASSERT_EQ(PlatJoystickAttached(), 1);
+    SdlSetVirtualAxis(1, -32768);
+    SdlSetVirtualButton(0, 1);
+    Pump();
+    ASSERT_EQ(PlatReadJoystick(&j, -256, 256, -256, 256), 1);
+    EXPECT_NEAR(j.x, 0, 1);
+    EXPECT_EQ(j.y, -256);
+    EXPECT_EQ(j.buttons[0], 0x80);
+    SdlDetachVirtualController();
+    PlatShutdown();
+}
+
+// ---------------------------------------------------------------------------
+// Placement and the way of drawing, on the dummy driver
+
+TEST_F(SdlBackend, PlacementOpensTheWindowAndReadsBack) {
+    unsetenv("BIX_WINDOWED");
+    PlatWindowPlacement want{0, 40, 30, 800, 600, 1};
+    PlatSetWindowPlacement(&want);
+    PlatWindowPlacement before{};
+    ASSERT_EQ(PlatGetWindowPlacement(&before), 1);
+    EXPECT_EQ(before.fullscreen, 0);
+    EXPECT_EQ(before.width, 800);
+
+    ASSERT_EQ(PlatInit(), 1);
+    PlatWindowPlacement now{};
+    ASSERT_EQ(PlatGetWindowPlacement(&now), 1);
+    EXPECT_EQ(now.fullscreen, 0);
+    EXPECT_EQ(now.width, 800);
+    EXPECT_EQ(now.height, 600);
+    EXPECT_EQ(now.hasPlace, 1);
+
+    // Full screen and back keeps the window's own size for saving.
+    PlatToggleFullscreen();
+    ASSERT_EQ(PlatGetWindowPlacement(&now), 1);
+    EXPECT_EQ(now.fullscreen, 1);
+    EXPECT_EQ(now.width, 800);
+    EXPECT_EQ(now.height, 600);
+    PlatShutdown();
+
+    // After the shut-down it tells how the window closed.
+    ASSERT_EQ(PlatGetWindowPlacement(&now), 1);
+    EXPECT_EQ(now.fullscreen, 1);
+    EXPECT_EQ(now.width, 800);
+}
+
+struct ChoiceCase {
+    int32_t remembered;      // the placement's fullscreen flag
+    const char* env;         // BIX_WINDOWED, or null
+    int32_t commandLine;     // -1 none
+    int32_t want;
+    const char* name;
+};
+
+class SdlFullscreenChoice : public SdlBackend, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(SdlFullscreenChoice, StrongerChoiceWins) {
+    const ChoiceCase& c = GetParam();
+    PlatWindowPlacement p{c.remembered, 0, 0, 0, 0, 0};
+    PlatSetWindowPlacement(&p);
+    if (c.env)
+        setenv("BIX_WINDOWED", c.env, 1);
+    else
+        unsetenv("BIX_WINDOWED");
+    if (c.commandLine >= 0)
+        PlatSetFullscreenChoice(c.commandLine);
+    ASSERT_EQ(PlatInit(), 1);
+    PlatWindowPlacement now{};
+    PlatGetWindowPlacement(&now);
+    EXPECT_EQ(now.fullscreen, c.want);
+    PlatShutdown();
+    unsetenv("BIX_WINDOWED");
+}
+
+// Each case runs in its own process (ctest), so a command-line choice made
+// in one does not reach the next.
+INSTANTIATE_TEST_SUITE_P(Order, SdlFullscreenChoice,
+    ::testing::Values(
+        ChoiceCase{1, nullptr, -1, 1, "RememberedFull"},
+        ChoiceCase{0, nullptr, -1, 0, "RememberedWindow"},
+        ChoiceCase{1, "1", -1, 0, "EnvironmentOverRemembered"},
+        ChoiceCase{0, "0", -1, 1, "EnvironmentFullOverRememberedWindow"},
+        ChoiceCase{1, "1", 1, 1, "CommandLineOverEnvironment"},
+        ChoiceCase{0, nullptr, 1, 1, "CommandLineOverRemembered"}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SdlBackend, RendererByNameAndSaidOnce) {
+    EXPECT_EQ(PlatSetRenderer("opengl-please"), 0);
+    EXPECT_EQ(PlatSetRenderer(nullptr), 0);
+    ASSERT_EQ(PlatSetRenderer("software"), 1);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(PlatInit(), 1);
+    PlatPixelFormat fmt;
+    ASSERT_EQ(PlatOpenScreen(640, 480, &fmt), 1);
+    std::vector<uint16_t> pixels(640 * 480, 0x1234);
+    PlatPresent(pixels.data(), 640 * 2);
+    PlatPresent(pixels.data(), 640 * 2);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(PlatRendererName(), "software");
+    EXPECT_NE(err.find("renderer software"), std::string::npos) << err;
+    EXPECT_EQ(err.find("renderer"), err.rfind("renderer")) << err;
+    PlatShutdown();
+
+    // The game's own copy needs no renderer at all.
+    ASSERT_EQ(PlatSetRenderer("surface"), 1);
+    ASSERT_EQ(PlatInit(), 1);
+    ASSERT_EQ(PlatOpenScreen(640, 480, &fmt), 1);
+    PlatPresent(pixels.data(), 640 * 2);
+    EXPECT_STREQ(PlatRendererName(), "surface");
+    PlatShutdown();
+}
+
 } // namespace

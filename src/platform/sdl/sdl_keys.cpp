@@ -81,3 +81,50 @@ int32_t SdlPushQuitEvent() {
     e.type = SDL_QUIT;
     return SDL_PushEvent(&e) == 1 ? 1 : 0;
 }
+
+namespace {
+int gVirtualIndex = -1;
+SDL_Joystick* gVirtualHandle = nullptr;  // held open so that values can be set
+} // namespace
+
+int32_t SdlAttachVirtualController() {
+    if (gVirtualIndex >= 0)
+        return 1;
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK))
+        return 0;
+    gVirtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (gVirtualIndex < 0)
+        return 0;
+    gVirtualHandle = SDL_JoystickOpen(gVirtualIndex);
+    return gVirtualHandle ? 1 : 0;
+}
+
+int32_t SdlSetVirtualAxis(int32_t axis, int32_t value) {
+    if (!gVirtualHandle)
+        return 0;
+    return SDL_JoystickSetVirtualAxis(gVirtualHandle, axis, static_cast<Sint16>(value)) == 0 ? 1 : 0;
+}
+
+int32_t SdlSetVirtualButton(int32_t button, int32_t down) {
+    if (!gVirtualHandle)
+        return 0;
+    return SDL_JoystickSetVirtualButton(gVirtualHandle, button, down ? 1 : 0) == 0 ? 1 : 0;
+}
+
+int32_t SdlDetachVirtualController() {
+    if (gVirtualIndex < 0)
+        return 0;
+    int index = -1;
+    // Its device index may have moved; find it by its handle.
+    if (gVirtualHandle) {
+        SDL_JoystickID id = SDL_JoystickInstanceID(gVirtualHandle);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id)
+                index = i;
+        SDL_JoystickClose(gVirtualHandle);
+    }
+    gVirtualHandle = nullptr;
+    gVirtualIndex = -1;
+    return index >= 0 && SDL_JoystickDetachVirtual(index) == 0 ? 1 : 0;
+}

@@ -13,3 +13,12 @@ int32_t SdlScancodeOf(const char* keyName);
 int32_t SdlScancodeCount();
 // Puts a quit event in SDL's queue, as closing the window does; 1 when queued.
 int32_t SdlPushQuitEvent();
+
+// A virtual game controller, for the backend's tests: proves the controller
+// mapping without hardware.  Attach gives 1 when SDL took it; it is then
+// seen as plugged in at the backend's next look at its events.
+int32_t SdlAttachVirtualController();
+// Axis 0 is left-right, 1 up-down (-32768..32767); button 0 is the first.
+int32_t SdlSetVirtualAxis(int32_t axis, int32_t value);
+int32_t SdlSetVirtualButton(int32_t button, int32_t down);
+int32_t SdlDetachVirtualController();

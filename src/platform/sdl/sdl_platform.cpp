@@ -97,9 +97,8 @@ struct SdlState {
     // Surface mode: the window's pixels as last laid out.
     int32_t dirty = 1;                  // bars and picture must be drawn whole
     int32_t surfaceW = 0, surfaceH = 0;
-    PixelTables tables{};
-    int32_t tablesFor = -1;             // the format the tables were made for
-    std::vector<int32_t> xmap;
+    PixelLayout layout{};
+    std::vector<uint32_t> scratch;
 
     // The window's placement.
     int32_t noWindowManager = 0;        // X11 with nobody to make it full screen
@@ -225,18 +224,15 @@ void DrawSurface() {
         g.surfaceH = s->h;
         g.dirty = 1;
     }
-    if (g.tablesFor != g.format) {
-        const SDL_PixelFormat* f = s->format;
-        MakePixelTables(&g.tables, g.format, f->Rshift, f->Gshift, f->Bshift, f->Amask);
-        g.tablesFor = g.format;
-    }
+    const SDL_PixelFormat* f = s->format;
+    g.layout = PixelLayout{g.format, f->Rshift, f->Gshift, f->Bshift, f->Amask};
     PresentRect r = FitPicture(s->w, s->h, g.width, g.height);
     bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
     if (g.dirty)
-        FillPixels(static_cast<uint32_t*>(s->pixels), s->pitch, s->w, s->h, g.tables.hi[0] | g.tables.lo[0]);
+        FillPixels(static_cast<uint32_t*>(s->pixels), s->pitch, s->w, s->h, ConvertPixel(g.layout, 0));
     if (g.haveFrame)
         ScaleCopy(g.lastFrame.data(), g.width * 2, g.width, g.height, static_cast<uint32_t*>(s->pixels),
-                  s->pitch, r, &g.tables, &g.xmap);
+                  s->pitch, r, g.layout, &g.scratch);
     if (locked)
         SDL_UnlockSurface(s);
     if (g.dirty || r.w <= 0) {
@@ -727,7 +723,6 @@ int32_t PlatOpenScreen(int32_t width, int32_t height, PlatPixelFormat* format) {
     g.width = width;
     g.height = height;
     g.format = chosen;
-    g.tablesFor = -1;
     g.lastFrame.assign(static_cast<size_t>(width) * height, 0);
     g.haveFrame = 0;
     g.dirty = 1;

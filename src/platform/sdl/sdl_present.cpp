@@ -5,7 +5,28 @@
 
 namespace {
 
-uint32_t Widen5(uint32_t v) { return (v << 3) | (v >> 2); }
+// One source row converted, written straight (no repeats): the compiler
+// turns these into vector code, the widest the processor has.
+__attribute__((target_clones("avx2", "default")))
+void ConvertRow565(const uint16_t* __restrict in, uint32_t* __restrict out, int32_t n, PixelLayout l) {
+    l.format = PLAT_FORMAT_565;
+    for (int32_t x = 0; x < n; ++x)
+        out[x] = ConvertPixel(l, in[x]);
+}
+
+__attribute__((target_clones("avx2", "default")))
+void ConvertRow555(const uint16_t* __restrict in, uint32_t* __restrict out, int32_t n, PixelLayout l) {
+    l.format = PLAT_FORMAT_555;
+    for (int32_t x = 0; x < n; ++x)
+        out[x] = ConvertPixel(l, in[x]);
+}
+
+void ConvertRowAny(const uint16_t* in, uint32_t* out, int32_t n, const PixelLayout& l) {
+    if (l.format == PLAT_FORMAT_555)
+        ConvertRow555(in, out, n, l);
+    else
+        ConvertRow565(in, out, n, l);
+}
 
 } // namespace
 
@@ -22,78 +43,56 @@ PresentRect FitPicture(int32_t windowW, int32_t windowH, int32_t pictureW, int32
                        static_cast<int32_t>(w), static_cast<int32_t>(h)};
 }
 
-void MakePixelTables(PixelTables* t, PlatPixelFormat format, int32_t redShift, int32_t greenShift,
-                     int32_t blueShift, uint32_t alphaMask) {
-    // Every widened channel splits into bits that come from the high byte and
-    // bits that come from the low byte, never overlapping, so the two halves
-    // can be looked up apart and joined with an OR.
-    for (uint32_t b = 0; b < 256; ++b) {
-        uint32_t hr, hg, lg, lb;
-        if (format == PLAT_FORMAT_555) {
-            // high byte 0RRRRRGG, low byte GGGBBBBB
-            hr = Widen5((b >> 2) & 31);
-            hg = ((b & 3) << 6) | ((b & 3) << 1);
-            lg = ((b >> 5) << 3) | (b >> 7);
-        } else {
-            // high byte RRRRRGGG, low byte GGGBBBBB
-            hr = Widen5(b >> 3);
-            hg = ((b & 7) << 5) | ((b & 7) >> 1);
-            lg = (b >> 5) << 2;
-        }
-        lb = Widen5(b & 31);
-        t->hi[b] = (hr << redShift) | (hg << greenShift) | alphaMask;
-        t->lo[b] = (lg << greenShift) | (lb << blueShift);
-    }
-}
-
 void ScaleCopy(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH, uint32_t* dst,
-               int32_t dstPitch, PresentRect rect, const PixelTables* t, std::vector<int32_t>* xmap) {
+               int32_t dstPitch, PresentRect rect, const PixelLayout& layout, std::vector<uint32_t>* scratch) {
     if (!src || !dst || rect.w <= 0 || rect.h <= 0 || srcW <= 0 || srcH <= 0)
         return;
     const bool whole = rect.w % srcW == 0;
     const int32_t k = rect.w / srcW;
-    if (!whole) {
-        xmap->resize(static_cast<size_t>(rect.w));
+    // The converted source row, then for other scales the column map.
+    scratch->resize(static_cast<size_t>(srcW) + (whole ? 0 : static_cast<size_t>(rect.w)));
+    uint32_t* row = scratch->data();
+    uint32_t* xmap = row + srcW;
+    if (!whole)
         for (int32_t dx = 0; dx < rect.w; ++dx)
-            (*xmap)[static_cast<size_t>(dx)] = static_cast<int32_t>(static_cast<int64_t>(dx) * srcW / rect.w);
-    }
+            xmap[dx] = static_cast<uint32_t>(static_cast<int64_t>(dx) * srcW / rect.w);
     uint8_t* base = reinterpret_cast<uint8_t*>(dst) + static_cast<size_t>(rect.y) * dstPitch +
                     static_cast<size_t>(rect.x) * 4;
-    int32_t lastSy = -1;
-    const uint8_t* lastRow = nullptr;
-    for (int32_t dy = 0; dy < rect.h; ++dy) {
-        uint32_t* out = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch);
+    int32_t dy = 0;
+    while (dy < rect.h) {
         const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(dy) * srcH / rect.h);
-        if (sy == lastSy) {
-            // A repeated source row: the row just made, copied whole.
-            std::memcpy(out, lastRow, static_cast<size_t>(rect.w) * 4);
-            continue;
-        }
+        // The destination rows that show source row sy.
+        int32_t end = dy + 1;
+        while (end < rect.h && static_cast<int32_t>(static_cast<int64_t>(end) * srcH / rect.h) == sy)
+            ++end;
         const uint16_t* in = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src) +
                                                                static_cast<size_t>(sy) * srcPitch);
         if (whole && k == 1) {
-            for (int32_t x = 0; x < srcW; ++x)
-                out[x] = ConvertPixel(t, in[x]);
-        } else if (whole && k == 2) {
-            for (int32_t x = 0; x < srcW; ++x) {
-                const uint32_t v = ConvertPixel(t, in[x]);
-                out[2 * x] = v;
-                out[2 * x + 1] = v;
-            }
-        } else if (whole) {
-            uint32_t* o = out;
-            for (int32_t x = 0; x < srcW; ++x) {
-                const uint32_t v = ConvertPixel(t, in[x]);
-                for (int32_t i = 0; i < k; ++i)
-                    *o++ = v;
-            }
-        } else {
-            const int32_t* m = xmap->data();
-            for (int32_t dx = 0; dx < rect.w; ++dx)
-                out[dx] = ConvertPixel(t, in[m[dx]]);
+            for (; dy < end; ++dy)
+                ConvertRowAny(in, reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch), srcW,
+                              layout);
+            continue;
         }
-        lastSy = sy;
-        lastRow = reinterpret_cast<const uint8_t*>(out);
+        // Converted once per source row into the scratch row (in the
+        // first-level cache), then spread into each destination row.
+        ConvertRowAny(in, row, srcW, layout);
+        for (; dy < end; ++dy) {
+            uint32_t* out = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch);
+            if (whole && k == 2) {
+                for (int32_t x = 0; x < srcW; ++x) {
+                    out[2 * x] = row[x];
+                    out[2 * x + 1] = row[x];
+                }
+            } else if (whole) {
+                uint32_t* o = out;
+                for (int32_t x = 0; x < srcW; ++x)
+                    for (int32_t i = 0; i < k; ++i)
+                        *o++ = row[x];
+            } else {
+                for (int32_t dx = 0; dx < rect.w; ++dx)
+                    out[dx] = row[xmap[dx]];
+            }
+        }
     }
 }
 

@@ -17,26 +17,38 @@ struct PresentRect {
 // gives an empty rectangle.
 PresentRect FitPicture(int32_t windowW, int32_t windowH, int32_t pictureW, int32_t pictureH);
 
-// A 16-bit pixel p becomes hi[p >> 8] | lo[p & 0xFF]: every channel is
-// widened to 8 bits by repeating its top bits (as SDL does), then placed at
-// its shift in the 32-bit pixel, alpha bits set.
-struct PixelTables {
-    uint32_t hi[256];
-    uint32_t lo[256];
+// Where the channels of the window's 32-bit pixel sit.  A 16-bit pixel's
+// channels are widened to 8 bits by repeating their top bits (as SDL does)
+// and put at their shifts, alpha bits set.
+struct PixelLayout {
+    PlatPixelFormat format;   // of the 16-bit picture
+    int32_t redShift, greenShift, blueShift;
+    uint32_t alpha;
 };
-void MakePixelTables(PixelTables* t, PlatPixelFormat format, int32_t redShift, int32_t greenShift,
-                     int32_t blueShift, uint32_t alphaMask);
 
-inline uint32_t ConvertPixel(const PixelTables* t, uint16_t p) {
-    return t->hi[p >> 8] | t->lo[p & 0xFF];
+inline uint32_t ConvertPixel(const PixelLayout& l, uint32_t p) {
+    uint32_t r, g, b;
+    if (l.format == PLAT_FORMAT_555) {
+        r = (p >> 10) & 31;
+        g = (p >> 5) & 31;
+        g = (g << 3) | (g >> 2);
+    } else {
+        r = p >> 11;
+        g = (p >> 5) & 63;
+        g = (g << 2) | (g >> 4);
+    }
+    b = p & 31;
+    r = (r << 3) | (r >> 2);
+    b = (b << 3) | (b >> 2);
+    return l.alpha | (r << l.redShift) | (g << l.greenShift) | (b << l.blueShift);
 }
 
 // Copies a srcW x srcH picture (rows srcPitch bytes apart) into the rect of
 // a 32-bit destination (rows dstPitch bytes apart), nearest neighbour: a
 // whole-number scale repeats each pixel, any other scale picks the nearest
-// one at or before.  xmap is the caller's scratch, kept between calls.
+// one at or before.  scratch is the caller's, kept between calls.
 void ScaleCopy(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH, uint32_t* dst,
-               int32_t dstPitch, PresentRect rect, const PixelTables* t, std::vector<int32_t>* xmap);
+               int32_t dstPitch, PresentRect rect, const PixelLayout& layout, std::vector<uint32_t>* scratch);
 
 // Fills a 32-bit destination's w x h area with one value (the bars).
 void FillPixels(uint32_t* dst, int32_t dstPitch, int32_t w, int32_t h, uint32_t value);
