@@ -32,8 +32,13 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The renderer's benchmarks, then the whole game's figures under X (an Xvfb
+# of its own when DISPLAY is unset); BENCH_RENDERERS="surface software" to
+# measure other ways of drawing beside the one the game chooses.
+BENCH_RENDERERS ?= auto
 bench: deps build
 	cd $(BUILD) && ./bix_bench
+	./tools/bench-game.sh $(BUILD) $(BENCH_RENDERERS)
 
 sheet: build
 	cd $(BUILD) && ./tools/datagen/datagen --data $(CURDIR)/data --sheet sheets

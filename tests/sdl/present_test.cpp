@@ -85,6 +85,7 @@ std::vector<uint16_t> Pattern(int32_t w, int32_t h) {
 
 struct ScaleCase {
     int32_t windowW, windowH;
+    int32_t first, end;   // the source rows copied
     const char* name;
 };
 
@@ -106,34 +107,52 @@ TEST_P(Scale, EveryWindowPixelIsItsNearestPictureOneAndBarsAreLeftAlone) {
     const PixelLayout layout{PLAT_FORMAT_565, 16, 8, 0, 0};
     const PresentRect r = FitPicture(c.windowW, c.windowH, w, h);
     std::vector<uint32_t> scratch;
-    ScaleCopy(src.data(), srcPitch, w, h, dst.data(), dstPitchPixels * 4, r, layout, &scratch);
+    const PresentRect rows = ScaleCopyRows(src.data(), srcPitch, w, h, c.first, c.end, dst.data(),
+                                           dstPitchPixels * 4, r, layout, &scratch);
 
-    int32_t wrong = 0;
+    int32_t wrong = 0, top = -1, bottom = -1;
     for (int32_t y = 0; y < c.windowH; ++y) {
         for (int32_t x = 0; x < dstPitchPixels; ++x) {
             const uint32_t got = dst[static_cast<size_t>(y) * dstPitchPixels + x];
             const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
             uint32_t want = kUntouched;
-            if (inside) {
+            const int32_t sy = inside ? (y - r.y) * h / r.h : -1;
+            if (inside && sy >= c.first && sy < c.end) {
                 const int32_t sx = (x - r.x) * w / r.w;
-                const int32_t sy = (y - r.y) * h / r.h;
                 want = ConvertPixel(layout, pic[static_cast<size_t>(sy) * w + sx]);
+                if (top < 0) top = y;
+                bottom = y + 1;
             }
             if (got != want && ++wrong <= 5)
                 ADD_FAILURE() << "at " << x << "," << y << " got " << std::hex << got << " want " << want;
         }
     }
     EXPECT_EQ(wrong, 0);
+    // What it says it wrote: the band of rows, the picture's width.
+    if (top < 0) {
+        EXPECT_EQ(rows.h, 0);
+    } else {
+        EXPECT_EQ(rows.x, r.x);
+        EXPECT_EQ(rows.w, r.w);
+        EXPECT_EQ(rows.y, top);
+        EXPECT_EQ(rows.h, bottom - top);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Scale,
     ::testing::Values(
-        ScaleCase{64, 48, "One"},
-        ScaleCase{128, 96, "Two"},
-        ScaleCase{192, 144, "Three"},
-        ScaleCase{128, 110, "TwoWithBars"},
-        ScaleCase{100, 70, "NotWhole"},
-        ScaleCase{40, 30, "Smaller"}),
+        ScaleCase{64, 48, 0, 48, "One"},
+        ScaleCase{128, 96, 0, 48, "Two"},
+        ScaleCase{192, 144, 0, 48, "Three"},
+        ScaleCase{128, 110, 0, 48, "TwoWithBars"},
+        ScaleCase{100, 70, 0, 48, "NotWhole"},
+        ScaleCase{40, 30, 0, 48, "Smaller"},
+        ScaleCase{64, 48, 10, 11, "OneChangedRow"},
+        ScaleCase{128, 110, 5, 20, "ChangedBandTwoWithBars"},
+        ScaleCase{100, 70, 47, 48, "LastRowNotWhole"},
+        ScaleCase{40, 30, 1, 2, "RowNotShownWhenSmaller"},
+        ScaleCase{128, 96, 30, 30, "NothingChanged"},
+        ScaleCase{128, 96, -5, 500, "RangeClipped"}),
     [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
 
 } // namespace

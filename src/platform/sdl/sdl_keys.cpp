@@ -90,6 +90,7 @@ SDL_Joystick* gVirtualHandle = nullptr;  // held open so that values can be set
 int32_t SdlAttachVirtualController() {
     if (gVirtualIndex >= 0)
         return 1;
+    PlatJoystickAttached();  // the backend starts its controllers when first asked
     if (!SDL_WasInit(SDL_INIT_JOYSTICK))
         return 0;
     gVirtualIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,

@@ -80,6 +80,7 @@ enum FullscreenSource : int32_t {
 
 struct SdlState {
     int32_t up = 0;
+    int32_t controllersTried = 0;
     int32_t controllerSystem = 0;
     SDL_Window* window = nullptr;
     int32_t mode = MODE_AUTO;
@@ -212,10 +213,10 @@ void ReportFirstPicture() {
     Stamp("first picture");
 }
 
-// Surface mode: draws the last picture into the window's own pixels and
-// hands them to the system; only the picture's rectangle unless the bars
-// must be drawn too.
-void DrawSurface() {
+// Surface mode: draws the last picture's rows first..end-1 into the
+// window's own pixels and hands just those to the system; the whole window,
+// bars and all, when it must be drawn anew.
+void DrawSurface(int32_t first, int32_t end) {
     SDL_Surface* s = SDL_GetWindowSurface(g.window);
     if (!s || !s->pixels || s->format->BytesPerPixel != 4)
         return;
@@ -226,19 +227,24 @@ void DrawSurface() {
     }
     const SDL_PixelFormat* f = s->format;
     g.layout = PixelLayout{g.format, f->Rshift, f->Gshift, f->Bshift, f->Amask};
+    if (g.dirty) {
+        first = 0;
+        end = g.height;
+    }
     PresentRect r = FitPicture(s->w, s->h, g.width, g.height);
     bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
     if (g.dirty)
         FillPixels(static_cast<uint32_t*>(s->pixels), s->pitch, s->w, s->h, ConvertPixel(g.layout, 0));
+    PresentRect rows{r.x, r.y, 0, 0};
     if (g.haveFrame)
-        ScaleCopy(g.lastFrame.data(), g.width * 2, g.width, g.height, static_cast<uint32_t*>(s->pixels),
-                  s->pitch, r, g.layout, &g.scratch);
+        rows = ScaleCopyRows(g.lastFrame.data(), g.width * 2, g.width, g.height, first, end,
+                             static_cast<uint32_t*>(s->pixels), s->pitch, r, g.layout, &g.scratch);
     if (locked)
         SDL_UnlockSurface(s);
-    if (g.dirty || r.w <= 0) {
+    if (g.dirty) {
         SDL_UpdateWindowSurface(g.window);
-    } else {
-        SDL_Rect rect{r.x, r.y, r.w, r.h};
+    } else if (rows.w > 0 && rows.h > 0) {
+        SDL_Rect rect{rows.x, rows.y, rows.w, rows.h};
         SDL_UpdateWindowSurfaceRects(g.window, &rect, 1);
     }
     g.dirty = 0;
@@ -258,8 +264,7 @@ void Redraw() {
         return;
     g.dirty = 1;
     if (g.mode == MODE_SURFACE) {
-        if (g.width > 0)
-            DrawSurface();
+        DrawSurface(0, g.height);
     } else if (g.renderer) {
         DrawRenderer();
     }
@@ -583,8 +588,6 @@ int32_t PlatInit() {
         return 0;
     }
     Stamp("video up");
-    g.controllerSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? 1 : 0;
-    Stamp("controllers up");
 
     // Full screen unless a weaker choice is overruled by a stronger one:
     // remembered, then the environment, then the command line.
@@ -642,7 +645,6 @@ int32_t PlatInit() {
     // Text arrives only while the game asks for it.
     SDL_StopTextInput();
     g.up = 1;
-    OpenFirstController();
     return 1;
 }
 
@@ -743,28 +745,32 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     PumpEvents();
     if (!g.up)
         return;
-    bool changed = false;
+    // Kept packed; only the rows that differ from the picture on show are
+    // copied and sent again.
+    int32_t first = g.height, end = 0;
     if (pixels && g.width > 0) {
-        // Kept packed; a picture equal to the one on show is not sent again.
         const size_t rowBytes = static_cast<size_t>(g.width) * 2;
         const uint8_t* row = reinterpret_cast<const uint8_t*>(pixels);
         uint8_t* keep = reinterpret_cast<uint8_t*>(g.lastFrame.data());
         for (int32_t y = 0; y < g.height; ++y, row += pitch, keep += rowBytes) {
-            if (changed || std::memcmp(keep, row, rowBytes) != 0) {
+            if (!g.haveFrame || std::memcmp(keep, row, rowBytes) != 0) {
                 std::memcpy(keep, row, rowBytes);
-                changed = true;
+                if (y < first)
+                    first = y;
+                end = y + 1;
             }
         }
-        if (!g.haveFrame)
-            changed = true;
         g.haveFrame = 1;
     }
-    if (changed || g.dirty) {
+    if (first < end || g.dirty) {
         if (g.mode == MODE_SURFACE) {
-            DrawSurface();
+            DrawSurface(first, end);
         } else {
-            if (changed && g.texture)
-                SDL_UpdateTexture(g.texture, nullptr, g.lastFrame.data(), g.width * 2);
+            if (first < end && g.texture) {
+                SDL_Rect rows{0, first, g.width, end - first};
+                SDL_UpdateTexture(g.texture, &rows, g.lastFrame.data() + static_cast<size_t>(first) * g.width,
+                                  g.width * 2);
+            }
             DrawRenderer();
         }
         ReportFirstPicture();
@@ -926,12 +932,24 @@ void PlatTextInput(int32_t on) {
 // ---------------------------------------------------------------------------
 // Game controller
 
+// The controllers are looked for when the game first asks for one, after
+// the first picture is up: their start costs time the player would see.
+void StartControllers() {
+    if (!g.up || g.controllersTried)
+        return;
+    g.controllersTried = 1;
+    g.controllerSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? 1 : 0;
+    OpenFirstController();
+}
+
 int32_t PlatJoystickAttached() {
+    StartControllers();
     return g.joystick ? 1 : 0;
 }
 
 int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX,
                          int32_t minY, int32_t maxY) {
+    StartControllers();
     if (!g.joystick || !out)
         return 0;
     int32_t x = 0, y = 0;

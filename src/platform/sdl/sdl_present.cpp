@@ -45,8 +45,20 @@ PresentRect FitPicture(int32_t windowW, int32_t windowH, int32_t pictureW, int32
 
 void ScaleCopy(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH, uint32_t* dst,
                int32_t dstPitch, PresentRect rect, const PixelLayout& layout, std::vector<uint32_t>* scratch) {
-    if (!src || !dst || rect.w <= 0 || rect.h <= 0 || srcW <= 0 || srcH <= 0)
-        return;
+    ScaleCopyRows(src, srcPitch, srcW, srcH, 0, srcH, dst, dstPitch, rect, layout, scratch);
+}
+
+PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH, int32_t first,
+                          int32_t end, uint32_t* dst, int32_t dstPitch, PresentRect rect, const PixelLayout& layout,
+                          std::vector<uint32_t>* scratch) {
+    if (first < 0) first = 0;
+    if (end > srcH) end = srcH;
+    if (!src || !dst || rect.w <= 0 || rect.h <= 0 || srcW <= 0 || srcH <= 0 || first >= end)
+        return PresentRect{rect.x, rect.y, 0, 0};
+    // Destination row dy shows source row dy * srcH / rect.h: the first
+    // showing row r is the least dy with dy * srcH >= r * rect.h.
+    const int32_t dyFirst = static_cast<int32_t>((static_cast<int64_t>(first) * rect.h + srcH - 1) / srcH);
+    const int32_t dyEnd = static_cast<int32_t>((static_cast<int64_t>(end) * rect.h + srcH - 1) / srcH);
     const bool whole = rect.w % srcW == 0;
     const int32_t k = rect.w / srcW;
     // The converted source row, then for other scales the column map.
@@ -58,17 +70,17 @@ void ScaleCopy(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH
             xmap[dx] = static_cast<uint32_t>(static_cast<int64_t>(dx) * srcW / rect.w);
     uint8_t* base = reinterpret_cast<uint8_t*>(dst) + static_cast<size_t>(rect.y) * dstPitch +
                     static_cast<size_t>(rect.x) * 4;
-    int32_t dy = 0;
-    while (dy < rect.h) {
+    int32_t dy = dyFirst;
+    while (dy < dyEnd) {
         const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(dy) * srcH / rect.h);
         // The destination rows that show source row sy.
-        int32_t end = dy + 1;
-        while (end < rect.h && static_cast<int32_t>(static_cast<int64_t>(end) * srcH / rect.h) == sy)
-            ++end;
+        int32_t last = dy + 1;
+        while (last < dyEnd && static_cast<int32_t>(static_cast<int64_t>(last) * srcH / rect.h) == sy)
+            ++last;
         const uint16_t* in = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src) +
                                                                static_cast<size_t>(sy) * srcPitch);
         if (whole && k == 1) {
-            for (; dy < end; ++dy)
+            for (; dy < last; ++dy)
                 ConvertRowAny(in, reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch), srcW,
                               layout);
             continue;
@@ -76,7 +88,7 @@ void ScaleCopy(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH
         // Converted once per source row into the scratch row (in the
         // first-level cache), then spread into each destination row.
         ConvertRowAny(in, row, srcW, layout);
-        for (; dy < end; ++dy) {
+        for (; dy < last; ++dy) {
             uint32_t* out = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch);
             if (whole && k == 2) {
                 for (int32_t x = 0; x < srcW; ++x) {
@@ -94,6 +106,7 @@ void ScaleCopy(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH
             }
         }
     }
+    return PresentRect{rect.x, rect.y + dyFirst, rect.w, dyEnd - dyFirst};
 }
 
 void FillPixels(uint32_t* dst, int32_t dstPitch, int32_t w, int32_t h, uint32_t value) {

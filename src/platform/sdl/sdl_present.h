@@ -50,5 +50,12 @@ inline uint32_t ConvertPixel(const PixelLayout& l, uint32_t p) {
 void ScaleCopy(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH, uint32_t* dst,
                int32_t dstPitch, PresentRect rect, const PixelLayout& layout, std::vector<uint32_t>* scratch);
 
+// The same for the source rows first..end-1 only (the rows that changed):
+// just the destination rows that show them are written.  Returns those
+// rows as a rectangle of the destination (empty when none).
+PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH, int32_t first,
+                          int32_t end, uint32_t* dst, int32_t dstPitch, PresentRect rect, const PixelLayout& layout,
+                          std::vector<uint32_t>* scratch);
+
 // Fills a 32-bit destination's w x h area with one value (the bars).
 void FillPixels(uint32_t* dst, int32_t dstPitch, int32_t w, int32_t h, uint32_t value);
