@@ -8,7 +8,7 @@ CMAKE_FLAGS += -DBIX_WERROR=ON
 endif
 
 PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenchmark-dev \
-           libfreetype-dev fonts-dejavu-core libx11-dev xvfb xdotool x11-apps
+           libfreetype-dev fonts-dejavu-core libx11-dev xvfb xdotool x11-apps openbox
 
 .PHONY: all deps build play test test-asan bench sheet fuzz clean
 

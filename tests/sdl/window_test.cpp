@@ -134,6 +134,10 @@ bool ServerRunning(const char* lockPath) {
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+struct Placement {
+    int x, y, w, h;
+};
+
 // The X server of one test, on a display of its own.
 class XServer {
 public:
@@ -201,21 +205,31 @@ public:
         return p;
     }
 
-    // The game's top-level window, found by its title.
-    Window FindGame() {
-        Window root = DefaultRootWindow(display_), parent, *children = nullptr;
-        unsigned int count = 0;
-        Window found = 0;
-        if (XQueryTree(display_, root, &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !found; ++i) {
-                char* title = nullptr;
-                if (XFetchName(display_, children[i], &title) && title) {
-                    if (std::strcmp(title, "Bix Talmor") == 0) found = children[i];
-                    XFree(title);
-                }
-            }
-            if (children) XFree(children);
-        }
+    // The game's window, found by its title (under a window manager, inside
+    // the frame it was put in).
+    Window FindGame() { return FindTitled(DefaultRootWindow(display_), 3); }
+
+    // Where the window's inside is on the screen, and its size.
+    Placement Where(Window w) {
+        XWindowAttributes a;
+        Window child;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(display_, w, &a) ||
+            !XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
+            return Placement{0, 0, 0, 0};
+        return Placement{x, y, a.width, a.height};
+    }
+
+    // 1 once a window manager has named itself on the root window.
+    bool HasWindowManager() {
+        Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        Atom type;
+        int format;
+        unsigned long count = 0, after;
+        unsigned char* data = nullptr;
+        bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data) == Success && count == 1;
+        if (data) XFree(data);
         return found;
     }
 
@@ -251,6 +265,24 @@ public:
     }
 
 private:
+    Window FindTitled(Window w, int depth) {
+        char* title = nullptr;
+        if (XFetchName(display_, w, &title) && title) {
+            const bool game = std::strcmp(title, "Bix Talmor") == 0;
+            XFree(title);
+            if (game) return w;
+        }
+        if (depth == 0) return 0;
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (XQueryTree(display_, w, &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count && !found; ++i) found = FindTitled(children[i], depth - 1);
+            if (children) XFree(children);
+        }
+        return found;
+    }
+
     Display* display_ = nullptr;
     pid_t pid_ = -1;
     int lockFd_ = -1;
@@ -288,9 +320,6 @@ int Match(const Picture& screen, const Picture& logo, int rx, int ry, int rw, in
     return static_cast<int>(good * 1000 / all);
 }
 
-struct Placement {
-    int x, y, w, h;
-};
 const Placement kFullScreen{0, 32, 1280, 960};      // 1280x1024 at 4:3, bars above and below
 const Placement kWindow{320, 272, 640, 480};         // a 640x480 window in the middle
 
@@ -393,5 +422,32 @@ TEST_P(RealWindowRenderer, LogoFullScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, RealWindowRenderer, ::testing::Values("surface", "software", "accelerated"));
+
+// With a window manager (openbox, when installed) the system makes the
+// window full screen; the picture fills it the same way, and F11 gives a
+// window wherever the manager put it.
+TEST_F(RealWindow, FullScreenUnderAWindowManagerBothWaysWithF11) {
+    const std::string openbox = FindInPath("openbox");
+    if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
+    pid_t wm = Spawn({openbox}, {"DISPLAY=" + x_.name()}, nullptr, nullptr);
+    for (int t = 0; t < 3000 && !x_.HasWindowManager(); t += 20) SleepMs(20);
+    ASSERT_TRUE(x_.HasWindowManager());
+    StartGame({"BIX_WINDOWED=0"});
+    Window w = WaitForWindow();
+    ASSERT_NE(w, 0u) << Log();
+    EXPECT_GE(WaitForLogo(kFullScreen, 8000), kGood) << "full screen at start\n" << Log();
+    x_.Key(w, XK_F11);
+    Placement inside{0, 0, 0, 0};
+    for (int t = 0; t < 1500 && inside.w != 640; t += 20, SleepMs(20)) inside = x_.Where(w);
+    ASSERT_EQ(inside.w, 640);
+    ASSERT_EQ(inside.h, 480);
+    EXPECT_GE(WaitForLogo(inside, 1500), kGood) << "a window after F11\n" << Log();
+    x_.Key(w, XK_F11);
+    EXPECT_GE(WaitForLogo(kFullScreen, 1500), kGood) << "full screen after the second F11\n" << Log();
+    x_.Close(w);
+    EXPECT_EQ(WaitExit(game_, 2000), 0) << Log();
+    game_ = -1;
+    Stop(wm);
+}
 
 } // namespace
