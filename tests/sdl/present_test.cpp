@@ -2,6 +2,7 @@
 // pixels it writes there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,38 +105,46 @@ TEST_P(Scale, EveryWindowPixelIsItsNearestPictureOneAndBarsAreLeftAlone) {
     const int32_t dstPitchPixels = c.windowW + 3;
     const uint32_t kUntouched = 0xDEADBEEF;
     std::vector<uint32_t> dst(static_cast<size_t>(dstPitchPixels) * c.windowH, kUntouched);
-    const PixelLayout layout{PLAT_FORMAT_565, 16, 8, 0, 0};
-    const PresentRect r = FitPicture(c.windowW, c.windowH, w, h);
-    std::vector<uint32_t> scratch;
-    const PresentRect rows = ScaleCopyRows(src.data(), srcPitch, w, h, c.first, c.end, dst.data(),
-                                           dstPitchPixels * 4, r, layout, &scratch);
+    // The usual layout and another, in both pixel formats: every way of
+    // converting a row gives what ConvertPixel gives.
+    for (const PixelLayout layout : {PixelLayout{PLAT_FORMAT_565, 16, 8, 0, 0},
+                                     PixelLayout{PLAT_FORMAT_555, 16, 8, 0, 0xFF000000u},
+                                     PixelLayout{PLAT_FORMAT_565, 0, 8, 16, 0},
+                                     PixelLayout{PLAT_FORMAT_555, 8, 16, 24, 0xFFu}}) {
+        SCOPED_TRACE(::testing::Message() << "format " << layout.format << " red at " << layout.redShift);
+        std::fill(dst.begin(), dst.end(), kUntouched);
+        const PresentRect r = FitPicture(c.windowW, c.windowH, w, h);
+        std::vector<uint32_t> scratch;
+        const PresentRect rows = ScaleCopyRows(src.data(), srcPitch, w, h, c.first, c.end, dst.data(),
+                                               dstPitchPixels * 4, r, layout, &scratch);
 
-    int32_t wrong = 0, top = -1, bottom = -1;
-    for (int32_t y = 0; y < c.windowH; ++y) {
-        for (int32_t x = 0; x < dstPitchPixels; ++x) {
-            const uint32_t got = dst[static_cast<size_t>(y) * dstPitchPixels + x];
-            const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-            uint32_t want = kUntouched;
-            const int32_t sy = inside ? (y - r.y) * h / r.h : -1;
-            if (inside && sy >= c.first && sy < c.end) {
-                const int32_t sx = (x - r.x) * w / r.w;
-                want = ConvertPixel(layout, pic[static_cast<size_t>(sy) * w + sx]);
-                if (top < 0) top = y;
-                bottom = y + 1;
+        int32_t wrong = 0, top = -1, bottom = -1;
+        for (int32_t y = 0; y < c.windowH; ++y) {
+            for (int32_t x = 0; x < dstPitchPixels; ++x) {
+                const uint32_t got = dst[static_cast<size_t>(y) * dstPitchPixels + x];
+                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                uint32_t want = kUntouched;
+                const int32_t sy = inside ? (y - r.y) * h / r.h : -1;
+                if (inside && sy >= c.first && sy < c.end) {
+                    const int32_t sx = (x - r.x) * w / r.w;
+                    want = ConvertPixel(layout, pic[static_cast<size_t>(sy) * w + sx]);
+                    if (top < 0) top = y;
+                    bottom = y + 1;
+                }
+                if (got != want && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << " got " << std::hex << got << " want " << want;
             }
-            if (got != want && ++wrong <= 5)
-                ADD_FAILURE() << "at " << x << "," << y << " got " << std::hex << got << " want " << want;
         }
-    }
-    EXPECT_EQ(wrong, 0);
-    // What it says it wrote: the band of rows, the picture's width.
-    if (top < 0) {
-        EXPECT_EQ(rows.h, 0);
-    } else {
-        EXPECT_EQ(rows.x, r.x);
-        EXPECT_EQ(rows.w, r.w);
-        EXPECT_EQ(rows.y, top);
-        EXPECT_EQ(rows.h, bottom - top);
+        EXPECT_EQ(wrong, 0);
+        // What it says it wrote: the band of rows, the picture's width.
+        if (top < 0) {
+            EXPECT_EQ(rows.h, 0);
+        } else {
+            EXPECT_EQ(rows.x, r.x);
+            EXPECT_EQ(rows.w, r.w);
+            EXPECT_EQ(rows.y, top);
+            EXPECT_EQ(rows.h, bottom - top);
+        }
     }
 }
 

@@ -21,11 +21,54 @@ void ConvertRow555(const uint16_t* __restrict in, uint32_t* __restrict out, int3
         out[x] = ConvertPixel(l, in[x]);
 }
 
+// The usual window, red at bit 16, green at 8, blue at 0: each channel is
+// moved into place whole and its top bits repeated below it with one
+// shift and mask for red and blue together.  Same result, fewer steps.
+__attribute__((target_clones("avx2", "default")))
+void ConvertRow565Xrgb(const uint16_t* __restrict in, uint32_t* __restrict out, int32_t n, uint32_t alpha) {
+    for (int32_t x = 0; x < n; ++x) {
+        const uint32_t p = in[x];
+        uint32_t rb = ((p & 0xF800u) << 8) | ((p & 0x001Fu) << 3);
+        rb |= (rb >> 5) & 0x070007u;
+        uint32_t g = (p & 0x07E0u) << 5;
+        g |= (g >> 6) & 0x000300u;
+        out[x] = alpha | rb | g;
+    }
+}
+
+__attribute__((target_clones("avx2", "default")))
+void ConvertRow555Xrgb(const uint16_t* __restrict in, uint32_t* __restrict out, int32_t n, uint32_t alpha) {
+    for (int32_t x = 0; x < n; ++x) {
+        const uint32_t p = in[x];
+        uint32_t rb = ((p & 0x7C00u) << 9) | ((p & 0x001Fu) << 3);
+        rb |= (rb >> 5) & 0x070007u;
+        uint32_t g = (p & 0x03E0u) << 6;
+        g |= (g >> 5) & 0x000700u;
+        out[x] = alpha | rb | g;
+    }
+}
+
+__attribute__((target_clones("avx2", "default")))
+void DoubleRow(const uint32_t* __restrict in, uint32_t* __restrict out, int32_t n) {
+    for (int32_t x = 0; x < n; ++x) {
+        const uint64_t v = in[x] * 0x100000001ull;
+        std::memcpy(out + 2 * x, &v, 8);
+    }
+}
+
 void ConvertRowAny(const uint16_t* in, uint32_t* out, int32_t n, const PixelLayout& l) {
-    if (l.format == PLAT_FORMAT_555)
-        ConvertRow555(in, out, n, l);
-    else
-        ConvertRow565(in, out, n, l);
+    const bool xrgb = l.redShift == 16 && l.greenShift == 8 && l.blueShift == 0;
+    if (l.format == PLAT_FORMAT_555) {
+        if (xrgb)
+            ConvertRow555Xrgb(in, out, n, l.alpha);
+        else
+            ConvertRow555(in, out, n, l);
+    } else {
+        if (xrgb)
+            ConvertRow565Xrgb(in, out, n, l.alpha);
+        else
+            ConvertRow565(in, out, n, l);
+    }
 }
 
 } // namespace
@@ -88,14 +131,15 @@ PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, i
         // Converted once per source row into the scratch row (in the
         // first-level cache), then spread into each destination row.
         ConvertRowAny(in, row, srcW, layout);
+        if (whole && k == 2) {
+            // Doubled: each pixel is one 64-bit store, into each row.
+            for (; dy < last; ++dy)
+                DoubleRow(row, reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch), srcW);
+            continue;
+        }
         for (; dy < last; ++dy) {
             uint32_t* out = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch);
-            if (whole && k == 2) {
-                for (int32_t x = 0; x < srcW; ++x) {
-                    out[2 * x] = row[x];
-                    out[2 * x + 1] = row[x];
-                }
-            } else if (whole) {
+            if (whole) {
                 uint32_t* o = out;
                 for (int32_t x = 0; x < srcW; ++x)
                     for (int32_t i = 0; i < k; ++i)
