@@ -196,6 +196,39 @@ TEST_F(Headless, SetKeyAndClearKeysActAtOnce) {
     EXPECT_EQ(keys[DIK_ESCAPE], 0);
 }
 
+// The hook presses Space on the third read: that read sees it already, and
+// the same entry given as a script from the start gives the same reads.
+void PressSpaceOnThirdRead(void* user) {
+    int32_t* reads = static_cast<int32_t*>(user);
+    if (++*reads == 3) HeadlessScriptKey(HeadlessNow(), DIK_SPACE, 1);
+}
+
+TEST_F(Headless, KeyboardHookScriptsKeysTheSameReadSees) {
+    int32_t reads = 0;
+    HeadlessSetKeyboardHook(PressSpaceOnThirdRead, &reads);
+    uint8_t keys[256];
+    std::vector<int32_t> closedLoop;
+    for (int32_t i = 0; i < 4; ++i) {
+        PlatSleep(7);
+        PlatReadKeyboard(keys);
+        closedLoop.push_back(keys[DIK_SPACE]);
+    }
+    EXPECT_EQ(closedLoop, (std::vector<int32_t>{0, 0, 0x80, 0x80}));
+    const uint32_t pressedAt = 2 * 8 + 7;  // two reads of 8 ms, then a sleep
+
+    // Reset removes the hook; the recorded press replays the same.
+    HeadlessReset();
+    HeadlessScriptKey(pressedAt, DIK_SPACE, 1);
+    std::vector<int32_t> replayed;
+    for (int32_t i = 0; i < 4; ++i) {
+        PlatSleep(7);
+        PlatReadKeyboard(keys);
+        replayed.push_back(keys[DIK_SPACE]);
+    }
+    EXPECT_EQ(replayed, closedLoop);
+    EXPECT_EQ(reads, 3);
+}
+
 TEST_F(Headless, JoystickPlugStateAndUnplug) {
     PlatJoystick j;
     std::memset(&j, 0x55, sizeof j);

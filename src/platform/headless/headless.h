@@ -44,6 +44,14 @@ void HeadlessScriptMessage(uint32_t atMs, PlatMessageType type, int32_t param);
 void HeadlessSetKey(int32_t dik, int32_t down);
 void HeadlessClearKeys();
 
+// Closed-loop driving (the robot): hook(user) runs at the start of every
+// keyboard read, before the script entries due by then are applied, so keys
+// it scripts for HeadlessNow() are seen by that very read.  Null (or
+// HeadlessReset) removes it.
+// Scripting a key for the present time is the only thing a hook should do:
+// the same entries given as a script from the start give the same run.
+void HeadlessSetKeyboardHook(void (*hook)(void* user), void* user);
+
 // Message boxes shown so far, in order.  When echo is 1 they are also
 // printed to stderr as they come.
 const std::vector<std::string>& HeadlessMessages();

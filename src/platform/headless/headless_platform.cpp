@@ -40,6 +40,8 @@ struct HeadlessState {
     size_t nextEvent = 0;                   // first script entry not yet applied
 
     uint8_t keys[256] = {};
+    void (*keyboardHook)(void*) = nullptr;
+    void* keyboardHookUser = nullptr;
     std::string text;
     int32_t textInput = 0;
 
@@ -313,6 +315,8 @@ int32_t PlatQuitRequested() {
 // Keyboard and text
 
 int32_t PlatReadKeyboard(uint8_t keys[256]) {
+    if (g.keyboardHook)
+        g.keyboardHook(g.keyboardHookUser);
     ApplyDue();
     if (keys)
         std::memcpy(keys, g.keys, 256);
@@ -441,6 +445,11 @@ void HeadlessSetKey(int32_t dik, int32_t down) {
 
 void HeadlessClearKeys() {
     std::memset(g.keys, 0, sizeof g.keys);
+}
+
+void HeadlessSetKeyboardHook(void (*hook)(void* user), void* user) {
+    g.keyboardHook = hook;
+    g.keyboardHookUser = user;
 }
 
 const std::vector<std::string>& HeadlessMessages() {
