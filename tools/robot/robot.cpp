@@ -9,7 +9,7 @@
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/shell.h"
 #include "tools/robot/planner.h"
 
