@@ -40,6 +40,16 @@ void HeadlessScriptJoystickUnplug(uint32_t atMs);
 void HeadlessScriptText(uint32_t atMs, const char* utf8);
 // A window message delivered at atMs.
 void HeadlessScriptMessage(uint32_t atMs, PlatMessageType type, int32_t param);
+
+typedef void (*HeadlessHook)(void* user);
+// fn(user) is called when the clock reaches atMs, in time order with the
+// other script entries (for a picture of the screen at that time, or to
+// stop a run).  fn may throw: the entry counts as applied.
+void HeadlessScriptCall(uint32_t atMs, HeadlessHook fn, void* user);
+// fn(user) is called after every presented frame has been kept (see
+// HeadlessLastFrame), before the clock moves to the next refresh; null
+// for none.  HeadlessReset clears it.
+void HeadlessSetPresentHook(HeadlessHook fn, void* user);
 // Sets the key state at once (for unit tests that drive one read).
 void HeadlessSetKey(int32_t dik, int32_t down);
 void HeadlessClearKeys();
