@@ -17,7 +17,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/script.h"
 #include "shell/shell.h"
 
