@@ -7,9 +7,10 @@
 // Output on stdout: the robot's notes ("robot: ..."), then every message box
 // ("message: TEXT"), "exit: CODE" and "state: level=N score=N lives=N
 // blasts=N", as the runner prints them for the script.  The game's own
-// files (HighScore.dat) are written in the current directory; --data names
-// the folder holding Bitmaps, Sounds and Levels when it is not the current
-// one (the game is then run there).
+// files (HighScore.dat, and the saved game given to --load) are read and
+// written in the current directory; --data names the folder holding
+// Bitmaps, Sounds and Levels (default: the current directory when it holds
+// them, else the folder of this program, where the build puts them).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +18,7 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "platform/platform.h"
 #include "tools/robot/robot.h"
 
 namespace {
@@ -62,9 +62,15 @@ int main(int argc, char** argv) {
         }
     }
     if (options.name.size() != 3) return Usage();
-    if (!data.empty() && chdir(data.c_str()) != 0) {
-        std::fprintf(stderr, "bixtalmor-robot: cannot enter %s\n", data.c_str());
-        return 2;
+    if (!data.empty()) {
+        if (!PlatIsDirectory(data.c_str())) {
+            std::fprintf(stderr, "bixtalmor-robot: no folder \"%s\"\n", data.c_str());
+            return 2;
+        }
+        PlatSetDataDir(data.c_str());
+    } else if (!PlatIsDirectory("Bitmaps")) {
+        char dir[4096];
+        if (PlatProgramDir(dir, static_cast<int32_t>(sizeof dir))) PlatSetDataDir(dir);
     }
 
     const auto t0 = std::chrono::steady_clock::now();

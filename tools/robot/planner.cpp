@@ -51,8 +51,7 @@ bool Nearest(const std::vector<int32_t>& grid, int32_t start, Want want, std::ve
 
 }  // namespace
 
-int32_t ReadFloorTypes(const std::string& path, std::vector<int32_t>* types) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+int32_t ReadFloorTypes(FILE* f, std::vector<int32_t>* types) {
     if (!f) return 0;
     unsigned char bytes[ROBOT_LEVEL_CELLS * 12];
     const size_t got = std::fread(bytes, 1, sizeof bytes, f);

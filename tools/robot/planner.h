@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,9 @@ struct RoutePlan {
 
 enum : int32_t { ROBOT_LEVEL_CELLS = 300 };
 
-// Reads the 300 cell types of a floor file (12-byte records: x, y, type).
-// 1, or 0 when the file is missing or short.
-int32_t ReadFloorTypes(const std::string& path, std::vector<int32_t>* types);
+// Reads the 300 cell types of an open floor file (12-byte records: x, y,
+// type) and closes it.  1, or 0 when the file is null or short.
+int32_t ReadFloorTypes(FILE* file, std::vector<int32_t>* types);
 
 // The cell a move leads to from cell, on a grid whose tunnel mouths are
 // already portals; -1 when the move is refused.  (The exit is not a cell.)

@@ -20,17 +20,9 @@ constexpr uint32_t kGapMs = 50;   // and leaves this long before the next one
 constexpr int32_t kNameGridColumns = 12;
 constexpr int32_t kNameGlyphs = 48;
 
-struct KeyName {
-    int32_t dik;
-    const char* name;
-};
-
-const KeyName kKeyNames[] = {
-    {DIK_UP, "UP"},         {DIK_DOWN, "DOWN"},     {DIK_LEFT, "LEFT"},   {DIK_RIGHT, "RIGHT"},
-    {DIK_RETURN, "RETURN"}, {DIK_SPACE, "SPACE"},   {DIK_ESCAPE, "ESCAPE"}, {DIK_Y, "Y"},
-    {DIK_N, "N"},           {DIK_K, "K"},           {DIK_LCONTROL, "LCONTROL"},
-    {DIK_LSHIFT, "LSHIFT"},
-};
+// Every key the robot ever presses.
+const int32_t kRobotKeys[] = {DIK_UP,    DIK_DOWN, DIK_LEFT, DIK_RIGHT,    DIK_RETURN,
+                              DIK_SPACE, DIK_Y,    DIK_K,    DIK_LCONTROL, DIK_LSHIFT};
 
 enum Phase : int32_t {
     PH_BOOT,         // logos and intro: Space skips
@@ -78,7 +70,7 @@ void Press(Robot* r, int32_t dik) {
     if (r->down[dik]) return;
     const uint32_t now = HeadlessNow();
     HeadlessScriptKey(now, dik, 1);
-    Record(r, now, "down", RobotKeyName(dik));
+    Record(r, now, "down", PlatKeyName(dik));
     r->down[dik] = 1;
     r->pressedAt = now;
     r->anyDown = 1;
@@ -88,7 +80,7 @@ void Release(Robot* r, int32_t dik) {
     if (!r->down[dik]) return;
     const uint32_t now = HeadlessNow();
     HeadlessScriptKey(now, dik, 0);
-    Record(r, now, "up", RobotKeyName(dik));
+    Record(r, now, "up", PlatKeyName(dik));
     r->down[dik] = 0;
     r->releasedAt = now;
     r->anyDown = 0;
@@ -96,15 +88,15 @@ void Release(Robot* r, int32_t dik) {
 }
 
 void ReleaseAll(Robot* r) {
-    for (const KeyName& k : kKeyNames) Release(r, k.dik);
+    for (int32_t dik : kRobotKeys) Release(r, dik);
 }
 
-// Holds exactly the keys listed (0 ends the list).
+// Holds exactly the keys listed.
 void HoldOnly(Robot* r, const int32_t* keys, int32_t count) {
-    for (const KeyName& k : kKeyNames) {
+    for (int32_t dik : kRobotKeys) {
         int32_t wanted = 0;
-        for (int32_t i = 0; i < count; ++i) wanted |= keys[i] == k.dik;
-        if (!wanted) Release(r, k.dik);
+        for (int32_t i = 0; i < count; ++i) wanted |= keys[i] == dik;
+        if (!wanted) Release(r, dik);
     }
     for (int32_t i = 0; i < count; ++i) Press(r, keys[i]);
 }
@@ -188,8 +180,8 @@ int32_t MoveKey(int32_t move) {
 int32_t Plan(Robot* r, int32_t cell) {
     if (r->planLevel != gLevel) {
         char path[64];
-        std::snprintf(path, sizeof path, "Levels/Lvl%d.flr", gLevel);
-        if (!ReadFloorTypes(path, &r->fileTypes)) r->fileTypes.clear();
+        std::snprintf(path, sizeof path, "Levels\\Lvl%d.flr", gLevel);
+        if (!ReadFloorTypes(PlatOpenFile(path, "rb"), &r->fileTypes)) r->fileTypes.clear();
         r->planLevel = gLevel;
         r->visited.clear();
         RobotLevelReport report = {gLevel, 0, 0, HeadlessNow(), 0};
@@ -433,12 +425,6 @@ void Drive(void* user) {
 }
 
 }  // namespace
-
-const char* RobotKeyName(int32_t dik) {
-    for (const KeyName& k : kKeyNames)
-        if (k.dik == dik) return k.name;
-    return "";
-}
 
 RobotResult RunRobot(const RobotOptions& options) {
     RobotResult result;

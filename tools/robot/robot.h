@@ -40,10 +40,8 @@ struct RobotResult {
     uint32_t virtualMs = 0;
 };
 
-// Runs the whole program (RunGame) in the current directory, which must hold
-// the game's data (Bitmaps, Sounds, Levels); the robot reads Levels/ too.
+// Runs the whole program (RunGame) on the headless backend from virtual
+// time 0.  The data is found as the platform's data folder says (the robot
+// reads the floor files there too); the game's own files are written in the
+// current directory.
 RobotResult RunRobot(const RobotOptions& options);
-
-// The key name of a key code as the runner's scripts spell it ("UP",
-// "RETURN", "LCONTROL"...), or "" for a key the robot never presses.
-const char* RobotKeyName(int32_t dik);
