@@ -2,7 +2,8 @@
 // the runner script that plays it again.
 //
 //   bixtalmor-robot [--data DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]
-//                   [--stop-after-life-lost] [--name ABC] [--until MS]
+//                   [--stop-after-life-lost] [--stop-at-level N]
+//                   [--name ABC] [--until MS]
 //
 // Output on stdout: the robot's notes ("robot: ..."), then every message box
 // ("message: TEXT"), "exit: CODE" and "state: level=N score=N lives=N
@@ -26,7 +27,7 @@ namespace {
 int32_t Usage() {
     std::fprintf(stderr,
                  "usage: bixtalmor-robot [--data DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]\n"
-                 "                       [--stop-after-life-lost] [--name ABC] [--until MS]\n");
+                 "                       [--stop-after-life-lost] [--stop-at-level N] [--name ABC] [--until MS]\n");
     return 2;
 }
 
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--until" && next) {
             options.untilMs = static_cast<uint32_t>(std::strtoul(next, nullptr, 10));
+            ++i;
+        } else if (a == "--stop-at-level" && next) {
+            options.stopAtLevel = std::atoi(next);
             ++i;
         } else if (a == "--no-immunity") {
             options.immunity = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend/frontend.h"
+#include "engine/bob.h"
 #include "gameplay/cards.h"
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
@@ -52,6 +53,7 @@ struct Robot {
     size_t step = 0;
     std::vector<int32_t> visited;
     int32_t sawLifeLost = 0, eatenAtLoss = 0, scoreAtLoss = 0, livesAtLoss = 0;
+    int32_t livesInPlay = 0;  // the lives at the last read in play
     int32_t lastState = -1;
     uint32_t lastProgressMs = 0;  // the player last moved (or play was not running)
 };
@@ -195,8 +197,11 @@ int32_t Plan(Robot* r, int32_t cell) {
         Note(r, note);
         return 0;
     }
-    std::snprintf(note, sizeof note, "level %d: %d moves from cell %d eat %d pellets", gLevel,
-                  static_cast<int32_t>(r->plan.steps.size()), cell, r->plan.pellets);
+    int32_t enemies = 0;
+    for (const Bob& e : gEnemies) enemies += (e.attr & BOB_VISIBLE) ? 1 : 0;
+    std::snprintf(note, sizeof note, "level %d (world %d, %d enemies): %d moves from cell %d eat %d pellets",
+                  gLevel, (gLevel - 1) / 3 + 1, enemies, static_cast<int32_t>(r->plan.steps.size()), cell,
+                  r->plan.pellets);
     Note(r, note);
     RobotLevelReport& report = r->result->levels.back();
     report.moves += static_cast<int32_t>(r->plan.steps.size());
@@ -222,10 +227,10 @@ void DrivePlay(Robot* r) {
         for (int32_t i = gLevelBase; i < gLevelBase + LEVEL_CELLS; ++i) left += gLevelCells[i].type == CT_PELLET;
         char note[200];
         std::snprintf(note, sizeof note,
-                      "life lost on level %d at score %d with %d of %d pellets eaten and %d lives; "
-                      "restarted on cell %d with %d eaten, %d left, score %d, lives %d",
-                      gLevel, r->scoreAtLoss, r->eatenAtLoss, gPelletsTotal, r->livesAtLoss,
-                      gPlayerCell - gLevelBase, gPelletsEaten, left, gScore, gLives);
+                      "life lost on level %d: caught with lives=%d score=%d eaten=%d total=%d; "
+                      "restarted with lives=%d score=%d eaten=%d left=%d cell=%d",
+                      gLevel, r->livesAtLoss, r->scoreAtLoss, r->eatenAtLoss, gPelletsTotal, gLives, gScore,
+                      gPelletsEaten, left, gPlayerCell - gLevelBase);
         Note(r, note);
         ReleaseAll(r);
         CloseWindow(r);
@@ -247,6 +252,12 @@ void DrivePlay(Robot* r) {
     }
 
     const int32_t cell = gPlayerCell - gLevelBase;
+    if (r->planLevel != gLevel && r->opt.stopAtLevel > 0 && gLevel >= r->opt.stopAtLevel) {
+        Plan(r, cell);  // its note tells what the level holds
+        ReleaseAll(r);
+        CloseWindow(r);
+        return;
+    }
     if (r->planLevel != gLevel && !Plan(r, cell)) {
         ReleaseAll(r);
         CloseWindow(r);
@@ -371,8 +382,9 @@ void Drive(void* user) {
         r->sawLifeLost = 1;
         r->eatenAtLoss = gPelletsEaten;
         r->scoreAtLoss = gScore;
-        r->livesAtLoss = gLives;
+        r->livesAtLoss = r->livesInPlay;
     }
+    if (state == GS_PLAYING) r->livesInPlay = gLives;
     if (r->lastState == GS_PLAYING && state != GS_PLAYING && !r->result->levels.empty())
         r->result->levels.back().endMs = HeadlessNow();
     r->lastState = state;
