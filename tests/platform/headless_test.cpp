@@ -226,7 +226,7 @@ TEST_F(Headless, KeyboardHookScriptsKeysTheSameReadSees) {
         replayed.push_back(keys[DIK_SPACE]);
     }
     EXPECT_EQ(replayed, closedLoop);
-    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(reads, 4) << "the hook runs at every read before the reset, at none after it";
 }
 
 TEST_F(Headless, JoystickPlugStateAndUnplug) {
