@@ -66,6 +66,7 @@ void ExpectRouteFinishes(const std::vector<int32_t>& fileTypes, const RoutePlan&
 
 // Two halves joined only by the tunnel: the player starts on the right, the
 // exit's approach (row 4, column 9) is on the left.
+// clang-format off
 const std::vector<std::string> kTwoHalves = {
     "####################",
     "#.........####     #",
@@ -83,6 +84,7 @@ const std::vector<std::string> kTwoHalves = {
     "####################",
     "####################",
 };
+// clang-format on
 
 TEST(RobotMoves, FollowTheGameRulesOfTheOverheadMap) {
     std::vector<int32_t> types = Maze(kTwoHalves);
@@ -126,7 +128,8 @@ TEST(RobotPlan, CrossesTheTunnelEatsEverythingAndLeaves) {
     ExpectRouteFinishes(types, plan, 159);
     EXPECT_EQ(plan.pellets, CountPellets(types));
     int32_t tunnel = 0;
-    for (const RouteStep& s : plan.steps) tunnel += (s.from == 159 && s.to == 140) || (s.from == 140 && s.to == 159);
+    for (const RouteStep& s : plan.steps)
+        tunnel += (s.from == 159 && s.to == 140) || (s.from == 140 && s.to == 159);
     EXPECT_GE(tunnel, 1) << "the left half is reached only through the tunnel";
 }
 
@@ -154,7 +157,7 @@ TEST(RobotPlan, SaysWhyALevelCannotBeFinished) {
         {140, 1, "a pellet on tunnel mouth 140 can never be eaten"},
         {159, 1, "a pellet on tunnel mouth 159 can never be eaten"},
         {285, 1, "1 pellets cannot be reached from cell"},  // row 14, walled in
-        {141, kWall, "the exit cannot be reached"},          // the left half cut off from the tunnel
+        {141, kWall, "the exit cannot be reached"},         // the left half cut off from the tunnel
     };
     for (const Case& c : cases) {
         std::vector<int32_t> types = Maze(kTwoHalves);

@@ -67,7 +67,8 @@ class RobotGame : public ::testing::Test {
 protected:
     void SetUp() override {
         build_ = fs::current_path();
-        if (!fs::is_directory("Levels") || !fs::exists("bixtalmor-robot") || !fs::exists("bixtalmor-headless"))
+        if (!fs::is_directory("Levels") || !fs::exists("bixtalmor-robot") ||
+            !fs::exists("bixtalmor-headless"))
             FAIL() << "run from the build folder with the data, the robot and the runner built";
     }
     void TearDown() override {
@@ -218,10 +219,11 @@ TEST_F(RobotGame, LostLifeRestartsTheLevelWithItsPelletsEaten) {
     const std::string note = run.find("robot: life lost on level 1:");
     ASSERT_NE(note, "") << "no life was lost";
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(note, m,
-                                  std::regex("caught with lives=(\\d+) score=(\\d+) eaten=(\\d+) total=(\\d+); "
-                                             "restarted with lives=(\\d+) score=(\\d+) eaten=(\\d+) left=(\\d+) "
-                                             "cell=(\\d+)")))
+    ASSERT_TRUE(
+        std::regex_search(note, m,
+                          std::regex("caught with lives=(\\d+) score=(\\d+) eaten=(\\d+) total=(\\d+); "
+                                     "restarted with lives=(\\d+) score=(\\d+) eaten=(\\d+) left=(\\d+) "
+                                     "cell=(\\d+)")))
         << note;
     auto at = [&](int i) { return std::stoi(m[i].str()); };
     const int32_t eaten = at(3), total = at(4);

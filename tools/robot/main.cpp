@@ -25,9 +25,10 @@
 namespace {
 
 int32_t Usage() {
-    std::fprintf(stderr,
-                 "usage: bixtalmor-robot [--data DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]\n"
-                 "                       [--stop-after-life-lost] [--stop-at-level N] [--name ABC] [--until MS]\n");
+    std::fprintf(
+        stderr,
+        "usage: bixtalmor-robot [--data DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]\n"
+        "                       [--stop-after-life-lost] [--stop-at-level N] [--name ABC] [--until MS]\n");
     return 2;
 }
 

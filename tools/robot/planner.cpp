@@ -82,8 +82,7 @@ int32_t RobotMoveTarget(const std::vector<int32_t>& grid, int32_t cell, int32_t 
     }
 }
 
-RoutePlan PlanRoute(const std::vector<int32_t>& fileTypes, int32_t start,
-                    const std::vector<int32_t>& eaten) {
+RoutePlan PlanRoute(const std::vector<int32_t>& fileTypes, int32_t start, const std::vector<int32_t>& eaten) {
     RoutePlan plan = {0, "", {}, 0};
     if (fileTypes.size() != static_cast<size_t>(ROBOT_LEVEL_CELLS)) {
         plan.why = "not a level of 300 cells";
@@ -129,7 +128,8 @@ RoutePlan PlanRoute(const std::vector<int32_t>& fileTypes, int32_t start,
     }
     if (at != kExitApproach) {
         std::vector<RouteStep> way;
-        if (!Nearest(grid, at, [](int32_t c) { return c == kExitApproach; }, &way)) {
+        if (!Nearest(
+                grid, at, [](int32_t c) { return c == kExitApproach; }, &way)) {
             plan.why = "the exit cannot be reached";
             return plan;
         }

@@ -26,10 +26,10 @@ struct RouteStep {
 };
 
 struct RoutePlan {
-    int32_t ok;                   // 1 when the route eats everything and exits
-    std::string why;              // what makes the level unfinishable, when not ok
+    int32_t ok;       // 1 when the route eats everything and exits
+    std::string why;  // what makes the level unfinishable, when not ok
     std::vector<RouteStep> steps;
-    int32_t pellets;              // pellets the route eats
+    int32_t pellets;  // pellets the route eats
 };
 
 enum : int32_t { ROBOT_LEVEL_CELLS = 300 };
@@ -44,5 +44,4 @@ int32_t RobotMoveTarget(const std::vector<int32_t>& grid, int32_t cell, int32_t 
 
 // Plans from `start` over the file's types (the tunnel mouths become portals
 // as the level set-up makes them), eating the pellets not listed in `eaten`.
-RoutePlan PlanRoute(const std::vector<int32_t>& fileTypes, int32_t start,
-                    const std::vector<int32_t>& eaten);
+RoutePlan PlanRoute(const std::vector<int32_t>& fileTypes, int32_t start, const std::vector<int32_t>& eaten);

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/frontend.h"
 #include "engine/bob.h"
+#include "frontend/frontend.h"
 #include "gameplay/cards.h"
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "state/globals.h"
 #include "shell/shell.h"
+#include "state/globals.h"
 #include "tools/robot/planner.h"
 
 namespace {
@@ -26,12 +26,12 @@ const int32_t kRobotKeys[] = {DIK_UP,    DIK_DOWN, DIK_LEFT, DIK_RIGHT,    DIK_R
                               DIK_SPACE, DIK_Y,    DIK_K,    DIK_LCONTROL, DIK_LSHIFT};
 
 enum Phase : int32_t {
-    PH_BOOT,         // logos and intro: Space skips
-    PH_MENU,         // choosing the menu entry
-    PH_DIALOG,       // the file picker of LOAD GAME
-    PH_STARTING,     // a game was chosen; waiting for play
-    PH_GAME,         // a game runs (play, card rounds, ending, names)
-    PH_DONE,         // the window was closed by the robot
+    PH_BOOT,      // logos and intro: Space skips
+    PH_MENU,      // choosing the menu entry
+    PH_DIALOG,    // the file picker of LOAD GAME
+    PH_STARTING,  // a game was chosen; waiting for play
+    PH_GAME,      // a game runs (play, card rounds, ending, names)
+    PH_DONE,      // the window was closed by the robot
 };
 
 struct Robot {
@@ -172,10 +172,14 @@ void DriveDialog(Robot* r) {
 
 int32_t MoveKey(int32_t move) {
     switch (move) {
-    case RM_LEFT: return DIK_LEFT;
-    case RM_RIGHT: return DIK_RIGHT;
-    case RM_UP: return DIK_UP;
-    default: return DIK_DOWN;
+    case RM_LEFT:
+        return DIK_LEFT;
+    case RM_RIGHT:
+        return DIK_RIGHT;
+    case RM_UP:
+        return DIK_UP;
+    default:
+        return DIK_DOWN;
     }
 }
 
@@ -224,7 +228,8 @@ void DrivePlay(Robot* r) {
     }
     if (r->sawLifeLost && r->opt.stopAfterLifeLost) {
         int32_t left = 0;
-        for (int32_t i = gLevelBase; i < gLevelBase + LEVEL_CELLS; ++i) left += gLevelCells[i].type == CT_PELLET;
+        for (int32_t i = gLevelBase; i < gLevelBase + LEVEL_CELLS; ++i)
+            left += gLevelCells[i].type == CT_PELLET;
         char note[200];
         std::snprintf(note, sizeof note,
                       "life lost on level %d: caught with lives=%d score=%d eaten=%d total=%d; "
@@ -410,8 +415,10 @@ void Drive(void* user) {
         return;
     case PH_STARTING:
         if (r->anyDown) Tap(r, 0);
-        if (state == GS_PLAYING) r->phase = PH_GAME;
-        else return;
+        if (state == GS_PLAYING)
+            r->phase = PH_GAME;
+        else
+            return;
         break;
     default:
         break;

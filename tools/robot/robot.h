@@ -16,27 +16,27 @@
 #include <vector>
 
 struct RobotOptions {
-    std::string loadFile;          // a saved game to load from the menu; empty: a new game
-    int32_t immunity = 1;          // switch the immunity mode on at the first level
-    int32_t stopAfterLifeLost = 0; // close the window once a lost life has restarted the level
-    int32_t stopAtLevel = 0;       // close the window when this level (or a later one) starts; 0: never
-    std::string name = "BOT";      // three glyphs for the high-score table (0-9, A-Z)
+    std::string loadFile;           // a saved game to load from the menu; empty: a new game
+    int32_t immunity = 1;           // switch the immunity mode on at the first level
+    int32_t stopAfterLifeLost = 0;  // close the window once a lost life has restarted the level
+    int32_t stopAtLevel = 0;        // close the window when this level (or a later one) starts; 0: never
+    std::string name = "BOT";       // three glyphs for the high-score table (0-9, A-Z)
     uint32_t untilMs = 4u * 3600u * 1000u;  // closes the window at this virtual time
 };
 
 struct RobotLevelReport {
     int32_t level;
-    int32_t moves;       // moves of the planned route
-    int32_t pellets;     // pellets the route eats
-    uint32_t startMs;    // virtual time play began
-    uint32_t endMs;      // virtual time the level was left (0 if never)
+    int32_t moves;     // moves of the planned route
+    int32_t pellets;   // pellets the route eats
+    uint32_t startMs;  // virtual time play began
+    uint32_t endMs;    // virtual time the level was left (0 if never)
 };
 
 struct RobotResult {
-    int32_t exitCode = 0;                // 0 normal end, 1 the game failed, 3 time limit, 4 unplannable level
-    std::vector<std::string> output;     // message:, exit: and state: lines, as the runner prints them
-    std::vector<std::string> notes;      // robot: lines (plans, the lost life)
-    std::vector<std::string> script;     // the runner script that replays the game
+    int32_t exitCode = 0;             // 0 normal end, 1 the game failed, 3 time limit, 4 unplannable level
+    std::vector<std::string> output;  // message:, exit: and state: lines, as the runner prints them
+    std::vector<std::string> notes;   // robot: lines (plans, the lost life)
+    std::vector<std::string> script;  // the runner script that replays the game
     std::vector<RobotLevelReport> levels;
     uint32_t virtualMs = 0;
 };
