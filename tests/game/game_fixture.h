@@ -37,7 +37,8 @@ inline void Put(const fs::path& p, const std::string& bytes) {
 inline std::string SavedGameBytes(int32_t score, int32_t lives, int32_t level, int32_t base) {
     std::string s;
     for (int32_t v : {score, lives, level, base})
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            s.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
     return s;
 }
 
@@ -177,8 +178,7 @@ protected:
     // Runs the runner in a new folder holding the files given and the script
     // (as script.txt, when there is one).
     RunResult Run(const std::string& script, const std::vector<std::string>& args,
-                  const fs::path& data = BIX_DATA_DIR,
-                  const std::map<std::string, std::string>& files = {}) {
+                  const fs::path& data = BIX_DATA_DIR, const std::map<std::string, std::string>& files = {}) {
         RunResult r;
         r.dir = TempDir("run");
         for (const auto& [name, bytes] : files) Put(r.dir / name, bytes);

@@ -40,14 +40,13 @@ std::string QuitFromMenu(uint32_t t) {
 // LOAD GAME from a menu that came up before t, the file named in the picker.
 std::string LoadFromMenu(uint32_t t, const char* file) {
     auto at = [t](uint32_t d) { return std::to_string(t + d); };
-    return at(0) + " tap DOWN\n" + at(300) + " tap DOWN\n" + at(700) + " tap RETURN\n" + at(1700) +
-           " type " + file + "\n" + at(2200) + " tap RETURN\n";
+    return at(0) + " tap DOWN\n" + at(300) + " tap DOWN\n" + at(700) + " tap RETURN\n" + at(1700) + " type " +
+           file + "\n" + at(2200) + " tap RETURN\n";
 }
 
 // A game of six points left with Esc, Quit, and the name entry given three
 // times the first glyph.
-const std::string kSixPointsToNameEntry =
-    NewGame() + kEatSix + "28000 tap ESCAPE\n" + QuitFromMenu(30000);
+const std::string kSixPointsToNameEntry = NewGame() + kEatSix + "28000 tap ESCAPE\n" + QuitFromMenu(30000);
 const std::string kThreeGlyphs = "36000 tap RETURN\n36800 tap RETURN\n37600 tap RETURN\n";
 
 // Three catches on an open level 1 with the enemies left on.
@@ -61,8 +60,7 @@ const std::string kSaveAtSix = NewGame() + kEatSix +
                                "28000 tap F1\n29000 type g1\n29500 tap RETURN\n"
                                "31000 down LEFT\n31500 up LEFT\n";
 
-const std::vector<std::string> kInitFailed = {"Error initializing game.",
-                                              "Error in game, shutting down."};
+const std::vector<std::string> kInitFailed = {"Error initializing game.", "Error in game, shutting down."};
 
 std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& rest) {
     first.insert(first.end(), rest.begin(), rest.end());
@@ -92,9 +90,7 @@ Scenario Refused(const char* name, const std::string& bytes) {
 
 // The window closed at closeMs ends the program within a second.
 Scenario Closed(const char* name, const std::string& script, uint32_t closeMs) {
-    return {.name = name,
-            .script = script + std::to_string(closeMs) + " close\n",
-            .until = closeMs + 1000};
+    return {.name = name, .script = script + std::to_string(closeMs) + " close\n", .until = closeMs + 1000};
 }
 
 std::vector<Scenario> Scenarios() {
@@ -112,33 +108,33 @@ std::vector<Scenario> Scenarios() {
          .script = "",
          .missing = {"Sounds/death.wav", "Sounds/emit.wav"},
          .until = 30000,
-         .messages = Then({"Unable to Open.WAV File.", "Unable to Load Death.wav.",
-                           "Unable to Open.WAV File.", "Unable to Load emit.wav.",
-                           "Unable to Load Sound FX.", "Unable to Init DirectX."},
-                          kInitFailed),
+         .messages =
+             Then({"Unable to Open.WAV File.", "Unable to Load Death.wav.", "Unable to Open.WAV File.",
+                   "Unable to Load emit.wav.", "Unable to Load Sound FX.", "Unable to Init DirectX."},
+                  kInitFailed),
          .exitCode = 1},
         {.name = "MissingLogoSound",
          .script = "",
          .missing = {"Sounds/qv.wav"},
          .until = 30000,
-         .messages = Then({"Unable to Open.WAV File.", "Unable to Load qv.wav.",
-                           "Unable to Load Sound FX.", "Unable to Init DirectX."},
+         .messages = Then({"Unable to Open.WAV File.", "Unable to Load qv.wav.", "Unable to Load Sound FX.",
+                           "Unable to Init DirectX."},
                           kInitFailed),
          .exitCode = 1},
         {.name = "MissingFirstLogo",
          .script = "",
          .missing = {"Bitmaps/qvlogonew2.bmp"},
          .until = 30000,
-         .messages = Then({"Unable to Open Bitmap: Bitmaps\\qvlogonew2.bmp",
-                           "Error Displaying QV Logo.", "Unable to Init DirectX."},
+         .messages = Then({"Unable to Open Bitmap: Bitmaps\\qvlogonew2.bmp", "Error Displaying QV Logo.",
+                           "Unable to Init DirectX."},
                           kInitFailed),
          .exitCode = 1},
         {.name = "MissingPictureAfterTheLogos",
          .script = "",
          .missing = {"Bitmaps/Loading.bmp"},
          .until = 30000,
-         .messages = Then({"Unable to Open Bitmap: Bitmaps\\Loading.bmp", "Unable to Init DirectX."},
-                          kInitFailed),
+         .messages =
+             Then({"Unable to Open Bitmap: Bitmaps\\Loading.bmp", "Unable to Init DirectX."}, kInitFailed),
          .exitCode = 1,
          .shots = {{2500, "qvlogonew2"}, {9000, "KR_Logo"}}},
         {.name = "MissingFloorFile",
@@ -186,7 +182,8 @@ std::vector<Scenario> Scenarios() {
          .shots = {{43000, "HighScore"}, {50500, "Credits"}}},
         // The same six steps score six again: every pellet came back.
         {.name = "EscThenNewGameHasEveryPelletBack",
-         .script = NewGame() + kEatSix + "28000 tap ESCAPE\n36000 tap RETURN\n"
+         .script = NewGame() + kEatSix +
+                   "28000 tap ESCAPE\n36000 tap RETURN\n"
                    "44400 down LEFT\n45400 up LEFT\n50000 close\n",
          .until = 51000,
          .state = "level=1 score=6 lives=3 blasts=3"},
@@ -230,19 +227,18 @@ std::vector<Scenario> Scenarios() {
         Closed("CloseOnTheSecondLogo", "", 9000),
         Closed("CloseInTheIntro", "", 16000),
         Closed("CloseInTheMenu", kToMenu, 18000),
-        Closed("CloseOnTheHowToPage", std::string(kToMenu) + "18000 tap DOWN\n18400 tap RETURN\n",
-               20500),
+        Closed("CloseOnTheHowToPage", std::string(kToMenu) + "18000 tap DOWN\n18400 tap RETURN\n", 20500),
         Closed("CloseInTheLoadPicker",
                std::string(kToMenu) + "18000 tap DOWN\n18300 tap DOWN\n18700 tap RETURN\n"
-               "19700 type half\n", 20000),
+                                      "19700 type half\n",
+               20000),
         Closed("CloseWhileTheDoorOpens", std::string(kToMenu) + "18000 tap RETURN\n", 19500),
         Closed("CloseInPlay", NewGame() + kEatSix, 28000),
         Closed("CloseWhilePaused", NewGame() + "27000 tap P\n", 28000),
         Closed("CloseAtTheImmunityPrompt",
                NewGame() + "27000 down LCONTROL\n27000 down LSHIFT\n27000 down K\n", 27500),
         Closed("CloseInTheSavePicker", NewGame() + "27000 tap F1\n27800 type half\n", 28200),
-        Closed("CloseWhileTheLevelEnds", NewGame() + Immunity(26400) + LeaveEmptyLevel(27500),
-               31000),
+        Closed("CloseWhileTheLevelEnds", NewGame() + Immunity(26400) + LeaveEmptyLevel(27500), 31000),
         Closed("CloseInTheCardRound",
                NewGame() + Immunity(26400) + LeaveEmptyLevel(27500) + LeaveEmptyLevel(45100) +
                    LeaveEmptyLevel(62700),
@@ -316,8 +312,8 @@ TEST_P(GameScenario, EndsAsThePlayerSeesIt) {
     std::string script = c.script;
     for (const Shot& shot : c.shots)
         script += std::to_string(shot.atMs) + " shot shot_" + std::to_string(shot.atMs) + ".bmp\n";
-    const fs::path data = c.missing.empty() && c.emptyLevels == 0 ? fs::path(BIX_DATA_DIR)
-                                                                     : DataCopy(c.missing, c.emptyLevels);
+    const fs::path data =
+        c.missing.empty() && c.emptyLevels == 0 ? fs::path(BIX_DATA_DIR) : DataCopy(c.missing, c.emptyLevels);
     std::vector<std::string> args;
     if (c.until) args = {"--until", std::to_string(c.until)};
     const RunResult r = Run(script, args, data, c.filesBefore);
@@ -331,8 +327,8 @@ TEST_P(GameScenario, EndsAsThePlayerSeesIt) {
     std::map<std::string, std::string> left = FilesLeft(r);
     for (const Shot& shot : c.shots) {
         const std::string name = "shot_" + std::to_string(shot.atMs) + ".bmp";
-        const double match =
-            PictureMatch(r.dir / name, fs::path(BIX_DATA_DIR) / "Bitmaps" / (std::string(shot.picture) + ".bmp"));
+        const double match = PictureMatch(
+            r.dir / name, fs::path(BIX_DATA_DIR) / "Bitmaps" / (std::string(shot.picture) + ".bmp"));
         EXPECT_GE(match, 0.95) << shot.picture << " is not on the screen at " << shot.atMs << " ms";
         left.erase(name);
     }

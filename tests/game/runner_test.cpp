@@ -47,9 +47,8 @@ TEST_F(Runner, ABadScriptLineIsNamedAndNothingRuns) {
 TEST_F(Runner, FramesSoundAndPicturesOfTheFirstLogo) {
     for (const char* format : {"565", "555"}) {
         SCOPED_TRACE(format);
-        const RunResult r = Run("2500 shot logo.bmp\n",
-                                {"--until", "3000", "--format", format, "--frames", "frames",
-                                 "--wav", "run.wav"});
+        const RunResult r = Run("2500 shot logo.bmp\n", {"--until", "3000", "--format", format, "--frames",
+                                                         "frames", "--wav", "run.wav"});
         EXPECT_EQ(r.code, 3) << r.err;
         EXPECT_EQ(r.out, "exit: 3\nstate: level=0 score=0 lives=3 blasts=3\n");
         const fs::path logo = fs::path(BIX_DATA_DIR) / "Bitmaps" / "qvlogonew2.bmp";
@@ -80,8 +79,8 @@ TEST_F(Runner, FramesSoundAndPicturesOfTheFirstLogo) {
         EXPECT_NEAR(static_cast<double>(frames), 3.0 * 44100, 0.1 * 44100);
         int32_t loudest = 0;
         for (size_t i = 44; i + 1 < wav.size(); i += 2) {
-            const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(wav[i]) |
-                                                   static_cast<uint8_t>(wav[i + 1]) << 8);
+            const int16_t v =
+                static_cast<int16_t>(static_cast<uint8_t>(wav[i]) | static_cast<uint8_t>(wav[i + 1]) << 8);
             loudest = std::max(loudest, std::abs(static_cast<int32_t>(v)));
         }
         EXPECT_GT(loudest, 1000);
@@ -96,8 +95,8 @@ double Loudness(const std::string& wav, uint32_t fromMs, uint32_t toMs) {
     double sum = 0;
     size_t n = 0;
     for (size_t i = first; i + 1 < last; i += 2, ++n) {
-        const int16_t v = static_cast<int16_t>(static_cast<uint8_t>(wav[i]) |
-                                               static_cast<uint8_t>(wav[i + 1]) << 8);
+        const int16_t v =
+            static_cast<int16_t>(static_cast<uint8_t>(wav[i]) | static_cast<uint8_t>(wav[i + 1]) << 8);
         sum += static_cast<double>(v) * v;
     }
     return n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
@@ -145,10 +144,10 @@ TEST_F(Runner, TheSameRunTwiceIsTheSameByteForByte) {
 TEST_F(Runner, DataBesideTheProgramAndFilesWhereItRuns) {
     RunResult r;
     r.dir = TempDir("run");
-    Put(r.dir / "script.txt", std::string(kToMenu) +
-                                  "18000 tap DOWN\n18300 tap DOWN\n18600 tap DOWN\n19000 tap RETURN\n");
-    const std::string cmd = "cd '" + r.dir.string() + "' && '" BIX_RUNNER
-                            "' --script script.txt --until 60000 > out.txt 2>&1";
+    Put(r.dir / "script.txt",
+        std::string(kToMenu) + "18000 tap DOWN\n18300 tap DOWN\n18600 tap DOWN\n19000 tap RETURN\n");
+    const std::string cmd =
+        "cd '" + r.dir.string() + "' && '" BIX_RUNNER "' --script script.txt --until 60000 > out.txt 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(r.dir / "out.txt");

@@ -102,9 +102,7 @@ TEST(Script, EventsComeInLineOrder) {
     std::vector<ScriptEvent> events;
     int32_t line = 0;
     std::string why;
-    ASSERT_EQ(ParseScript("# start\r\n500 down SPACE\r\n\n300 up SPACE\n900 close", &events,
-                          &line, &why),
-              1)
+    ASSERT_EQ(ParseScript("# start\r\n500 down SPACE\r\n\n300 up SPACE\n900 close", &events, &line, &why), 1)
         << why;
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].atMs, 500u);
@@ -118,8 +116,7 @@ TEST(Script, TheFirstBadLineIsNamed) {
     std::vector<ScriptEvent> events;
     int32_t line = 0;
     std::string why;
-    EXPECT_EQ(ParseScript("100 down A\n\n# fine\n200 jump\n300 nonsense\n", &events, &line, &why),
-              0);
+    EXPECT_EQ(ParseScript("100 down A\n\n# fine\n200 jump\n300 nonsense\n", &events, &line, &why), 0);
     EXPECT_EQ(line, 4);
     EXPECT_NE(why.find("jump"), std::string::npos) << why;
 
