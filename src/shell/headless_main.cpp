@@ -17,9 +17,9 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "state/globals.h"
 #include "shell/script.h"
 #include "shell/shell.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ struct RunnerOptions {
 struct RunStopped {};
 
 RunnerOptions gOptions;
-std::vector<ScriptEvent> gEvents;   // kept for the run: shots point at their names
+std::vector<ScriptEvent> gEvents;  // kept for the run: shots point at their names
 int32_t gFrameWriteFailed = 0;
 
 void Usage() {
@@ -58,8 +58,7 @@ int32_t ReadMs(const char* text, uint32_t* out) {
     int32_t line = 0;
     std::string why;
     // A time reads as it does in a script.
-    if (!ParseScript(std::string(text) + " close", &events, &line, &why) || events.size() != 1)
-        return 0;
+    if (!ParseScript(std::string(text) + " close", &events, &line, &why) || events.size() != 1) return 0;
     *out = events[0].atMs;
     return 1;
 }
@@ -82,8 +81,7 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
             o->wavFile = value;
         } else if (arg == "--until") {
             if (!ReadMs(value, &o->untilMs)) {
-                std::fprintf(stderr, "bixtalmor-headless: --until needs milliseconds, not \"%s\"\n",
-                             value);
+                std::fprintf(stderr, "bixtalmor-headless: --until needs milliseconds, not \"%s\"\n", value);
                 return 0;
             }
             o->hasUntil = 1;
@@ -93,8 +91,7 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
             } else if (std::strcmp(value, "555") == 0) {
                 o->format = PLAT_FORMAT_555;
             } else {
-                std::fprintf(stderr, "bixtalmor-headless: --format is 565 or 555, not \"%s\"\n",
-                             value);
+                std::fprintf(stderr, "bixtalmor-headless: --format is 565 or 555, not \"%s\"\n", value);
                 return 0;
             }
         } else {
@@ -211,14 +208,13 @@ int main(int argc, char** argv) {
         int32_t line = 0;
         std::string why;
         if (!ParseScript(text, &gEvents, &line, &why)) {
-            std::fprintf(stderr, "%s:%d: %s\n", gOptions.scriptFile.c_str(),
-                         static_cast<int>(line), why.c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", gOptions.scriptFile.c_str(), static_cast<int>(line),
+                         why.c_str());
             return EXIT_BAD_INPUT;
         }
     }
     if (!gOptions.framesDir.empty() && !PlatMakeDir(gOptions.framesDir.c_str())) {
-        std::fprintf(stderr, "bixtalmor-headless: cannot make the folder %s\n",
-                     gOptions.framesDir.c_str());
+        std::fprintf(stderr, "bixtalmor-headless: cannot make the folder %s\n", gOptions.framesDir.c_str());
         return EXIT_BAD_INPUT;
     }
     if (!ChooseDataDir(gOptions)) return EXIT_BAD_INPUT;

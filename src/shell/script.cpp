@@ -67,8 +67,7 @@ int32_t Fail(std::string* why, const std::string& text) {
 
 }  // namespace
 
-int32_t ParseScriptLine(const std::string& line, ScriptEvent* event, int32_t* isEvent,
-                        std::string* why) {
+int32_t ParseScriptLine(const std::string& line, ScriptEvent* event, int32_t* isEvent, std::string* why) {
     *isEvent = 0;
     const std::string body = line.substr(0, line.find('#'));
     const std::vector<std::string> words = SplitWords(body);
@@ -109,8 +108,7 @@ int32_t ParseScriptLine(const std::string& line, ScriptEvent* event, int32_t* is
         if (!ReadInt(words[2], -kJoyAxisLimit, kJoyAxisLimit, &e.x) ||
             !ReadInt(words[3], -kJoyAxisLimit, kJoyAxisLimit, &e.y))
             return Fail(why, "the joystick's axes must be whole numbers from -256 to 256");
-        if (!ReadInt(words[4], 0, 1, &e.button))
-            return Fail(why, "the joystick's button must be 0 or 1");
+        if (!ReadInt(words[4], 0, 1, &e.button)) return Fail(why, "the joystick's button must be 0 or 1");
     } else {
         return Fail(why, "unknown event \"" + verb + "\"");
     }
@@ -119,8 +117,8 @@ int32_t ParseScriptLine(const std::string& line, ScriptEvent* event, int32_t* is
     return 1;
 }
 
-int32_t ParseScript(const std::string& text, std::vector<ScriptEvent>* events,
-                    int32_t* errorLine, std::string* why) {
+int32_t ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int32_t* errorLine,
+                    std::string* why) {
     events->clear();
     size_t start = 0;
     int32_t number = 0;

@@ -32,19 +32,18 @@ enum : uint32_t { SCRIPT_TAP_HOLD_MS = 100 };
 struct ScriptEvent {
     uint32_t atMs = 0;
     int32_t kind = SCRIPT_DOWN;
-    int32_t key = 0;                 // down, up, tap: the DIK code
+    int32_t key = 0;                   // down, up, tap: the DIK code
     int32_t x = 0, y = 0, button = 0;  // joy
-    std::string text;                // type: the text; shot: the file name
+    std::string text;                  // type: the text; shot: the file name
 };
 
 // Reads one line (without its line break).  1 when it was read: *isEvent is
 // then 1 and *event filled for an event, 0 for a blank or comment line.
 // 0 when it cannot be read, with why in *why.
-int32_t ParseScriptLine(const std::string& line, ScriptEvent* event, int32_t* isEvent,
-                        std::string* why);
+int32_t ParseScriptLine(const std::string& line, ScriptEvent* event, int32_t* isEvent, std::string* why);
 
 // Reads a whole script.  1 with every event in *events in the order of the
 // lines; 0 at the first line that cannot be read, with its number (from 1)
 // in *errorLine and why in *why.
-int32_t ParseScript(const std::string& text, std::vector<ScriptEvent>* events,
-                    int32_t* errorLine, std::string* why);
+int32_t ParseScript(const std::string& text, std::vector<ScriptEvent>* events, int32_t* errorLine,
+                    std::string* why);

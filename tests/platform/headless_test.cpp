@@ -569,4 +569,74 @@ TEST_F(HeadlessFiles, WavHeaderAndSamples) {
     EXPECT_EQ(Le16(b, 44 + 14), 0xFFFDu);
 }
 
+// ---------------------------------------------------------------------------
+// Scripted calls and the present hook
+
+struct CallLog {
+    std::vector<std::string> entries;
+};
+
+CallLog gLog;
+
+void LogCall(void* user) {
+    gLog.entries.push_back(std::string(static_cast<const char*>(user)) + "@" +
+                           std::to_string(HeadlessNow()));
+}
+
+struct Stop {};
+void Throw(void*) { throw Stop{}; }
+
+TEST_F(Headless, ScriptedCallsRunAtTheirTimeInScriptOrder) {
+    gLog.entries.clear();
+    static char late[] = "late", early[] = "early", first[] = "first", second[] = "second";
+    HeadlessScriptCall(30, LogCall, late);
+    HeadlessScriptCall(10, LogCall, first);
+    HeadlessScriptCall(10, LogCall, second);
+    HeadlessScriptCall(5, LogCall, early);
+    HeadlessAdvance(9);
+    EXPECT_EQ(gLog.entries, (std::vector<std::string>{"early@5"}));
+    HeadlessAdvance(100);
+    EXPECT_EQ(gLog.entries,
+              (std::vector<std::string>{"early@5", "first@10", "second@10", "late@30"}));
+    EXPECT_EQ(HeadlessNow(), 109u);
+}
+
+// A call that throws stops the clock at its time and is not run again.
+TEST_F(Headless, AThrowingCallStopsAtItsTime) {
+    HeadlessScriptCall(40, Throw, nullptr);
+    EXPECT_THROW(PlatSleep(1000), Stop);
+    EXPECT_EQ(HeadlessNow(), 40u);
+    PlatSleep(100);
+    EXPECT_EQ(HeadlessNow(), 140u);
+}
+
+int32_t gHookFrames = 0;
+uint16_t gHookPixel = 0;
+void CountFrame(void*) {
+    ++gHookFrames;
+    gHookPixel = HeadlessLastFrame().at(0);
+}
+
+TEST_F(Headless, PresentHookSeesEveryKeptFrame) {
+    gHookFrames = 0;
+    PlatPixelFormat format;
+    ASSERT_EQ(PlatOpenScreen(4, 2, &format), 1);
+    HeadlessSetPresentHook(CountFrame, nullptr);
+    std::vector<uint16_t> pixels(8, 0);
+    for (uint16_t v : {7, 8, 9}) {
+        pixels[0] = v;
+        PlatPresent(pixels.data(), 8);
+        EXPECT_EQ(gHookPixel, v);
+    }
+    EXPECT_EQ(gHookFrames, 3);
+    HeadlessSetPresentHook(nullptr, nullptr);
+    PlatPresent(pixels.data(), 8);
+    EXPECT_EQ(gHookFrames, 3);
+    HeadlessSetPresentHook(CountFrame, nullptr);
+    HeadlessReset();  // the reset clears the hook
+    ASSERT_EQ(PlatOpenScreen(4, 2, &format), 1);
+    PlatPresent(pixels.data(), 8);
+    EXPECT_EQ(gHookFrames, 3);
+}
+
 } // namespace
