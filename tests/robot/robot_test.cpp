@@ -243,3 +243,35 @@ TEST_F(RobotGame, LostLifeRestartsTheLevelWithItsPelletsEaten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A saved game the robot cannot start from ends its run with code 4 and a
+// note of why, the window closed and nothing else shown.
+TEST_F(RobotGame, SavedGameThatCannotStartEndsTheRun) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;  // empty: no file at all
+        const char* note;
+    } cases[] = {
+        {"no such file", {}, "robot: the saved game could not be chosen in the file picker"},
+        {"sixteen zero bytes", std::vector<uint8_t>(16, 0), "robot: no game started from the menu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = NewFolder();
+        if (!c.bytes.empty()) {
+            std::ofstream out(dir / "bad.bix", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(c.bytes.data()),
+                      static_cast<std::streamsize>(c.bytes.size()));
+        }
+        const Outcome run = Robot(dir, "--load bad.bix");
+        EXPECT_EQ(run.code, 4);
+        EXPECT_NE(run.find(c.note), "");
+        EXPECT_EQ(run.find("message:"), "");
+        EXPECT_EQ(run.find("exit:"), "exit: 0");
+        EXPECT_FALSE(fs::exists(dir / "HighScore.dat")) << "a closed window writes no table";
+    }
+}
+
+}  // namespace

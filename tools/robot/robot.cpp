@@ -44,6 +44,7 @@ struct Robot {
 
     // Load dialog.
     int32_t typed = 0, confirmed = 0;
+    uint32_t chosenAt = 0;  // virtual time the menu entry or the file was confirmed
 
     // Play.
     int32_t immunityDone = 0;
@@ -61,6 +62,8 @@ struct Robot {
 // Standing this long on one cell in play means the game refused the
 // route's move: the robot's rules and the game's differ.
 constexpr uint32_t kStuckMs = 5000;
+// A game chosen in the menu is playing well within this time.
+constexpr uint32_t kStartMs = 30000;
 
 void Record(Robot* r, uint32_t at, const char* what, const char* key) {
     char line[96];
@@ -143,7 +146,10 @@ void DriveMenu(Robot* r) {
     } else if (y > target && gUpKeyDelay == 0) {
         Tap(r, DIK_UP);
     } else if (y == target) {
-        if (Tap(r, DIK_RETURN)) r->phase = r->opt.loadFile.empty() ? PH_STARTING : PH_DIALOG;
+        if (Tap(r, DIK_RETURN)) {
+            r->phase = r->opt.loadFile.empty() ? PH_STARTING : PH_DIALOG;
+            r->chosenAt = HeadlessNow();
+        }
     }
 }
 
@@ -165,7 +171,20 @@ void DriveDialog(Robot* r) {
         r->typed = 1;
         return;
     }
-    if (!r->confirmed && Tap(r, DIK_RETURN)) r->confirmed = 1;
+    if (!r->confirmed) {
+        if (Tap(r, DIK_RETURN)) {
+            r->confirmed = 1;
+            r->chosenAt = HeadlessNow();
+        }
+        return;
+    }
+    if (HeadlessNow() - r->chosenAt > kStartMs) {
+        // The picker refused the name (no such file): give up.
+        Note(r, "the saved game could not be chosen in the file picker");
+        r->result->exitCode = 4;
+        ReleaseAll(r);
+        CloseWindow(r);
+    }
 }
 
 // --- play ---------------------------------------------------------------------------------
@@ -415,10 +434,17 @@ void Drive(void* user) {
         return;
     case PH_STARTING:
         if (r->anyDown) Tap(r, 0);
-        if (state == GS_PLAYING)
-            r->phase = PH_GAME;
-        else
+        if (state != GS_PLAYING) {
+            if (HeadlessNow() - r->chosenAt > kStartMs) {
+                // A saved game the menu refused leaves it standing.
+                Note(r, "no game started from the menu");
+                r->result->exitCode = 4;
+                ReleaseAll(r);
+                CloseWindow(r);
+            }
             return;
+        }
+        r->phase = PH_GAME;
         break;
     default:
         break;

@@ -21,7 +21,8 @@ struct RobotOptions {
     int32_t stopAfterLifeLost = 0;  // close the window once a lost life has restarted the level
     int32_t stopAtLevel = 0;        // close the window when this level (or a later one) starts; 0: never
     std::string name = "BOT";       // three glyphs for the high-score table (0-9, A-Z)
-    uint32_t untilMs = 4u * 3600u * 1000u;  // closes the window at this virtual time
+    uint32_t untilMs =
+        3600u * 1000u;  // closes the window at this virtual time (a whole game takes about half of it)
 };
 
 struct RobotLevelReport {
