@@ -38,10 +38,12 @@ bench: deps build
 sheet: build
 	cd $(BUILD) && ./tools/datagen/datagen --data $(CURDIR)/data --sheet sheets
 
-# The robot plays the whole game into build/robot/ and the runner replays its
-# script; both must end the same.
+# The robot plays the whole game: the test of all 30 levels (skipped by
+# `make test`), then a run into build/robot/ that the runner replays; both
+# must end the same.
 ROBOT_DIR = $(abspath $(BUILD))/robot
 robot: build
+	cd $(BUILD) && BIX_ROBOT_FULL=1 ./test_robot --gtest_filter='RobotGame.AllThirtyLevels*'
 	rm -rf $(ROBOT_DIR) && mkdir -p $(ROBOT_DIR)/replay
 	cd $(ROBOT_DIR) && ../bixtalmor-robot --script robot.txt > robot.out
 	cat $(ROBOT_DIR)/robot.out

@@ -160,8 +160,12 @@ TEST_F(RobotGame, FirstWorldCardRoundAndWorldTwo) {
 }
 
 // The whole game: all 30 levels with the nine card rounds, the ending, a
-// typed name in the high-score table.
+// typed name in the high-score table.  Half a minute of CPU (ten times that
+// under the sanitizers), so `make robot` runs it, with BIX_ROBOT_FULL=1;
+// the tests here play levels 1-3 and, from a saved game, 28-30.
 TEST_F(RobotGame, AllThirtyLevelsIntoTheHighScoreTable) {
+    if (!std::getenv("BIX_ROBOT_FULL"))
+        GTEST_SKIP() << "the whole game runs in make robot (BIX_ROBOT_FULL=1)";
     const fs::path dir = NewFolder();
     const Outcome run = Robot(dir, "--name R2D");
     ASSERT_EQ(run.code, 0);
