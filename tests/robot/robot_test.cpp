@@ -227,7 +227,7 @@ TEST_F(RobotGame, LostLifeRestartsTheLevelWithItsPelletsEaten) {
         std::regex_search(note, m,
                           std::regex("caught with lives=(\\d+) score=(\\d+) eaten=(\\d+) total=(\\d+); "
                                      "restarted with lives=(\\d+) score=(\\d+) eaten=(\\d+) left=(\\d+) "
-                                     "cell=(\\d+)")))
+                                     "cell=(\\d+) enemies=(\\d+) home=(\\d+)")))
         << note;
     auto at = [&](int i) { return std::stoi(m[i].str()); };
     const int32_t eaten = at(3), total = at(4);
@@ -239,6 +239,8 @@ TEST_F(RobotGame, LostLifeRestartsTheLevelWithItsPelletsEaten) {
     EXPECT_EQ(at(7), eaten) << "the count of eaten pellets stays";
     EXPECT_EQ(at(8), total - eaten) << "the eaten pellets stay eaten on the board";
     EXPECT_EQ(at(9), 159) << "the player is back on the start cell";
+    EXPECT_EQ(at(10), 1) << "world 1 has one enemy";
+    EXPECT_EQ(at(11), 1) << "the enemy is back on its home cell";
     EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(1, eaten, 2, 3)}));
 
     const Outcome replay = Replay(dir, NewFolder());

@@ -249,12 +249,18 @@ void DrivePlay(Robot* r) {
         int32_t left = 0;
         for (int32_t i = gLevelBase; i < gLevelBase + LEVEL_CELLS; ++i)
             left += gLevelCells[i].type == CT_PELLET;
-        char note[200];
+        int32_t enemies = 0, home = 0;
+        for (const Bob& e : gEnemies) {
+            if (!(e.attr & BOB_VISIBLE)) continue;
+            ++enemies;
+            home += e.vars[0] == gLevelBase + CELL_ENEMY_HOME;
+        }
+        char note[240];
         std::snprintf(note, sizeof note,
                       "life lost on level %d: caught with lives=%d score=%d eaten=%d total=%d; "
-                      "restarted with lives=%d score=%d eaten=%d left=%d cell=%d",
+                      "restarted with lives=%d score=%d eaten=%d left=%d cell=%d enemies=%d home=%d",
                       gLevel, r->livesAtLoss, r->scoreAtLoss, r->eatenAtLoss, gPelletsTotal, gLives, gScore,
-                      gPelletsEaten, left, gPlayerCell - gLevelBase);
+                      gPelletsEaten, left, gPlayerCell - gLevelBase, enemies, home);
         Note(r, note);
         ReleaseAll(r);
         CloseWindow(r);
