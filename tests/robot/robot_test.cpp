@@ -117,7 +117,7 @@ protected:
         command += '\'';
         command += (build_ / program).string();
         command += "' --data '";
-        command += build_.string();
+        command += (data_.empty() ? build_ : data_).string();
         command += "' ";
         command += args;
         return command;
@@ -139,6 +139,7 @@ protected:
     }
 
     fs::path build_;
+    fs::path data_;  // the data folder when not the build's
     std::vector<fs::path> dirs_;
 };
 
@@ -278,6 +279,35 @@ TEST_F(RobotGame, SavedGameThatCannotStartEndsTheRun) {
         EXPECT_EQ(run.find("exit:"), "exit: 0");
         EXPECT_FALSE(fs::exists(dir / "HighScore.dat")) << "a closed window writes no table";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A maze the robot cannot finish stops it at that level with the reason,
+// before it presses a key there.
+TEST_F(RobotGame, UnfinishableMazeEndsTheRunWithItsReason) {
+    data_ = NewFolder();
+    for (const char* folder : {"Bitmaps", "Sounds"})
+        fs::create_directory_symlink(build_ / folder, data_ / folder);
+    fs::create_directory(data_ / "Levels");
+    for (const auto& entry : fs::directory_iterator(build_ / "Levels"))
+        fs::create_symlink(entry.path(), data_ / "Levels" / entry.path().filename());
+    // Level 2's right tunnel mouth holds a pellet in its file.
+    fs::remove(data_ / "Levels" / "Lvl2.flr");
+    fs::copy_file(build_ / "Levels" / "Lvl2.flr", data_ / "Levels" / "Lvl2.flr");
+    {
+        std::fstream f(data_ / "Levels" / "Lvl2.flr", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(159 * 12 + 8);
+        const char pellet[4] = {1, 0, 0, 0};
+        f.write(pellet, sizeof pellet);
+    }
+    const Outcome run = Robot(NewFolder(), "");
+    EXPECT_EQ(run.code, 4);
+    EXPECT_NE(run.find("robot: level 2 cannot be finished: a pellet on tunnel mouth 159 can never be eaten"),
+              "");
+    EXPECT_EQ(run.find("state:"), StateLine(2, PelletsOf(1), 3, 3));
 }
 
 }  // namespace
