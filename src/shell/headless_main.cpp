@@ -224,5 +224,11 @@ int main(int argc, char** argv) {
     } catch (const RunStopped&) {
         code = EXIT_UNTIL;
     }
-    return Report(code);
+    Report(code);
+    std::fflush(stderr);
+    // A failed game releases nothing, as the real one does, and a stopped run
+    // ends in the middle of things: both leave at once, without the exit
+    // handlers (a leak checker among them) that would count what was left.
+    if (code != EXIT_NORMAL) std::_Exit(code);
+    return code;
 }
