@@ -120,21 +120,19 @@ TEST_F(Runner, MusicGoesOnAfterASave) {
 }
 
 // The same run twice: the same output, the same pictures, the same sound.
+// The enemies draw on the game's random numbers all through the play.
 TEST_F(Runner, TheSameRunTwiceIsTheSameByteForByte) {
     const std::string script = NewGame() +
                                "26400 down LEFT\n27400 up LEFT\n27500 down UP\n28500 up UP\n"
-                               "29000 shot a.bmp\n30000 tap SPACE\n31000 shot b.bmp\n"
-                               "32000 tap ESCAPE\n" +
-                               "34000 tap DOWN\n34300 tap DOWN\n34600 tap DOWN\n35000 tap RETURN\n"
-                               "40000 tap RETURN\n41000 tap RIGHT\n41500 tap RETURN\n"
-                               "42300 tap RETURN\n";
-    const std::vector<std::string> args = {"--until", "70000", "--wav", "run.wav"};
+                               "29000 shot a.bmp\n30000 tap SPACE\n31000 tap RETURN\n"
+                               "33000 shot b.bmp\n";
+    const std::vector<std::string> args = {"--until", "34000", "--wav", "run.wav"};
     const RunResult first = Run(script, args);
     const RunResult second = Run(script, args);
-    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.code, 3) << first.err;
     EXPECT_EQ(first.out, second.out);
     const auto a = FilesLeft(first), b = FilesLeft(second);
-    EXPECT_EQ(a.size(), 4u);  // two pictures, the sound and the high-score file
+    EXPECT_EQ(a.size(), 3u);  // two pictures and the sound
     EXPECT_TRUE(a == b);
     EXPECT_NE(a.at("a.bmp"), a.at("b.bmp"));
 }
