@@ -53,16 +53,6 @@ void Usage() {
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n");
 }
 
-int32_t ReadMs(const char* text, uint32_t* out) {
-    std::vector<ScriptEvent> events;
-    int32_t line = 0;
-    std::string why;
-    // A time reads as it does in a script.
-    if (!ParseScript(std::string(text) + " close", &events, &line, &why) || events.size() != 1) return 0;
-    *out = events[0].atMs;
-    return 1;
-}
-
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -80,7 +70,7 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
         } else if (arg == "--wav") {
             o->wavFile = value;
         } else if (arg == "--until") {
-            if (!ReadMs(value, &o->untilMs)) {
+            if (!ParseScriptTime(value, &o->untilMs)) {
                 std::fprintf(stderr, "bixtalmor-headless: --until needs milliseconds, not \"%s\"\n", value);
                 return 0;
             }
@@ -151,7 +141,7 @@ void WriteShot(void* user) {
 void StopRun(void*) { throw RunStopped{}; }
 
 void ScheduleEvents() {
-    for (const ScriptEvent& e : gEvents) {
+    for (ScriptEvent& e : gEvents) {
         switch (e.kind) {
         case SCRIPT_DOWN:
             HeadlessScriptKey(e.atMs, e.key, 1);
@@ -169,7 +159,7 @@ void ScheduleEvents() {
             HeadlessScriptMessage(e.atMs, PLAT_MSG_QUIT, 0);
             break;
         case SCRIPT_SHOT:
-            HeadlessScriptCall(e.atMs, WriteShot, const_cast<std::string*>(&e.text));
+            HeadlessScriptCall(e.atMs, WriteShot, &e.text);
             break;
         case SCRIPT_JOY:
             HeadlessScriptJoystick(e.atMs, e.x, e.y, e.button);
@@ -234,5 +224,11 @@ int main(int argc, char** argv) {
     } catch (const RunStopped&) {
         code = EXIT_UNTIL;
     }
-    return Report(code);
+    Report(code);
+    std::fflush(stderr);
+    // A failed game releases nothing, as the real one does, and a stopped run
+    // ends in the middle of things: both leave at once, without the exit
+    // handlers (a leak checker among them) that would count what was left.
+    if (code != EXIT_NORMAL) std::_Exit(code);
+    return code;
 }

@@ -67,6 +67,8 @@ int32_t Fail(std::string* why, const std::string& text) {
 
 }  // namespace
 
+int32_t ParseScriptTime(const std::string& text, uint32_t* ms) { return ReadTime(text, ms); }
+
 int32_t ParseScriptLine(const std::string& line, ScriptEvent* event, int32_t* isEvent, std::string* why) {
     *isEvent = 0;
     const std::string body = line.substr(0, line.find('#'));

@@ -37,6 +37,10 @@ struct ScriptEvent {
     std::string text;                  // type: the text; shot: the file name
 };
 
+// Reads a time as scripts write it: a whole number of milliseconds that fits
+// 32 bits.  1, or 0 when text is not one.
+int32_t ParseScriptTime(const std::string& text, uint32_t* ms);
+
 // Reads one line (without its line break).  1 when it was read: *isEvent is
 // then 1 and *event filled for an event, 0 for a blank or comment line.
 // 0 when it cannot be read, with why in *why.

@@ -180,13 +180,15 @@ std::vector<Scenario> Scenarios() {
          .state = "level=1 score=6 lives=3 blasts=3",
          .filesAfter = {{"HighScore.dat", ScoreTable(6)}},
          .shots = {{43000, "HighScore"}, {50500, "Credits"}}},
-        // The same six steps score six again: every pellet came back.
+        // Six pellets, Esc, a new game, and three of the same six again:
+        // three points only when the score started afresh and the pellets
+        // came back (0 without the pellets, 9 or 6 without the fresh score).
         {.name = "EscThenNewGameHasEveryPelletBack",
          .script = NewGame() + kEatSix +
                    "28000 tap ESCAPE\n36000 tap RETURN\n"
-                   "44400 down LEFT\n45400 up LEFT\n50000 close\n",
+                   "44400 down LEFT\n44900 up LEFT\n50000 close\n",
          .until = 51000,
-         .state = "level=1 score=6 lives=3 blasts=3"},
+         .state = "level=1 score=3 lives=3 blasts=3"},
         {.name = "SaveInPlayAndPlayGoesOn",
          .script = kSaveAtSix + "33000 close\n",
          .until = 34000,

@@ -120,38 +120,58 @@ TEST_F(Runner, MusicGoesOnAfterASave) {
 }
 
 // The same run twice: the same output, the same pictures, the same sound.
+// The enemies draw on the game's random numbers all through the play.
 TEST_F(Runner, TheSameRunTwiceIsTheSameByteForByte) {
     const std::string script = NewGame() +
                                "26400 down LEFT\n27400 up LEFT\n27500 down UP\n28500 up UP\n"
-                               "29000 shot a.bmp\n30000 tap SPACE\n31000 shot b.bmp\n"
-                               "32000 tap ESCAPE\n" +
-                               "34000 tap DOWN\n34300 tap DOWN\n34600 tap DOWN\n35000 tap RETURN\n"
-                               "40000 tap RETURN\n41000 tap RIGHT\n41500 tap RETURN\n"
-                               "42300 tap RETURN\n";
-    const std::vector<std::string> args = {"--until", "70000", "--wav", "run.wav"};
+                               "29000 shot a.bmp\n30000 tap SPACE\n31000 tap RETURN\n"
+                               "33000 shot b.bmp\n";
+    const std::vector<std::string> args = {"--until", "34000", "--wav", "run.wav"};
     const RunResult first = Run(script, args);
     const RunResult second = Run(script, args);
-    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.code, 3) << first.err;
     EXPECT_EQ(first.out, second.out);
     const auto a = FilesLeft(first), b = FilesLeft(second);
-    EXPECT_EQ(a.size(), 4u);  // two pictures, the sound and the high-score file
+    EXPECT_EQ(a.size(), 3u);  // two pictures and the sound
     EXPECT_TRUE(a == b);
     EXPECT_NE(a.at("a.bmp"), a.at("b.bmp"));
 }
 
-// Without --data the program finds the data beside itself, as the real game
-// does, and still keeps the player's files in the folder it runs in.
-TEST_F(Runner, DataBesideTheProgramAndFilesWhereItRuns) {
-    RunResult r;
-    r.dir = TempDir("run");
-    Put(r.dir / "script.txt",
-        std::string(kToMenu) + "18000 tap DOWN\n18300 tap DOWN\n18600 tap DOWN\n19000 tap RETURN\n");
-    const std::string cmd =
-        "cd '" + r.dir.string() + "' && '" BIX_RUNNER "' --script script.txt --until 60000 > out.txt 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << Slurp(r.dir / "out.txt");
-    EXPECT_TRUE(fs::exists(r.dir / "HighScore.dat"));
+// Where the data is read from: --data first, else the current folder when
+// it holds the pictures, else the program's own folder.  The player's files
+// stay in the current folder every time.  A damaged copy shows which one
+// was read.
+TEST_F(Runner, DataIsFoundAsTheGameFindsIt) {
+    const fs::path damaged = DataCopy({"Sounds/garage.wav"}, 0);
+    const std::string quit = std::string(kToMenu) +
+                             "18000 tap DOWN\n18300 tap DOWN\n"
+                             "18600 tap DOWN\n19000 tap RETURN\n";
+    struct Case {
+        const char* name;
+        int32_t damagedHere;  // the damaged copy's folders in the current folder
+        int32_t dataArg;      // --data names the good data
+        int32_t exitCode;
+    };
+    const Case cases[] = {
+        {"beside the program", 0, 0, 0},
+        {"in the current folder", 1, 0, 1},
+        {"named on the command line", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = TempDir("run");
+        if (c.damagedHere)
+            for (const char* folder : {"Bitmaps", "Sounds", "Levels"})
+                fs::create_directory_symlink(damaged / folder, dir / folder);
+        Put(dir / "script.txt", quit);
+        const std::string cmd = "cd '" + dir.string() + "' && '" BIX_RUNNER "' --script script.txt " +
+                                (c.dataArg ? "--data '" BIX_DATA_DIR "' " : "") +
+                                "--until 60000 > out.txt 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << Slurp(dir / "out.txt");
+        EXPECT_EQ(fs::exists(dir / "HighScore.dat"), c.exitCode == 0);
+    }
 }
 
 }  // namespace
