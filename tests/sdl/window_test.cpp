@@ -410,6 +410,29 @@ TEST_F(RealWindow, FullScreenWithoutAWindowManagerBothWaysWithF11) {
     game_ = -1;
 }
 
+// Covered by another window and uncovered while the logo stands still: the
+// window gets its picture back from the backend (Xvfb keeps nothing of a
+// covered window).
+TEST_F(RealWindow, UncoveredWindowShowsItsPictureAgain) {
+    StartGame({"BIX_WINDOWED=1"});
+    Window w = WaitForWindow();
+    ASSERT_NE(w, 0u) << Log();
+    ASSERT_GE(WaitForLogo(kWindow, 8000), kGood) << Log();
+    Display* d = x_.display();
+    XSetWindowAttributes a;
+    a.override_redirect = True;
+    a.background_pixel = WhitePixel(d, DefaultScreen(d));
+    Window cover = XCreateWindow(d, DefaultRootWindow(d), kWindow.x, kWindow.y, kWindow.w, kWindow.h, 0,
+                                 CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, cover);
+    XSync(d, False);
+    SleepMs(150);
+    EXPECT_LT(Match(x_.Grab(), logos_[0], kWindow.x, kWindow.y, kWindow.w, kWindow.h), 900) << "not covered";
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+    EXPECT_GE(WaitForLogo(kWindow, 1000), kGood) << "the picture did not come back\n" << Log();
+}
+
 // Every way of drawing gives the same picture in the same place.
 class RealWindowRenderer : public RealWindow, public ::testing::WithParamInterface<const char*> {};
 
