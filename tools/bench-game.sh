@@ -1,6 +1,7 @@
 #!/bin/sh
 # The whole game's figures, played as a player would under an X server:
-# time to the first picture, CPU in % of one core over 20 s in the menu and
+# time to the first picture (wall clock, and the processor time the game
+# spent until then), CPU in % of one core over 20 s in the menu and
 # 20 s of play in the 3D view, peak resident memory and thread count, in a
 # 640x480 window and full screen.
 #
@@ -84,14 +85,16 @@ run() {
     wait $game_pid 2>/dev/null
     game_pid=""
     chosen=$(sed -n 's/^Bix Talmor: renderer \([a-z]*\).*/\1/p' "$log" | head -1)
-    first=$(awk -v t0="$start" '/first picture at/ { split($NF, a, "."); printf "%.0f", (a[1] * 1e9 + a[2] * 1e3 - t0) / 1e6; exit }' "$log")
+    first=$(awk -v t0="$start" '/first picture at/ { split($6, a, "."); printf "%.0f", (a[1] * 1e9 + a[2] * 1e3 - t0) / 1e6; exit }' "$log")
+    firstcpu=$(sed -n 's/^Bix Talmor: first picture at .*(cpu \([0-9]*\) ms).*/\1/p' "$log" | head -1)
     rm -f "$log"
-    printf '%-12s %-10s %-11s %8s %8s %8s %8s %8s\n' "$renderer" "$where" "${chosen:-?}" "$menu" "$play" \
-        "$rss" "$threads" "${first:-?}"
+    printf '%-12s %-10s %-11s %8s %8s %8s %8s %8s %8s\n' "$renderer" "$where" "${chosen:-?}" "$menu" "$play" \
+        "$rss" "$threads" "${first:-?}" "${firstcpu:-?}"
 }
 
 echo "Whole game under X ($DISPLAY), ${secs} s each; CPU in % of one core"
-printf '%-12s %-10s %-11s %8s %8s %8s %8s %8s\n' asked screen renderer "menu%" "3D%" "peakMB" threads "first ms"
+printf '%-12s %-10s %-11s %8s %8s %8s %8s %8s %8s\n' asked screen renderer "menu%" "3D%" "peakMB" threads \
+    "first ms" "its cpu"
 for r in $renderers; do
     run "$r" window
     run "$r" fullscreen

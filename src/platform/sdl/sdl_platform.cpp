@@ -21,6 +21,7 @@
 #include <SDL_syswm.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/time.h>
 
 #include <algorithm>
@@ -202,8 +203,14 @@ void Stamp(const char* what) {
         return;
     struct timeval tv;
     gettimeofday(&tv, nullptr);
-    std::fprintf(stderr, "Bix Talmor: %s at %lld.%06ld\n", what, static_cast<long long>(tv.tv_sec),
-                 static_cast<long>(tv.tv_usec));
+    // And the processor time spent so far, which a busy machine does not
+    // stretch the way it stretches the wall clock.
+    struct rusage use;
+    getrusage(RUSAGE_SELF, &use);
+    const long cpuMs = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000 +
+                       (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000;
+    std::fprintf(stderr, "Bix Talmor: %s at %lld.%06ld (cpu %ld ms)\n", what, static_cast<long long>(tv.tv_sec),
+                 static_cast<long>(tv.tv_usec), cpuMs);
 }
 
 void ReportFirstPicture() {
@@ -301,6 +308,23 @@ bool HasWindowManager(SDL_Window* window) {
 #else
     (void)window;
     return true;
+#endif
+}
+
+// Has the X server paint the window black itself until the first picture,
+// so that nothing has to be drawn before the game draws.  1 when done.
+bool BlackBackground(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* d = info.info.x11.display;
+    XSetWindowBackground(d, info.info.x11.window, BlackPixel(d, DefaultScreen(d)));
+    return true;
+#else
+    (void)window;
+    return false;
 #endif
 }
 
@@ -634,12 +658,14 @@ int32_t PlatInit() {
     else if (g.windowedHasPlace)
         SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
     Stamp("renderer chosen");
+    const bool painted = g.mode == MODE_SURFACE && BlackBackground(g.window);
     SDL_ShowWindow(g.window);
     Stamp("window shown");
     if (g.noWindowManager)
         SDL_SetWindowInputFocus(g.window);
     g.dirty = 1;
-    Redraw();
+    if (!painted)
+        Redraw();
     g.lastPresent = SDL_GetPerformanceCounter();
 
     // Text arrives only while the game asks for it.
