@@ -639,4 +639,36 @@ TEST_F(Headless, PresentHookSeesEveryKeptFrame) {
     EXPECT_EQ(gHookFrames, 3);
 }
 
+TEST_F(Headless, WindowPlacementIsKeptForTheSaverToRead) {
+    PlatWindowPlacement p{};
+    ASSERT_EQ(PlatGetWindowPlacement(&p), 1);
+    EXPECT_EQ(p.fullscreen, 1);  // full screen unless told
+    EXPECT_EQ(p.hasPlace, 0);
+    const PlatWindowPlacement remembered{0, 12, 34, 800, 600, 1};
+    PlatSetWindowPlacement(&remembered);
+    PlatToggleFullscreen();
+    ASSERT_EQ(PlatGetWindowPlacement(&p), 1);
+    EXPECT_EQ(p.fullscreen, 1);
+    EXPECT_EQ(p.x, 12);
+    EXPECT_EQ(p.y, 34);
+    EXPECT_EQ(p.width, 800);
+    EXPECT_EQ(p.height, 600);
+    EXPECT_EQ(p.hasPlace, 1);
+    PlatSetFullscreenChoice(0);
+    ASSERT_EQ(PlatGetWindowPlacement(&p), 1);
+    EXPECT_EQ(p.fullscreen, 0);
+    EXPECT_EQ(PlatGetWindowPlacement(nullptr), 0);
+    HeadlessReset();
+    ASSERT_EQ(PlatGetWindowPlacement(&p), 1);
+    EXPECT_EQ(p.width, 0);
+}
+
+TEST_F(Headless, RendererNameIsKept) {
+    EXPECT_STREQ(PlatRendererName(), "auto");
+    EXPECT_EQ(PlatSetRenderer("gpu"), 0);
+    EXPECT_STREQ(PlatRendererName(), "auto");
+    EXPECT_EQ(PlatSetRenderer("surface"), 1);
+    EXPECT_STREQ(PlatRendererName(), "surface");
+}
+
 } // namespace
