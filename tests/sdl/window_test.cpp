@@ -341,7 +341,10 @@ protected:
 
     void StartGame(const std::vector<std::string>& env) {
         // ctest runs the backend tests on the dummy video driver: not this one.
-        std::vector<std::string> all = {"DISPLAY=" + x_.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+        // Under the sanitizers, what the system libraries keep is not a leak
+        // of the game's.
+        std::vector<std::string> all = {"DISPLAY=" + x_.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                        std::string("LSAN_OPTIONS=suppressions=") + BIX_LEAK_SUPPRESSIONS};
         all.insert(all.end(), env.begin(), env.end());
         game_ = Spawn({BIX_GAME_PATH}, all, dir_.c_str(), log_.c_str());
         ASSERT_GT(game_, 0);
