@@ -186,3 +186,30 @@ int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size);
 // The current directory (as the game's start directory) and changing it.
 int32_t PlatGetCurrentDir(char* out, int32_t size);
 int32_t PlatSetCurrentDir(const char* dir);
+
+// The data root: names beginning with "Bitmaps", "Sounds" or "Levels" and a
+// separator (either slash) are opened inside dir; every other name stays
+// relative to the current directory.  Null or "" (the start) opens them
+// relative to the current directory as well.
+void PlatSetDataDir(const char* dir);
+
+// ---------------------------------------------------------------------------
+// Finding the game's folders
+
+// 1 when dir is a folder holding the game's data (a Bitmaps folder).
+int32_t PlatFolderHoldsData(const char* dir);
+// The folder of the running program's binary.  Returns 1, or 0 (out empty).
+int32_t PlatGetExecutableDir(char* out, int32_t size);
+// An environment variable, or null when it is not set.
+const char* PlatGetEnv(const char* name);
+// Sets an environment variable for this process (read later by the
+// backends, such as BIX_PIXEL_FORMAT).  Returns 1 or 0.
+int32_t PlatSetEnv(const char* name, const char* value);
+// Makes a folder and every missing folder above it.  Returns 1 when dir is
+// a folder afterwards.
+int32_t PlatMakeFolders(const char* dir);
+
+// The renderer the screen asks the system for (an SDL render driver name
+// such as "software" or "opengl"); null or "" leaves the choice to the
+// system.  Call before PlatInit.
+void PlatSetRenderer(const char* name);

@@ -1,8 +1,10 @@
 // The part of the platform layer both backends share: files by the game's
-// own names and the current directory.
+// own names, the current directory, the data root and the game's folders.
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,13 +14,34 @@
 
 namespace {
 
-// The game's names use the backslash as folder separator.
+// Where the data folders are; empty: relative to the current directory.
+std::string gDataDir;
+
+// 1 when the name starts with one of the data folders and a separator.
+int32_t IsDataName(const std::string& name) {
+    for (const char* folder : {"Bitmaps/", "Sounds/", "Levels/"}) {
+        const size_t n = std::strlen(folder);
+        if (name.compare(0, n, folder) == 0)
+            return 1;
+    }
+    return 0;
+}
+
+// The game's names use the backslash as folder separator; data names are
+// found under the data root.
 std::string HostName(const char* name) {
     std::string s(name);
     for (char& c : s)
         if (c == '\\')
             c = '/';
+    if (!gDataDir.empty() && IsDataName(s))
+        return gDataDir + "/" + s;
     return s;
+}
+
+int32_t IsFolder(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
 int32_t WriteAll(int fd, const uint8_t* p, size_t size) {
@@ -106,4 +129,62 @@ int32_t PlatSetCurrentDir(const char* dir) {
     if (!dir)
         return 0;
     return chdir(dir) == 0 ? 1 : 0;
+}
+
+void PlatSetDataDir(const char* dir) {
+    gDataDir = dir ? dir : "";
+    while (gDataDir.size() > 1 && gDataDir.back() == '/')
+        gDataDir.pop_back();
+}
+
+int32_t PlatFolderHoldsData(const char* dir) {
+    if (!dir || !*dir)
+        return 0;
+    return IsFolder((std::string(dir) + "/Bitmaps").c_str());
+}
+
+int32_t PlatGetExecutableDir(char* out, int32_t size) {
+    if (!out || size <= 0)
+        return 0;
+    out[0] = 0;
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return 0;
+    exe[n] = 0;
+    std::string folder(exe);
+    const size_t slash = folder.rfind('/');
+    if (slash == std::string::npos)
+        return 0;
+    folder.resize(slash == 0 ? 1 : slash);
+    if (folder.size() + 1 > static_cast<size_t>(size))
+        return 0;
+    std::memcpy(out, folder.c_str(), folder.size() + 1);
+    return 1;
+}
+
+const char* PlatGetEnv(const char* name) {
+    return name ? std::getenv(name) : nullptr;
+}
+
+int32_t PlatSetEnv(const char* name, const char* value) {
+    if (!name || !*name || !value)
+        return 0;
+    return setenv(name, value, 1) == 0 ? 1 : 0;
+}
+
+int32_t PlatMakeFolders(const char* dir) {
+    if (!dir || !*dir)
+        return 0;
+    const std::string path(dir);
+    // Each prefix that ends before a slash, then the whole path.
+    for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = at == std::string::npos ? path : path.substr(0, at);
+        if (!part.empty() && !IsFolder(part.c_str()) && mkdir(part.c_str(), 0755) != 0 &&
+            errno != EEXIST)
+            return 0;
+        if (at == std::string::npos)
+            break;
+    }
+    return IsFolder(dir);
 }

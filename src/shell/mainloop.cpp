@@ -161,6 +161,8 @@ int32_t GameLoopPass() {
     return PASS_GO_ON;
 }
 
+int32_t gStartLevel = 0;
+
 int32_t GameMain() {
     if (!InitGame()) {
         PlatMessageBox("Error initializing game.");
@@ -175,6 +177,7 @@ int32_t GameMain() {
         return 0;
     }
     gGameState = GS_MENU;
+    if (gStartLevel >= 1) gGameState = StartNewGameAt(gStartLevel) ? GS_PLAYING : GS_QUIT_NOW;
     do {
         const int32_t result = GameLoopPass();
         if (result == PASS_FAILED) return 0;
