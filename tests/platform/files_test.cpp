@@ -157,4 +157,102 @@ TEST_F(PlatformFiles, CurrentDirRoundTrip) {
     EXPECT_EQ(PlatGetCurrentDir(tiny, sizeof tiny), 0);
 }
 
+// The data root: data names are read from it, every other name (the
+// player's files) from the current directory.
+struct DataNameCase {
+    const char* name;
+    const char* opens;  // the file's content, from "data" or "here"
+};
+
+class PlatformDataRoot : public PlatformFiles, public ::testing::WithParamInterface<DataNameCase> {
+protected:
+    void SetUp() override {
+        PlatformFiles::SetUp();
+        for (const char* folder : {"Bitmaps", "Sounds", "Levels"}) {
+            fs::create_directories(dir / "root" / folder);
+            fs::create_directories(dir / folder);
+            Put(dir / "root" / folder / "f", "data");
+            Put(dir / folder / "f", "here");
+        }
+        Put(dir / "root" / "HighScore.dat", "data");
+        Put(dir / "HighScore.dat", "here");
+        Put(dir / "root" / "Bitmapsf", "data");
+        Put(dir / "Bitmapsf", "here");
+        PlatSetDataDir((dir / "root/").c_str());
+    }
+    void TearDown() override {
+        PlatSetDataDir(nullptr);
+        PlatformFiles::TearDown();
+    }
+};
+
+TEST_P(PlatformDataRoot, ChoosesTheFolder) {
+    FILE* f = PlatOpenFile(GetParam().name, "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf - 1, f), 4u);
+    std::fclose(f);
+    EXPECT_STREQ(buf, GetParam().opens) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlatformDataRoot,
+                         ::testing::Values(DataNameCase{"Bitmaps\\f", "data"},
+                                           DataNameCase{"Bitmaps/f", "data"},
+                                           DataNameCase{"Sounds/f", "data"},
+                                           DataNameCase{"Levels\\f", "data"},
+                                           DataNameCase{"HighScore.dat", "here"},
+                                           DataNameCase{"Bitmapsf", "here"},
+                                           DataNameCase{"./Bitmaps/f", "here"}));
+
+TEST_F(PlatformDataRoot, NoRootReadsFromTheCurrentDirectoryAgain) {
+    PlatSetDataDir("");
+    FILE* f = PlatOpenFile("Bitmaps\\f", "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf - 1, f), 4u);
+    std::fclose(f);
+    EXPECT_STREQ(buf, "here");
+}
+
+TEST_F(PlatformFiles, FolderHoldsDataWhenItHasBitmaps) {
+    EXPECT_EQ(PlatFolderHoldsData(dir.c_str()), 1);
+    fs::create_directories(dir / "empty");
+    EXPECT_EQ(PlatFolderHoldsData((dir / "empty").c_str()), 0);
+    fs::create_directories(dir / "fake");
+    Put(dir / "fake" / "Bitmaps", "a file, not a folder");
+    EXPECT_EQ(PlatFolderHoldsData((dir / "fake").c_str()), 0);
+    EXPECT_EQ(PlatFolderHoldsData(""), 0);
+    EXPECT_EQ(PlatFolderHoldsData(nullptr), 0);
+}
+
+TEST_F(PlatformFiles, MakeFoldersMakesEveryMissingLevel) {
+    const fs::path deep = dir / "a" / "b" / "c";
+    EXPECT_EQ(PlatMakeFolders(deep.c_str()), 1);
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_EQ(PlatMakeFolders(deep.c_str()), 1);  // already there
+    EXPECT_EQ(PlatMakeFolders((deep.string() + "/").c_str()), 1);
+    Put(dir / "file", "x");
+    EXPECT_EQ(PlatMakeFolders((dir / "file" / "sub").c_str()), 0);
+    EXPECT_EQ(PlatMakeFolders((dir / "file").c_str()), 0);
+    EXPECT_EQ(PlatMakeFolders(""), 0);
+}
+
+TEST_F(PlatformFiles, ExecutableDirHoldsTheRunningBinary) {
+    char buf[PATH_MAX];
+    ASSERT_EQ(PlatGetExecutableDir(buf, sizeof buf), 1);
+    EXPECT_EQ(fs::path(buf), fs::canonical("/proc/self/exe").parent_path());
+    char tiny[4];
+    EXPECT_EQ(PlatGetExecutableDir(tiny, sizeof tiny), 0);
+    EXPECT_EQ(tiny[0], 0);
+}
+
+TEST_F(PlatformFiles, EnvironmentIsReadAndSet) {
+    EXPECT_EQ(PlatSetEnv("BIX_FILES_TEST_VAR", "565"), 1);
+    ASSERT_NE(PlatGetEnv("BIX_FILES_TEST_VAR"), nullptr);
+    EXPECT_STREQ(PlatGetEnv("BIX_FILES_TEST_VAR"), "565");
+    unsetenv("BIX_FILES_TEST_VAR");
+    EXPECT_EQ(PlatGetEnv("BIX_FILES_TEST_VAR"), nullptr);
+    EXPECT_EQ(PlatSetEnv("", "x"), 0);
+}
+
 } // namespace
