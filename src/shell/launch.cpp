@@ -17,13 +17,16 @@ std::string Env(const char* name) {
     return v ? v : "";
 }
 
-FolderFacts GatherFacts(const LaunchOptions& options, const char* shareDir) {
+FolderFacts GatherFacts(const LaunchOptions& options, const char* shareDir, const char* exeDir) {
     FolderFacts facts;
     char path[kPathSize];
     facts.dataOption = options.dataDir;
     facts.dataEnv = Env("BIX_DATA_DIR");
     if (PlatGetCurrentDir(path, kPathSize)) facts.currentDir = path;
-    if (PlatGetExecutableDir(path, kPathSize)) facts.exeDir = path;
+    if (exeDir)
+        facts.exeDir = exeDir;
+    else if (PlatGetExecutableDir(path, kPathSize))
+        facts.exeDir = path;
     facts.shareDir = shareDir ? shareDir : "";
     facts.currentHasData = PlatFolderHoldsData(facts.currentDir.c_str());
     facts.exeHasData = PlatFolderHoldsData(facts.exeDir.c_str());
@@ -93,7 +96,7 @@ int32_t ChoosePlacement(const Settings& settings, const LaunchOptions& options,
 
 }  // namespace
 
-int32_t BixMain(const std::vector<std::string>& args, const char* shareDir,
+int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, const char* exeDir,
                 const char* version) {
     LaunchOptions options;
     std::string error;
@@ -107,7 +110,7 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir,
     }
 
     GameFolders folders;
-    ChooseFolders(GatherFacts(options, shareDir), &folders);
+    ChooseFolders(GatherFacts(options, shareDir, exeDir), &folders);
     if (options.help) {
         std::printf("%s", UsageText().c_str());
         PrintFolders(folders);

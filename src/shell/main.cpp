@@ -15,5 +15,5 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-    return BixMain(args, BIX_SHARE_DIR, BIX_VERSION);
+    return BixMain(args, BIX_SHARE_DIR, nullptr, BIX_VERSION);
 }

@@ -177,7 +177,9 @@ int32_t GameMain() {
         return 0;
     }
     gGameState = GS_MENU;
-    if (gStartLevel >= 1) gGameState = StartNewGameAt(gStartLevel) ? GS_PLAYING : GS_QUIT_NOW;
+    // A level asked for on the command line: no menu, unless closed already.
+    if (gStartLevel >= 1 && !QuitPending())
+        gGameState = StartNewGameAt(gStartLevel) ? GS_PLAYING : GS_QUIT_NOW;
     do {
         const int32_t result = GameLoopPass();
         if (result == PASS_FAILED) return 0;

@@ -163,6 +163,7 @@ struct DataNameCase {
     const char* name;
     const char* opens;  // the file's content, from "data" or "here"
 };
+void PrintTo(const DataNameCase& c, std::ostream* os) { *os << c.name; }
 
 class PlatformDataRoot : public PlatformFiles, public ::testing::WithParamInterface<DataNameCase> {
 protected:

@@ -15,6 +15,9 @@ struct StopCase {
     const char* out;  // a piece of stdout
     const char* err;  // a piece of stderr
 };
+void PrintTo(const StopCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << ' ';
+}
 
 class StopsAtOnce : public LaunchTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -51,8 +54,8 @@ TEST_F(StopsAtOnce, HelpPrintsTheFoldersOfAnInstalledGame) {
 // stay beside the data, and the pixel format and renderer reach the platform.
 TEST_F(LaunchTest, LevelOptionStartsANewGameThereAfterTheIntro) {
     HeadlessScriptKey(0, DIK_SPACE, 1);  // skips the intro at its first page
-    HeadlessScriptKey(9000, DIK_SPACE, 0);
-    HeadlessScriptMessage(30000, PLAT_MSG_QUIT, 0);
+    HeadlessScriptKey(40000, DIK_SPACE, 0);
+    HeadlessScriptMessage(60000, PLAT_MSG_QUIT, 0);
     EXPECT_EQ(Run({"--level", "7", "--pixel-format", "555", "--renderer", "software"}), 0) << err_;
     EXPECT_TRUE(HeadlessMessages().empty());
     EXPECT_EQ(gLevel, 7);
@@ -69,12 +72,22 @@ TEST_F(LaunchTest, LevelOptionStartsANewGameThereAfterTheIntro) {
                                                      ".config/bixtalmor/bixtalmor.cfg"}));
 }
 
+// Closed during the intro, the game sets no level up.
+TEST_F(LaunchTest, LevelOptionAfterAClosedWindowSetsNothingUp) {
+    HeadlessScriptMessage(300, PLAT_MSG_QUIT, 0);
+    EXPECT_EQ(Run({"--level", "7"}), 0) << err_;
+    EXPECT_NE(gLevel, 7);
+    EXPECT_EQ(gPelletsTotal, 0);
+}
+
 // A run closed during the first logo, between two settings files.
 struct SettingsCase {
+    const char* what;
     const char* before;
     const char* kept;       // a line that must still be there, or ""
     const char* complaint;  // a piece of stderr, or ""
 };
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.what; }
 
 class SettingsAroundARun : public LaunchTest, public ::testing::WithParamInterface<SettingsCase> {};
 
@@ -105,11 +118,12 @@ TEST_P(SettingsAroundARun, AreReadAndWrittenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsAroundARun,
-    ::testing::Values(SettingsCase{"", "", ""},
-                      SettingsCase{"# mine\ntheme = dark\nfullscreen = 0\n", "# mine\ntheme = dark\n", ""},
-                      SettingsCase{"fullscreen = 1\nthis line is damaged\n", "",
+    ::testing::Values(SettingsCase{"no file", "", "", ""},
+                      SettingsCase{"comments and unknown keys", "# mine\ntheme = dark\nfullscreen = 0\n",
+                                   "# mine\ntheme = dark\n", ""},
+                      SettingsCase{"a damaged line", "fullscreen = 1\nthis line is damaged\n", "",
                                    "bixtalmor.cfg ignored: line 2"},
-                      SettingsCase{"\x7f""ELF\x02\x01\x01\x00\x00", "", "ignored"}));
+                      SettingsCase{"not text", "\x7f""ELF\x02\x01\x01\x00\x00", "", "ignored"}));
 
 }  // namespace
 }  // namespace launch_test

@@ -86,11 +86,13 @@ protected:
         return pattern;
     }
 
-    // Runs the program with these arguments; its stdout and stderr are kept.
-    int32_t Run(const std::vector<std::string>& args, const char* shareDir = "/nonexistent/share") {
+    // Runs the program with these arguments, its binary in exeDir (null:
+    // this test's own, in the build folder); its stdout and stderr are kept.
+    int32_t Run(const std::vector<std::string>& args, const char* shareDir = "/nonexistent/share",
+                const char* exeDir = nullptr) {
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        const int32_t status = BixMain(args, shareDir, "9.8.7");
+        const int32_t status = BixMain(args, shareDir, exeDir, "9.8.7");
         out_ = ::testing::internal::GetCapturedStdout();
         err_ = ::testing::internal::GetCapturedStderr();
         return status;

@@ -2,12 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "shell/launch.h"
 
 namespace {
+
+inline std::string Joined(const std::vector<std::string>& args) {
+    std::string s;
+    for (const std::string& a : args) s += (s.empty() ? "" : " ") + a;
+    return s.empty() ? "(none)" : s;
+}
 
 // --- options ---------------------------------------------------------------------
 
@@ -17,6 +24,7 @@ struct GoodOptions {
     const char* dataDir;
     const char* renderer;
 };
+void PrintTo(const GoodOptions& c, std::ostream* os) { *os << Joined(c.args); }
 
 class OptionsAccepted : public ::testing::TestWithParam<GoodOptions> {};
 
@@ -58,6 +66,7 @@ struct BadOptions {
     std::vector<std::string> args;
     const char* says;  // a piece of the error
 };
+void PrintTo(const BadOptions& c, std::ostream* os) { *os << Joined(c.args); }
 
 class OptionsRefused : public ::testing::TestWithParam<BadOptions> {};
 
@@ -106,6 +115,7 @@ struct FolderCase {
     const char* settingsFile;
     int32_t installed, found;
 };
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.what; }
 
 FolderFacts Facts(int32_t cur, int32_t exe, int32_t share) {
     FolderFacts f;
@@ -245,6 +255,7 @@ struct PlacementCase {
     int32_t any;
     PlatWindowPlacement want;  // from a start of {1, 7, 8, 0, 0, 0}
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class PlacementRead : public ::testing::TestWithParam<PlacementCase> {};
 
