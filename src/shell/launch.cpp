@@ -135,8 +135,7 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
     const std::string before = FormatSettings(settings);
     PlatWindowPlacement placement;
     if (ChoosePlacement(settings, options, &placement)) PlatSetWindowPlacement(&placement);
-    if (options.pixelFormat)
-        PlatSetEnv("BIX_PIXEL_FORMAT", options.pixelFormat == 555 ? "555" : "565");
+    if (options.pixelFormat) PlatSetEnv("BIX_PIXEL_FORMAT", options.pixelFormat == 555 ? "555" : "565");
     if (!options.renderer.empty()) PlatSetRenderer(options.renderer.c_str());
     gStartLevel = options.level;
 

@@ -23,8 +23,7 @@ struct LaunchOptions {
 
 // Reads the arguments after the program's name; "--name value" and
 // "--name=value" both work.  Returns 1, or 0 with *error saying what was wrong.
-int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out,
-                     std::string* error);
+int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, std::string* error);
 
 // The usage text, for --help and after a wrong option.
 std::string UsageText();

@@ -46,8 +46,7 @@ std::string UsageText() {
            "BIX_PIXEL_FORMAT=565|555, XDG_DATA_HOME, XDG_CONFIG_HOME.\n";
 }
 
-int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out,
-                     std::string* error) {
+int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, std::string* error) {
     *out = LaunchOptions{};
     error->clear();
     for (size_t i = 0; i < args.size(); ++i) {
@@ -60,8 +59,8 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out,
             name.resize(eq);
             hasValue = 1;
         }
-        const int32_t takesValue = name == "--data" || name == "--pixel-format" ||
-                                   name == "--level" || name == "--renderer";
+        const int32_t takesValue =
+            name == "--data" || name == "--pixel-format" || name == "--level" || name == "--renderer";
         if (takesValue && !hasValue) {
             if (i + 1 >= args.size()) {
                 *error = name + " needs a value";

@@ -40,9 +40,8 @@ protected:
         prefix_ = destDir_ / fs::path(BIX_PREFIX).relative_path();
         share_ = prefix_ / "share" / "bixtalmor";
         std::string log;
-        ASSERT_EQ(Shell("DESTDIR=" + Quote(destDir_) + " '" BIX_CMAKE "' --install '" BIX_BUILD_DIR "'",
-                        &log),
-                  0)
+        ASSERT_EQ(
+            Shell("DESTDIR=" + Quote(destDir_) + " '" BIX_CMAKE "' --install '" BIX_BUILD_DIR "'", &log), 0)
             << log;
     }
 
@@ -105,12 +104,11 @@ TEST_P(InstallValidators, AcceptTheInstalledFile) {
     EXPECT_EQ(Shell(std::string(v.tool) + " " + v.args + " " + Quote(prefix_ / v.file), &out), 0) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, InstallValidators,
-    ::testing::Values(
-        Validator{"desktop-file-validate", "desktop-file-utils", "", "share/applications/bixtalmor.desktop"},
-        Validator{"appstreamcli", "appstream", "validate --no-net",
-                  "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml"}));
+INSTANTIATE_TEST_SUITE_P(Table, InstallValidators,
+                         ::testing::Values(Validator{"desktop-file-validate", "desktop-file-utils", "",
+                                                     "share/applications/bixtalmor.desktop"},
+                                           Validator{"appstreamcli", "appstream", "validate --no-net",
+                                                     "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml"}));
 
 TEST_F(InstallTest, DesktopEntryStartsTheInstalledBinaryWithItsIcon) {
     const std::string entry = Slurp(prefix_ / "share/applications/bixtalmor.desktop");
@@ -168,8 +166,8 @@ TEST_P(InstalledBinary, AnswersTheCommandLine) {
     const fs::path elsewhere = MakeTemp("elsewhere");
     std::string out;
     const std::string command = "cd " + Quote(elsewhere) + " && HOME=" + Quote(home_) +
-                                " BIX_DATA_DIR=" + Quote(share_) + " " +
-                                Quote(prefix_ / "games/bixtalmor") + " " + c.args;
+                                " BIX_DATA_DIR=" + Quote(share_) + " " + Quote(prefix_ / "games/bixtalmor") +
+                                " " + c.args;
     EXPECT_EQ(Shell(command, &out), c.status) << out;
     std::string says = c.says;
     const size_t at = says.find("HOME");
@@ -179,20 +177,21 @@ TEST_P(InstalledBinary, AnswersTheCommandLine) {
     EXPECT_TRUE(TreeOf(elsewhere).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, InstalledBinary,
-    ::testing::Values(CommandCase{"--help", 0, "player's files:  HOME/.local/share/bixtalmor"},
-                      CommandCase{"--version", 0, "Bix Talmor "},
-                      CommandCase{"--level 0", 2, "Usage: bixtalmor"},
-                      CommandCase{"--no-such-option", 2, "unknown option"}));
+INSTANTIATE_TEST_SUITE_P(Table, InstalledBinary,
+                         ::testing::Values(CommandCase{"--help", 0,
+                                                       "player's files:  HOME/.local/share/bixtalmor"},
+                                           CommandCase{"--version", 0, "Bix Talmor "},
+                                           CommandCase{"--level 0", 2, "Usage: bixtalmor"},
+                                           CommandCase{"--no-such-option", 2, "unknown option"}));
 
 TEST_F(InstallTest, UninstallRemovesExactlyWhatWasInstalled) {
     // Another program's files in the same shared folders stay.
     Put(prefix_ / "share/applications/other.desktop", "[Desktop Entry]\n");
     Put(prefix_ / "share/icons/hicolor/32x32/apps/other.png", "png");
     std::string log;
-    ASSERT_EQ(Shell("DESTDIR=" + Quote(destDir_) + " '" BIX_CMAKE "' -DMANIFEST='" BIX_BUILD_DIR
-                    "/install_manifest.txt' -P '" BIX_SOURCE_DIR "/tools/uninstall.cmake'",
+    ASSERT_EQ(Shell("DESTDIR=" + Quote(destDir_) +
+                        " '" BIX_CMAKE "' -DMANIFEST='" BIX_BUILD_DIR
+                        "/install_manifest.txt' -P '" BIX_SOURCE_DIR "/tools/uninstall.cmake'",
                     &log),
               0)
         << log;
@@ -202,8 +201,7 @@ TEST_F(InstallTest, UninstallRemovesExactlyWhatWasInstalled) {
     const std::string rel = fs::path(BIX_PREFIX).relative_path().string();
     EXPECT_EQ(files, (std::set<std::string>{rel + "/share/applications/other.desktop",
                                             rel + "/share/icons/hicolor/32x32/apps/other.png"}));
-    for (const std::string& p : TreeOf(destDir_))
-        EXPECT_EQ(p.find("bixtalmor"), std::string::npos) << p;
+    for (const std::string& p : TreeOf(destDir_)) EXPECT_EQ(p.find("bixtalmor"), std::string::npos) << p;
 }
 
 }  // namespace

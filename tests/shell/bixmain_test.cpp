@@ -68,8 +68,8 @@ TEST_F(LaunchTest, LevelOptionStartsANewGameThereAfterTheIntro) {
     EXPECT_EQ(fs::current_path(), buildDir_);
     EXPECT_FALSE(fs::exists(PlayerFolder()));
     // The window's state was written for the next run, and nothing else.
-    EXPECT_EQ(TreeOf(home_), (std::set<std::string>{".config/", ".config/bixtalmor/",
-                                                     ".config/bixtalmor/bixtalmor.cfg"}));
+    EXPECT_EQ(TreeOf(home_),
+              (std::set<std::string>{".config/", ".config/bixtalmor/", ".config/bixtalmor/bixtalmor.cfg"}));
 }
 
 // Closed during the intro, the game sets no level up.
@@ -123,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    "# mine\ntheme = dark\n", ""},
                       SettingsCase{"a damaged line", "fullscreen = 1\nthis line is damaged\n", "",
                                    "bixtalmor.cfg ignored: line 2"},
-                      SettingsCase{"not text", "\x7f""ELF\x02\x01\x01\x00\x00", "", "ignored"}));
+                      SettingsCase{"not text",
+                                   "\x7f"
+                                   "ELF\x02\x01\x01\x00\x00",
+                                   "", "ignored"}));
 
 }  // namespace
 }  // namespace launch_test

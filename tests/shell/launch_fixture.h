@@ -101,8 +101,8 @@ protected:
     fs::path SettingsFile() const { return home_ / ".config" / "bixtalmor" / "bixtalmor.cfg"; }
     fs::path PlayerFolder() const { return home_ / ".local" / "share" / "bixtalmor"; }
 
-    static constexpr const char* kVars[] = {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME",
-                                            "BIX_DATA_DIR", "BIX_WINDOWED", "BIX_PIXEL_FORMAT"};
+    static constexpr const char* kVars[] = {"HOME",         "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                                            "BIX_DATA_DIR", "BIX_WINDOWED",  "BIX_PIXEL_FORMAT"};
     fs::path buildDir_, home_;
     std::vector<std::pair<int, std::string>> saved_;
     std::vector<fs::path> temps_;

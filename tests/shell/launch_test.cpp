@@ -46,8 +46,7 @@ TEST_P(OptionsAccepted, GiveTheirValues) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OptionsAccepted,
     ::testing::Values(
-        GoodOptions{{}, -1, 0, 0, 0, 0, "", ""},
-        GoodOptions{{"--window"}, 0, 0, 0, 0, 0, "", ""},
+        GoodOptions{{}, -1, 0, 0, 0, 0, "", ""}, GoodOptions{{"--window"}, 0, 0, 0, 0, 0, "", ""},
         GoodOptions{{"--fullscreen"}, 1, 0, 0, 0, 0, "", ""},
         GoodOptions{{"--fullscreen", "--window"}, 0, 0, 0, 0, 0, "", ""},  // the last counts
         GoodOptions{{"--data", "/opt/bix"}, -1, 0, 0, 0, 0, "/opt/bix", ""},
@@ -57,10 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodOptions{{"--level", "1"}, -1, 0, 1, 0, 0, "", ""},
         GoodOptions{{"--level=30"}, -1, 0, 30, 0, 0, "", ""},
         GoodOptions{{"--renderer", "software"}, -1, 0, 0, 0, 0, "", "software"},
-        GoodOptions{{"--help"}, -1, 0, 0, 1, 0, "", ""},
-        GoodOptions{{"-h"}, -1, 0, 0, 1, 0, "", ""},
-        GoodOptions{{"--version", "--window", "--level", "12", "--data", "d"}, 0, 0, 12, 0, 1, "d",
-                    ""}));
+        GoodOptions{{"--help"}, -1, 0, 0, 1, 0, "", ""}, GoodOptions{{"-h"}, -1, 0, 0, 1, 0, "", ""},
+        GoodOptions{{"--version", "--window", "--level", "12", "--data", "d"}, 0, 0, 12, 0, 1, "d", ""}));
 
 struct BadOptions {
     std::vector<std::string> args;
@@ -79,29 +76,28 @@ TEST_P(OptionsRefused, NameWhatIsWrong) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, OptionsRefused,
-    ::testing::Values(BadOptions{{"--bogus"}, "unknown option '--bogus'"},
-                      BadOptions{{"window"}, "unknown option 'window'"},
-                      BadOptions{{"--window=1"}, "--window takes no value"},
-                      BadOptions{{"--data"}, "--data needs a value"},
-                      BadOptions{{"--data="}, "--data needs a folder"},
-                      BadOptions{{"--pixel-format", "888"}, "565 or 555"},
-                      BadOptions{{"--pixel-format"}, "needs a value"},
-                      BadOptions{{"--level", "0"}, "1 to 30"},
-                      BadOptions{{"--level", "31"}, "1 to 30"},
-                      BadOptions{{"--level", "-3"}, "1 to 30"},
-                      BadOptions{{"--level", "7x"}, "1 to 30"},
-                      BadOptions{{"--level", ""}, "1 to 30"},
-                      BadOptions{{"--level", "00000000007"}, "1 to 30"},
-                      BadOptions{{"--renderer="}, "--renderer needs a name"},
-                      BadOptions{{"--window", "--level"}, "--level needs a value"}));
+INSTANTIATE_TEST_SUITE_P(Table, OptionsRefused,
+                         ::testing::Values(BadOptions{{"--bogus"}, "unknown option '--bogus'"},
+                                           BadOptions{{"window"}, "unknown option 'window'"},
+                                           BadOptions{{"--window=1"}, "--window takes no value"},
+                                           BadOptions{{"--data"}, "--data needs a value"},
+                                           BadOptions{{"--data="}, "--data needs a folder"},
+                                           BadOptions{{"--pixel-format", "888"}, "565 or 555"},
+                                           BadOptions{{"--pixel-format"}, "needs a value"},
+                                           BadOptions{{"--level", "0"}, "1 to 30"},
+                                           BadOptions{{"--level", "31"}, "1 to 30"},
+                                           BadOptions{{"--level", "-3"}, "1 to 30"},
+                                           BadOptions{{"--level", "7x"}, "1 to 30"},
+                                           BadOptions{{"--level", ""}, "1 to 30"},
+                                           BadOptions{{"--level", "00000000007"}, "1 to 30"},
+                                           BadOptions{{"--renderer="}, "--renderer needs a name"},
+                                           BadOptions{{"--window", "--level"}, "--level needs a value"}));
 
 TEST(Usage, NamesEveryOption) {
     const std::string usage = UsageText();
-    for (const char* option : {"--window", "--fullscreen", "--data DIR", "--pixel-format",
-                               "--renderer NAME", "--level N", "--version", "--help",
-                               "BIX_DATA_DIR", "BIX_WINDOWED", "BIX_PIXEL_FORMAT"})
+    for (const char* option :
+         {"--window", "--fullscreen", "--data DIR", "--pixel-format", "--renderer NAME", "--level N",
+          "--version", "--help", "BIX_DATA_DIR", "BIX_WINDOWED", "BIX_PIXEL_FORMAT"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -162,23 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"beside the binary", Facts(0, 1, 1), "/opt/bin", "/opt/bin", kAnnCfg, 0, 1},
         FolderCase{"installed", Facts(0, 0, 1), "/usr/share/bixtalmor", kAnnData, kAnnCfg, 1, 1},
         FolderCase{"nowhere", Facts(0, 0, 0), "/work/here", "/work/here", kAnnCfg, 0, 0},
-        FolderCase{"--data wins", With(Facts(1, 1, 1), "/d", "/e", "", "", "/home/ann"), "/d",
-                   kAnnData, kAnnCfg, 1, 1},
-        FolderCase{"BIX_DATA_DIR", With(Facts(1, 0, 0), "", "/e", "", "", "/home/ann"), "/e",
-                   kAnnData, kAnnCfg, 1, 1},
+        FolderCase{"--data wins", With(Facts(1, 1, 1), "/d", "/e", "", "", "/home/ann"), "/d", kAnnData,
+                   kAnnCfg, 1, 1},
+        FolderCase{"BIX_DATA_DIR", With(Facts(1, 0, 0), "", "/e", "", "", "/home/ann"), "/e", kAnnData,
+                   kAnnCfg, 1, 1},
         FolderCase{"relative --data", With(Facts(0, 0, 0), "pkg/data", "", "", "", "/home/ann"),
                    "/work/here/pkg/data", kAnnData, kAnnCfg, 1, 1},
         FolderCase{"XDG folders", With(Facts(0, 0, 1), "", "", "/x/data", "/x/cfg", "/home/ann"),
-                   "/usr/share/bixtalmor", "/x/data/bixtalmor", "/x/cfg/bixtalmor/bixtalmor.cfg",
-                   1, 1},
-        FolderCase{"relative XDG ignored",
-                   With(Facts(0, 0, 1), "", "", "rel/data", "rel/cfg", "/home/ann"),
+                   "/usr/share/bixtalmor", "/x/data/bixtalmor", "/x/cfg/bixtalmor/bixtalmor.cfg", 1, 1},
+        FolderCase{"relative XDG ignored", With(Facts(0, 0, 1), "", "", "rel/data", "rel/cfg", "/home/ann"),
                    "/usr/share/bixtalmor", kAnnData, kAnnCfg, 1, 1},
         FolderCase{"build folder keeps XDG for settings only",
-                   With(Facts(1, 0, 0), "", "", "/x/data", "/x/cfg", "/home/ann"), "/work/here",
-                   "/work/here", "/x/cfg/bixtalmor/bixtalmor.cfg", 0, 1},
-        FolderCase{"no home at all", With(Facts(0, 0, 1), "", "", "", "", ""),
-                   "/usr/share/bixtalmor", "/work/here", "", 1, 1}),
+                   With(Facts(1, 0, 0), "", "", "/x/data", "/x/cfg", "/home/ann"), "/work/here", "/work/here",
+                   "/x/cfg/bixtalmor/bixtalmor.cfg", 0, 1},
+        FolderCase{"no home at all", With(Facts(0, 0, 1), "", "", "", "", ""), "/usr/share/bixtalmor",
+                   "/work/here", "", 1, 1}),
     [](const ::testing::TestParamInfo<FolderCase>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p)
@@ -237,8 +231,7 @@ TEST_P(SettingsDamaged, IsRefusedWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsDamaged,
-                         ::testing::Values(std::string("fullscreen = 1\njust words\n"),
-                                           std::string("= 1\n"),
+                         ::testing::Values(std::string("fullscreen = 1\njust words\n"), std::string("= 1\n"),
                                            std::string("full screen = 1\n"),
                                            std::string("fullscreen = 1\n\x00\x01\x02", 18),
                                            std::string(70000, 'a')));
@@ -276,17 +269,16 @@ TEST_P(PlacementRead, TakesOnlyValidKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlacementRead,
-    ::testing::Values(
-        PlacementCase{"", 0, {1, 7, 8, 0, 0, 0}},
-        PlacementCase{"other = 3\n", 0, {1, 7, 8, 0, 0, 0}},
-        PlacementCase{"fullscreen = 0\n", 1, {0, 7, 8, 0, 0, 0}},
-        PlacementCase{"fullscreen = yes\n", 0, {1, 7, 8, 0, 0, 0}},
-        PlacementCase{"window_x = -20\nwindow_y = 30\n", 1, {1, -20, 30, 0, 0, 1}},
-        PlacementCase{"window_x = 20\n", 0, {1, 7, 8, 0, 0, 0}},  // a place needs both
-        PlacementCase{"window_x = 2e3\nwindow_y = 1\n", 0, {1, 7, 8, 0, 0, 0}},
-        PlacementCase{"window_width = 800\nwindow_height = 600\n", 1, {1, 7, 8, 800, 600, 0}},
-        PlacementCase{"window_width = 0\nwindow_height = 600\n", 0, {1, 7, 8, 0, 0, 0}},
-        PlacementCase{"window_width = 99999999\nwindow_height = 600\n", 0, {1, 7, 8, 0, 0, 0}},
-        PlacementCase{"fullscreen = 1\nfullscreen = 0\n", 1, {0, 7, 8, 0, 0, 0}}));  // the last
+    ::testing::Values(PlacementCase{"", 0, {1, 7, 8, 0, 0, 0}},
+                      PlacementCase{"other = 3\n", 0, {1, 7, 8, 0, 0, 0}},
+                      PlacementCase{"fullscreen = 0\n", 1, {0, 7, 8, 0, 0, 0}},
+                      PlacementCase{"fullscreen = yes\n", 0, {1, 7, 8, 0, 0, 0}},
+                      PlacementCase{"window_x = -20\nwindow_y = 30\n", 1, {1, -20, 30, 0, 0, 1}},
+                      PlacementCase{"window_x = 20\n", 0, {1, 7, 8, 0, 0, 0}},  // a place needs both
+                      PlacementCase{"window_x = 2e3\nwindow_y = 1\n", 0, {1, 7, 8, 0, 0, 0}},
+                      PlacementCase{"window_width = 800\nwindow_height = 600\n", 1, {1, 7, 8, 800, 600, 0}},
+                      PlacementCase{"window_width = 0\nwindow_height = 600\n", 0, {1, 7, 8, 0, 0, 0}},
+                      PlacementCase{"window_width = 99999999\nwindow_height = 600\n", 0, {1, 7, 8, 0, 0, 0}},
+                      PlacementCase{"fullscreen = 1\nfullscreen = 0\n", 1, {0, 7, 8, 0, 0, 0}}));  // the last
 
 }  // namespace

@@ -74,8 +74,8 @@ const int kIconSizes[kIconSizeCount] = {32, 48, 64, 128, 256};
 
 int GenerateIcons(const std::string& outDir) {
     for (int size : kIconSizes) {
-        const std::string dir = outDir + "/icons/hicolor/" + std::to_string(size) + "x" +
-                                std::to_string(size) + "/apps";
+        const std::string dir =
+            outDir + "/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         std::vector<float> alpha;
