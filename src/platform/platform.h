@@ -187,29 +187,46 @@ int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size);
 int32_t PlatGetCurrentDir(char* out, int32_t size);
 int32_t PlatSetCurrentDir(const char* dir);
 
-// The data root: names beginning with "Bitmaps", "Sounds" or "Levels" and a
-// separator (either slash) are opened inside dir; every other name stays
-// relative to the current directory.  Null or "" (the start) opens them
-// relative to the current directory as well.
+// The folder that holds the game's data.  Once set, names that begin with
+// one of the data folders ("Bitmaps\", "Sounds\", "Levels\", or the same
+// with a forward slash) are opened under dir; every other name (saved
+// games, the high-score file, screenshots) stays relative to the current
+// directory.  Null or "" opens data relative to the current directory again.
 void PlatSetDataDir(const char* dir);
+
+// 1 when path names a folder.
+int32_t PlatIsDirectory(const char* path);
+// Creates the folder path (its parent must exist); 1 when it is a folder
+// afterwards, also when it was one already.
+int32_t PlatMakeDir(const char* path);
+// The folder of the running program's own binary into out (size bytes);
+// 1, or 0 when it cannot be found or does not fit.
+int32_t PlatProgramDir(char* out, int32_t size);
 
 // ---------------------------------------------------------------------------
 // Finding the game's folders
 
 // 1 when dir is a folder holding the game's data (a Bitmaps folder).
 int32_t PlatFolderHoldsData(const char* dir);
-// The folder of the running program's binary.  Returns 1, or 0 (out empty).
-int32_t PlatGetExecutableDir(char* out, int32_t size);
+// Makes a folder and every missing folder above it.  Returns 1 when dir is
+// a folder afterwards.
+int32_t PlatMakeFolders(const char* dir);
 // An environment variable, or null when it is not set.
 const char* PlatGetEnv(const char* name);
 // Sets an environment variable for this process (read later by the
 // backends, such as BIX_PIXEL_FORMAT).  Returns 1 or 0.
 int32_t PlatSetEnv(const char* name, const char* value);
-// Makes a folder and every missing folder above it.  Returns 1 when dir is
-// a folder afterwards.
-int32_t PlatMakeFolders(const char* dir);
 
 // The renderer the screen asks the system for (an SDL render driver name
 // such as "software" or "opengl"); null or "" leaves the choice to the
 // system.  Call before PlatInit.
 void PlatSetRenderer(const char* name);
+
+// ---------------------------------------------------------------------------
+// Key names: the DIK codes above by their names without the prefix
+// ("RETURN", "F1", "A", "LCONTROL").
+
+// The DIK code of a name (letters in either case), or 0 when there is none.
+int32_t PlatKeyByName(const char* name);
+// The name of a DIK code, or null when the code has none.
+const char* PlatKeyName(int32_t dik);

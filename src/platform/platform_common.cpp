@@ -1,5 +1,5 @@
 // The part of the platform layer both backends share: files by the game's
-// own names, the current directory, the data root and the game's folders.
+// own names, the data folder, the current directory and the game's folders.
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -14,34 +14,24 @@
 
 namespace {
 
-// Where the data folders are; empty: relative to the current directory.
+// Where names of the data folders are opened; empty: the current directory.
 std::string gDataDir;
 
-// 1 when the name starts with one of the data folders and a separator.
-int32_t IsDataName(const std::string& name) {
-    for (const char* folder : {"Bitmaps/", "Sounds/", "Levels/"}) {
-        const size_t n = std::strlen(folder);
-        if (name.compare(0, n, folder) == 0)
-            return 1;
-    }
-    return 0;
-}
-
-// The game's names use the backslash as folder separator; data names are
-// found under the data root.
+// The game's names use the backslash as folder separator.
 std::string HostName(const char* name) {
     std::string s(name);
     for (char& c : s)
         if (c == '\\')
             c = '/';
-    if (!gDataDir.empty() && IsDataName(s))
-        return gDataDir + "/" + s;
     return s;
 }
 
-int32_t IsFolder(const char* path) {
-    struct stat st;
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+// 1 when a host name begins with one of the data folders.
+int32_t IsDataName(const std::string& host) {
+    for (const char* folder : {"Bitmaps/", "Sounds/", "Levels/"})
+        if (host.compare(0, std::strlen(folder), folder) == 0)
+            return 1;
+    return 0;
 }
 
 int32_t WriteAll(int fd, const uint8_t* p, size_t size) {
@@ -86,7 +76,10 @@ void SyncFolderOf(const std::string& path) {
 FILE* PlatOpenFile(const char* name, const char* mode) {
     if (!name || !mode)
         return nullptr;
-    return std::fopen(HostName(name).c_str(), mode);
+    std::string host = HostName(name);
+    if (!gDataDir.empty() && IsDataName(host))
+        host = gDataDir + "/" + host;
+    return std::fopen(host.c_str(), mode);
 }
 
 int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size) {
@@ -137,30 +130,58 @@ void PlatSetDataDir(const char* dir) {
         gDataDir.pop_back();
 }
 
-int32_t PlatFolderHoldsData(const char* dir) {
-    if (!dir || !*dir)
-        return 0;
-    return IsFolder((std::string(dir) + "/Bitmaps").c_str());
+int32_t PlatIsDirectory(const char* path) {
+    struct stat st;
+    return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
-int32_t PlatGetExecutableDir(char* out, int32_t size) {
+int32_t PlatMakeDir(const char* path) {
+    if (!path || !*path)
+        return 0;
+    if (mkdir(path, 0777) != 0 && errno != EEXIST)
+        return 0;
+    return PlatIsDirectory(path);
+}
+
+int32_t PlatProgramDir(char* out, int32_t size) {
     if (!out || size <= 0)
         return 0;
-    out[0] = 0;
     char exe[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0)
         return 0;
     exe[n] = 0;
-    std::string folder(exe);
-    const size_t slash = folder.rfind('/');
-    if (slash == std::string::npos)
+    char* slash = std::strrchr(exe, '/');
+    if (!slash)
         return 0;
-    folder.resize(slash == 0 ? 1 : slash);
-    if (folder.size() + 1 > static_cast<size_t>(size))
+    if (slash == exe)
+        ++slash;  // the root folder keeps its slash
+    *slash = 0;
+    if (std::strlen(exe) + 1 > static_cast<size_t>(size))
         return 0;
-    std::memcpy(out, folder.c_str(), folder.size() + 1);
+    std::strcpy(out, exe);
     return 1;
+}
+
+int32_t PlatFolderHoldsData(const char* dir) {
+    if (!dir || !*dir)
+        return 0;
+    return PlatIsDirectory((std::string(dir) + "/Bitmaps").c_str());
+}
+
+int32_t PlatMakeFolders(const char* dir) {
+    if (!dir || !*dir)
+        return 0;
+    const std::string path(dir);
+    // Each prefix that ends before a slash, then the whole path.
+    for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = at == std::string::npos ? path : path.substr(0, at);
+        if (!part.empty() && !PlatIsDirectory(part.c_str()) && !PlatMakeDir(part.c_str()))
+            return 0;
+        if (at == std::string::npos)
+            break;
+    }
+    return PlatIsDirectory(dir);
 }
 
 const char* PlatGetEnv(const char* name) {
@@ -171,20 +192,4 @@ int32_t PlatSetEnv(const char* name, const char* value) {
     if (!name || !*name || !value)
         return 0;
     return setenv(name, value, 1) == 0 ? 1 : 0;
-}
-
-int32_t PlatMakeFolders(const char* dir) {
-    if (!dir || !*dir)
-        return 0;
-    const std::string path(dir);
-    // Each prefix that ends before a slash, then the whole path.
-    for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
-        const std::string part = at == std::string::npos ? path : path.substr(0, at);
-        if (!part.empty() && !IsFolder(part.c_str()) && mkdir(part.c_str(), 0755) != 0 &&
-            errno != EEXIST)
-            return 0;
-        if (at == std::string::npos)
-            break;
-    }
-    return IsFolder(dir);
 }

@@ -25,7 +25,7 @@ FolderFacts GatherFacts(const LaunchOptions& options, const char* shareDir, cons
     if (PlatGetCurrentDir(path, kPathSize)) facts.currentDir = path;
     if (exeDir)
         facts.exeDir = exeDir;
-    else if (PlatGetExecutableDir(path, kPathSize))
+    else if (PlatProgramDir(path, kPathSize))
         facts.exeDir = path;
     facts.shareDir = shareDir ? shareDir : "";
     facts.currentHasData = PlatFolderHoldsData(facts.currentDir.c_str());
