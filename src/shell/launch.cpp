@@ -31,6 +31,8 @@ FolderFacts GatherFacts(const LaunchOptions& options, const char* shareDir, cons
     facts.currentHasData = PlatFolderHoldsData(facts.currentDir.c_str());
     facts.exeHasData = PlatFolderHoldsData(facts.exeDir.c_str());
     facts.shareHasData = PlatFolderHoldsData(facts.shareDir.c_str());
+    const std::string& given = !facts.dataOption.empty() ? facts.dataOption : facts.dataEnv;
+    facts.givenHasData = PlatFolderHoldsData(given.c_str());
     facts.xdgDataHome = Env("XDG_DATA_HOME");
     facts.xdgConfigHome = Env("XDG_CONFIG_HOME");
     facts.home = Env("HOME");

@@ -39,6 +39,7 @@ struct FolderFacts {
     int32_t currentHasData = 0;  // 1 when the folder holds the data
     int32_t exeHasData = 0;
     int32_t shareHasData = 0;
+    int32_t givenHasData = 0;                      // the folder of --data (or else BIX_DATA_DIR)
     std::string xdgDataHome, xdgConfigHome, home;  // the environment's values
 };
 

@@ -119,7 +119,7 @@ void ChooseFolders(const FolderFacts& facts, GameFolders* out) {
     if (!given.empty()) {
         out->dataDir = Absolute(given, facts.currentDir);
         out->installed = 1;
-        out->found = 1;
+        out->found = facts.givenHasData;
     } else if (facts.currentHasData) {
         out->dataDir = facts.currentDir;
         out->found = 1;

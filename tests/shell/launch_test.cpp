@@ -127,11 +127,17 @@ FolderFacts Facts(int32_t cur, int32_t exe, int32_t share) {
 
 FolderFacts With(FolderFacts f, const char* option, const char* env, const char* xdgData,
                  const char* xdgConfig, const char* home) {
+    f.givenHasData = *option || *env;
     f.dataOption = option;
     f.dataEnv = env;
     f.xdgDataHome = xdgData;
     f.xdgConfigHome = xdgConfig;
     f.home = home;
+    return f;
+}
+
+FolderFacts GivenEmpty(FolderFacts f) {
+    f.givenHasData = 0;
     return f;
 }
 
@@ -171,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"build folder keeps XDG for settings only",
                    With(Facts(1, 0, 0), "", "", "/x/data", "/x/cfg", "/home/ann"), "/work/here", "/work/here",
                    "/x/cfg/bixtalmor/bixtalmor.cfg", 0, 1},
+        FolderCase{"--data without data", GivenEmpty(With(Facts(1, 1, 1), "/d", "", "", "", "/home/ann")),
+                   "/d", kAnnData, kAnnCfg, 1, 0},
         FolderCase{"no home at all", With(Facts(0, 0, 1), "", "", "", "", ""), "/usr/share/bixtalmor",
                    "/work/here", "", 1, 1}),
     [](const ::testing::TestParamInfo<FolderCase>& info) {
