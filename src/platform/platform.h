@@ -191,7 +191,8 @@ int32_t PlatSetCurrentDir(const char* dir);
 // one of the data folders ("Bitmaps\", "Sounds\", "Levels\", or the same
 // with a forward slash) are opened under dir; every other name (saved
 // games, the high-score file, screenshots) stays relative to the current
-// directory.  Null or "" opens data relative to the current directory again.
+// directory.  A relative dir is taken from the current directory at the call.
+// Null or "" opens data relative to the current directory again.
 void PlatSetDataDir(const char* dir);
 
 // 1 when path names a folder.

@@ -126,6 +126,11 @@ int32_t PlatSetCurrentDir(const char* dir) {
 
 void PlatSetDataDir(const char* dir) {
     gDataDir = dir ? dir : "";
+    // A relative folder is taken from where the program is now, so that a
+    // later change of the current directory leaves the data where it was.
+    char cwd[PATH_MAX];
+    if (!gDataDir.empty() && gDataDir[0] != '/' && getcwd(cwd, sizeof cwd))
+        gDataDir = std::string(cwd) + "/" + gDataDir;
     while (gDataDir.size() > 1 && gDataDir.back() == '/')
         gDataDir.pop_back();
 }

@@ -202,6 +202,14 @@ TEST_F(PlatformFiles, DataFolderServesOnlyTheDataNames) {
     EXPECT_EQ(Slurp(dir / "save.bix"), "0123456789abcdef");
     EXPECT_FALSE(fs::exists(data / "save.bix"));
 
+    // A relative folder stays the same folder when the current one changes.
+    PlatSetDataDir("data");
+    ASSERT_EQ(PlatSetCurrentDir("Bitmaps"), 1);
+    FILE* moved = PlatOpenFile("Sounds\\x.dat", "rb");
+    ASSERT_NE(moved, nullptr);
+    std::fclose(moved);
+    ASSERT_EQ(PlatSetCurrentDir(".."), 1);
+
     PlatSetDataDir("");
     FILE* f = PlatOpenFile("Bitmaps\\x.dat", "rb");
     ASSERT_NE(f, nullptr);
