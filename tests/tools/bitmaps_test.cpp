@@ -3,6 +3,7 @@
 // Runs in the build folder after the data was generated (Bitmaps/ is there).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "art.h"
 #include "bmpfile.h"
 
 namespace {
@@ -296,3 +298,27 @@ TEST(GeneratedBitmaps, WallOverlaysAreTransparentAroundTheirBoard) {
 }
 
 }  // namespace
+
+// The 3D view shows the exit and tunnel signs only on faces whose columns it
+// mirrors, so the stored pictures are the readable signs left for right:
+// each matches the mirrored painting far better than the painting itself.
+TEST(GeneratedBitmaps, SignsAreStoredMirrored) {
+    const struct {
+        const char* file;
+        int which;
+    } kSigns[] = {{"ExitSgn.bmp", 0}, {"PortalSgn.bmp", 1}};
+    for (const auto& sign : kSigns) {
+        Pic p = Load(sign.file);
+        ASSERT_EQ(p.w, 256) << sign.file;
+        Canvas readable = ReadableSign(sign.which);
+        ASSERT_EQ(readable.w, 256);
+        double mirroredError = 0, straightError = 0;
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++) {
+                double v = p.At(x, y)[1] / 255.0;  // green, the lettering's brightest part
+                mirroredError += std::fabs(v - readable.At(255 - x, y).g);
+                straightError += std::fabs(v - readable.At(x, y).g);
+            }
+        EXPECT_LT(mirroredError * 4, straightError) << sign.file;
+    }
+}
