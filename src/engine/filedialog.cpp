@@ -94,9 +94,11 @@ int32_t IsFolder(const std::string& name) {
     return fs::is_directory(fs::path(name), ec) ? 1 : 0;
 }
 
-// The usable file names of the current directory that match, sorted.
-std::vector<std::string> ListFiles(const char* pattern) {
+// The usable file names of the current directory that match, sorted, and
+// in *newest the one written last (-1 when none; the first of equals).
+std::vector<std::string> ListFiles(const char* pattern, int32_t* newest) {
     std::vector<std::string> names;
+    std::vector<std::pair<std::string, fs::file_time_type>> found;
     std::error_code ec;
     fs::directory_iterator it(fs::path("."), ec), end;
     for (; !ec && it != end && names.size() < kMaxListed; it.increment(ec)) {
@@ -105,9 +107,18 @@ std::vector<std::string> ListFiles(const char* pattern) {
         const std::string name = it->path().filename().string();
         if (CheckDialogFileName(name.c_str()) != FILE_NAME_OK) continue;
         if (pattern && !MatchFilePattern(name.c_str(), pattern)) continue;
-        names.push_back(name);
+        std::error_code timeError;
+        fs::file_time_type written = it->last_write_time(timeError);
+        if (timeError) written = fs::file_time_type::min();
+        found.emplace_back(name, written);
     }
-    std::sort(names.begin(), names.end());
+    std::sort(found.begin(), found.end());
+    *newest = -1;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (*newest < 0 || found[i].second > found[static_cast<size_t>(*newest)].second)
+            *newest = static_cast<int32_t>(i);
+        names.push_back(found[i].first);
+    }
     return names;
 }
 
@@ -294,11 +305,17 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     p.save = save;
     p.title = FileDialogTitle(save, description, defaultExt);
     p.description = description;
-    p.files = ListFiles(pattern);
+    int32_t newest = -1;
+    p.files = ListFiles(pattern, &newest);
     p.selected = -1;
     p.top = 0;
     p.line = std::string(fileName, strnlen(fileName, static_cast<size_t>(size)));
     if (p.line.size() > kLineLimit) p.line.resize(kLineLimit);
+    // Loading starts on the newest game, so that Enter loads it.
+    if (!save && newest >= 0) {
+        p.selected = newest;
+        ShowSelected(&p);
+    }
     p.notice = nullptr;
 
     // The picture under the box, to draw over and to put back.
