@@ -122,17 +122,22 @@ std::vector<std::string> ListFiles(const char* pattern, int32_t* newest) {
     return names;
 }
 
-// A text cut to the row's width.
+// A text cut to the row's width in pixels (about 8 to a column).
 std::string FitRow(const std::string& text, int32_t columns) {
-    if (static_cast<int32_t>(text.size()) <= columns) return text;
-    return text.substr(0, static_cast<size_t>(columns - 3)) + "...";
+    const int32_t width = columns * 8;
+    if (ScreenTextWidth(text.c_str()) <= width) return text;
+    std::string cut = text;
+    while (!cut.empty() && ScreenTextWidth((cut + "...").c_str()) > width) cut.pop_back();
+    return cut + "...";
 }
 
 // The end of the name line with the cursor, cut from the left to fit.
 std::string FitLine(const std::string& line, int32_t columns) {
+    const int32_t width = columns * 8;
     std::string shown = line + "_";
-    if (static_cast<int32_t>(shown.size()) <= columns) return shown;
-    return "<" + shown.substr(shown.size() - static_cast<size_t>(columns - 1));
+    if (ScreenTextWidth(shown.c_str()) <= width) return shown;
+    while (shown.size() > 1 && ScreenTextWidth(("<" + shown).c_str()) > width) shown.erase(0, 1);
+    return "<" + shown;
 }
 
 void FillRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
@@ -160,9 +165,15 @@ struct Picker {
 
 void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
     Blt(frame, nullptr, saved, nullptr);
-    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, MakeColour(24, 24, 26));
-    FillRect(frame, kBoxLeft + kBorder, kBoxTop + kBorder, kBoxRight - kBorder, kBoxBottom - kBorder,
-             MakeColour(2, 3, 9));
+    // One of the game's panels: a bevelled bronze frame, a gold line inside
+    // it, a deep blue face and a title band.
+    FillRect(frame, kBoxLeft + 4, kBoxTop + 4, kBoxRight + 4, kBoxBottom + 4, MakeColour(1, 1, 2));  // shadow
+    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, MakeColour(12, 8, 4));
+    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight - kBorder, kBoxTop + kBorder, MakeColour(26, 20, 10));
+    FillRect(frame, kBoxLeft, kBoxTop, kBoxLeft + kBorder, kBoxBottom - kBorder, MakeColour(26, 20, 10));
+    FillRect(frame, kBoxLeft + 4, kBoxTop + 4, kBoxRight - 4, kBoxBottom - 4, MakeColour(27, 21, 8));
+    FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kBoxBottom - 5, MakeColour(2, 3, 9));
+    FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kFilterY - 4, MakeColour(4, 6, 16));
     DrawScreenText(p.title, kTextLeft, kTitleY, kYellow, frame);
     if (p.description) DrawScreenText(FitRow(p.description, kColumns).c_str(), kTextLeft, kFilterY, kGrey, frame);
 
@@ -181,7 +192,8 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         DrawScreenText("v", kBoxRight - 24, kListY + (FILE_DIALOG_ROWS - 1) * kRowHeight, kGrey, frame);
 
     DrawScreenText("Name:", kTextLeft, kNameY, kGrey, frame);
-    DrawScreenText(FitLine(p.line, kColumns - 6).c_str(), kTextLeft + 6 * 8, kNameY, kWhite, frame);
+    DrawScreenText(FitLine(p.line, kColumns - 6).c_str(), kTextLeft + ScreenTextWidth("Name: "), kNameY, kWhite,
+                   frame);
     if (p.notice) DrawScreenText(p.notice, kTextLeft, kNoticeY, kRed, frame);
     DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
 }
