@@ -22,10 +22,13 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 int32_t Int(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
-bool Lettered(int32_t code) { return code == WALL_EXIT_SIGN || code == WALL_PORTAL_SIGN || code == WALL_PICTURE + 5; }
+bool Lettered(int32_t code) {
+    return code == WALL_EXIT_SIGN || code == WALL_PORTAL_SIGN || code == WALL_PICTURE + 5;
+}
 
 int32_t OverlayId(int32_t code) {
     return code == WALL_EXIT_SIGN ? ID_EXIT_SIGN : code == WALL_PORTAL_SIGN ? ID_PORTAL_SIGN : ID_PICTURE;
@@ -94,8 +97,9 @@ TEST_F(SignsTest, EveryLetteredFaceReadsLeftToRightFromTheCellInFrontOfIt) {
                 }
                 const int32_t first = TexelColumn(Pixel(0, 240)), last = TexelColumn(Pixel(638, 240));
                 if (!whole || !reversed || first - last < 100)
-                    wrong += " level " + std::to_string(n) + " cell " + std::to_string(i) + " " + faceName[f] +
-                             " face (columns " + std::to_string(first) + ".." + std::to_string(last) + ")";
+                    wrong += " level " + std::to_string(n) + " cell " + std::to_string(i) + " " +
+                             faceName[f] + " face (columns " + std::to_string(first) + ".." +
+                             std::to_string(last) + ")";
             }
         }
     }

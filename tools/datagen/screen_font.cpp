@@ -13,8 +13,8 @@
 
 namespace {
 
-const float kSize = 12.5f;     // pixels to the em: capitals 9 pixels high
-const int kBaseline = 10;      // rows from the text's top to its baseline
+const float kSize = 12.5f;  // pixels to the em: capitals 9 pixels high
+const int kBaseline = 10;   // rows from the text's top to its baseline
 const int kFirst = 32, kLast = 126;
 
 struct Glyph {
@@ -76,12 +76,13 @@ int WriteScreenFont(const std::string& path) {
     out << "0};\n\nconst ScreenGlyph kGlyphs[" << glyphs.size() << "] = {\n";
     for (size_t k = 0; k < glyphs.size(); k++) {
         const Glyph& g = glyphs[k];
-        out << "    {" << g.advance << ", " << g.left << ", " << g.top << ", " << g.width << ", " << g.height << ", "
-            << offsets[k] << "},\n";
+        out << "    {" << g.advance << ", " << g.left << ", " << g.top << ", " << g.width << ", " << g.height
+            << ", " << offsets[k] << "},\n";
     }
     out << "};\n\n}  // namespace\n\n"
            "const ScreenFont kGeneratedScreenFont = {"
-        << kBaseline << ", " << kFirst << ", " << kLast << ", kGlyphs, kPixels, " << TextUsesTypeface() << "};\n";
+        << kBaseline << ", " << kFirst << ", " << kLast << ", kGlyphs, kPixels, " << TextUsesTypeface()
+        << "};\n";
     std::string text = out.str();
     std::ofstream f(path, std::ios::binary);
     f << text;
