@@ -128,6 +128,10 @@ int MakeAll(const std::string& dataDir, std::vector<Picture>& out) {
     MakeAtlas(data, worlds, out);
     MakePages(data, out);
     MakeSmallPictures(data, out);
+    for (const TextOverflow& o : TextOverflows())
+        std::fprintf(stderr, "datagen: %s: \"%s\" leaves its box %s (ink %.0f,%.0f to %.0f,%.0f; margin %.0f)\n",
+                     o.page.c_str(), o.text.c_str(), o.box.c_str(), o.left, o.top, o.right, o.bottom, kTextMargin);
+    if (!TextOverflows().empty()) return 0;
     return 1;
 }
 
