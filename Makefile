@@ -37,6 +37,7 @@ bench: deps build
 
 sheet: build
 	cd $(BUILD) && ./tools/datagen/datagen --data $(CURDIR)/data --sheet sheets
+	cd $(BUILD) && ./bix_textsheet sheets
 
 fuzz: deps
 	./tools/run-fuzz.sh

@@ -25,7 +25,7 @@ constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
 
 // The box and what is in it.
-constexpr int32_t kBoxLeft = 100, kBoxTop = 70, kBoxRight = 540, kBoxBottom = 410;
+constexpr int32_t kBoxLeft = 100, kBoxTop = 66, kBoxRight = 540, kBoxBottom = 418;
 constexpr int32_t kBorder = 2;
 constexpr int32_t kTextLeft = kBoxLeft + 16;
 constexpr int32_t kTitleY = kBoxTop + 12;
@@ -307,6 +307,27 @@ int32_t AddDefaultExtension(const char* name, const char* ext, char* out, int32_
     if (full.size() >= static_cast<size_t>(size)) return 0;
     std::memcpy(out, full.c_str(), full.size() + 1);
     return 1;
+}
+
+void DrawFileDialogPreview(Surface* frame, int32_t save, const char* description, const char* const* files,
+                           int32_t count, int32_t selected, const char* line, const char* notice) {
+    if (!frame) return;
+    Picker p;
+    p.save = save;
+    p.title = FileDialogTitle(save, description, save ? "bix" : nullptr);
+    p.description = description;
+    for (int32_t i = 0; i < count; ++i) p.files.push_back(files[i]);
+    p.selected = selected;
+    p.top = 0;
+    p.line = line ? line : "";
+    p.notice = notice;
+    ShowSelected(&p);
+    if (line) p.line = line;
+    Surface* under = CreateOffscreenSurface(frame->width, frame->height, SURF_SYSTEM_MEMORY);
+    if (!under) return;
+    Blt(under, nullptr, frame, nullptr);
+    DrawPicker(frame, under, p);
+    ReleaseSurface(under);
 }
 
 int32_t RunFileDialog(int32_t save, const char* description, const char* pattern,

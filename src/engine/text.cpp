@@ -47,9 +47,9 @@ int32_t DrawScreenText(const char* text, int32_t x, int32_t y, COLORREF colour, 
     if (!surface || !surface->pixels || !text) return 0;
     int32_t inkR, inkG, inkB;
     Split(ColourFromRef(colour), &inkR, &inkG, &inkB);
-    // The outline: the ink's colour at a fifth of its brightness, never the
-    // transparent black.
-    const int32_t lineR = inkR / 5, lineG = inkG / 5, lineB = std::max<int32_t>(inkB / 5, 1);
+    // The outline: the ink's colour at an eighth of its brightness, never
+    // the transparent black.
+    const int32_t lineR = inkR / 8, lineG = inkG / 8, lineB = std::max<int32_t>(inkB / 8, 1);
     const ScreenFont* font = GameScreenFont();
     // Positions in 64 bits, so that no start point overflows.
     int64_t pen = x;
