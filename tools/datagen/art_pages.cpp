@@ -542,6 +542,7 @@ Canvas Door(const ArtData& data) {
         FillRoundRect(c, 292, y - 5, 546, y + 37, 6, Hex(0x0c1014));
         StrokeRoundRect(c, 292, y - 5, 546, y + 37, 6, 1.5f, Hex(0x50585f));
         TextStyle st = TitleStyle(Hex(0xfff4c0), Hex(0xf0b030), Hex(0x201000), 1.5f);
+        SetTextBox("label " + std::to_string(i + 1), px0 + 12, y - 8, 292 - 6, y + 40);
         DrawText(c, FONT_SANS_BOLD, 30, 278, y + 16 + 11, s.Get(keys[i], defs[i]), st, 1);
     }
     // Rivets and the handle.
@@ -549,6 +550,7 @@ Canvas Door(const ArtData& data) {
         for (float y : {py0 + 14, py1 - 14}) Sphere(c, x, y, 5, Hex(0xb0b8c0));
     FillRoundRect(c, 250, 420, 390, 444, 8, Hex(0x202428));
     FillRoundRect(c, 254, 422, 386, 438, 6, Hex(0xa8b0b8));
+    SetTextBox("title", 18, py1 + 8, PW - 18, 420);
     GameTitle(c, data, 392, 40);
     return c;
 }
@@ -580,8 +582,10 @@ Canvas HighScorePage(const ArtData& data) {
     PageBackground(c, Hex(0x141c40), Hex(0x04060e), 46, true);
     const ArtSection& s = data.Find("highscore");
     TextStyle st = TitleStyle(kGoldTop, kGoldBottom, kGoldLine, 3);
+    SetTextBox("title", 0, 0, PW, 130);
     CentreTitle(c, 64, 92, s.Get("title", "HALL OF FAME"), st);
     TextStyle head = TitleStyle(Hex(0xd8e8ff), Hex(0x8aa8e0), Hex(0x081030), 1.5f);
+    SetTextBox("headings", 0, 140, PW, 183);
     DrawText(c, FONT_SANS_BOLD, 22, 60, 168, s.Get("name", "NAME"), head);
     DrawText(c, FONT_SANS_BOLD, 22, 370, 168, s.Get("score", "SCORE"), head);
     Col medals[3] = {Hex(0xf0c040), Hex(0xc8d0dc), Hex(0xd08a48)};
@@ -596,6 +600,7 @@ Canvas HighScorePage(const ArtData& data) {
         Sphere(c, 32, y + 16, 15, medals[i]);
         TextStyle ms;
         ms.top = ms.bottom = Hex(0x201808);
+        SetTextBox("medal " + std::to_string(i + 1), 14, y - 2, 50, y + 34);
         DrawText(c, FONT_SANS_BOLD, 18, 32, y + 23, std::to_string(i + 1), ms, 0);
     }
     return c;
@@ -606,6 +611,7 @@ Canvas EnterPage(const ArtData& data) {
     PageBackground(c, Hex(0x141c40), Hex(0x04060e), 47, true);
     const ArtSection& s = data.Find("enter");
     TextStyle st = TitleStyle(kGoldTop, kGoldBottom, kGoldLine, 3);
+    SetTextBox("title", 0, 0, PW, 108);
     CentreTitle(c, 46, 56, s.Get("title", "NEW HIGH SCORE!"), st);
     DrawText(c, FONT_SANS, 20, 320, 92, s.Get("line"), Plain(Hex(0xd0dcf0)), 0);
     // The three name slots, under the chosen letters at y 120.
@@ -623,6 +629,7 @@ Canvas EnterPage(const ArtData& data) {
         FillRoundRect(c, x - 7, y - 7, x + 39, y + 39, 7, Hex(0x2a3a6a));
         FillRoundRect(c, x - 5, y - 5, x + 37, y + 37, 6, Hex(0x121a38));
     }
+    SetTextBox("help", 0, 419, PW, PH);
     DrawText(c, FONT_SANS, 17, 320, 448, s.Get("help"), Plain(Hex(0x90a8d0)), 0);
     return c;
 }
@@ -631,7 +638,9 @@ Canvas Credits(const ArtData& data) {
     Canvas c(PW, PH);
     PageBackground(c, Hex(0x101838), Hex(0x04060e), 48, true);
     const ArtSection& s = data.Find("credits");
+    SetTextBox("title", 0, 0, PW, 100);
     GameTitle(c, data, 84, 64);
+    SetTextBox("credits", 0, 100, PW, 432);
     float y = 136;
     for (const std::string& line : s.All("credit")) {
         DrawText(c, FONT_SANS, 15, 320, y, TrimS(Left(line)), Plain(Hex(0xf0c060), 0.5f), 0);
@@ -639,6 +648,7 @@ Canvas Credits(const ArtData& data) {
         y += 50;
     }
     TextStyle st = TitleStyle(Grey(1), Hex(0xa0e0ff), Hex(0x081830), 2);
+    SetTextBox("thanks", 0, 432, PW, PH);
     DrawText(c, FONT_SANS_BOLD, 24, 320, 456, s.Get("thanks"), st, 0);
     DrawBix(c, 30, 300, 3, BIX_RIGHT, BIX_IDLE, 4);
     DrawEnemy(c, 5, 520, 300, 100);
