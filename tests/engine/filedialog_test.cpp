@@ -1,6 +1,7 @@
 // The in-game file picker, driven by scripted keys and typed text on the
 // headless platform, in a folder of its own.
 #include "engine/filedialog.h"
+#include "engine/text.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,31 @@ TEST_F(FileDialogTest, TheListScrollsPastItsFirstPage) {
     std::string name;
     ASSERT_EQ(Run(0, &name), 1);
     EXPECT_EQ(name, "f28.bix");  // 18 files on from the first
+}
+
+// The picker as drawn: a panel over the middle of the picture with its
+// title and files in the screen font; the picture around it stays.
+TEST_F(FileDialogTest, ThePanelCoversTheMiddleAndLeavesThePictureAround) {
+    const char* const files[] = {"a.bix", "b.bix"};
+    std::vector<uint16_t> before(640 * 480);
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) before[static_cast<size_t>(y) * 640 + x] = PixelAt(gPrimarySurface, x, y);
+    DrawFileDialogPreview(gPrimarySurface, 0, kGameFilter, files, 2, 1, nullptr, nullptr);
+    int32_t changedInside = 0, changedOutside = 0;
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            const bool changed = PixelAt(gPrimarySurface, x, y) != before[static_cast<size_t>(y) * 640 + x];
+            const bool inPanel = x >= 100 && x < 545 && y >= 60 && y < 425;  // with its shadow
+            (inPanel ? changedInside : changedOutside) += changed;
+        }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(changedInside, 440 * 340 * 9 / 10);
+    // The title in yellow in the panel's first rows.
+    const uint16_t yellow = ColourFromRef(0x0000FFFF);
+    int32_t titleInk = 0;
+    for (int32_t y = 70; y < 95; ++y)
+        for (int32_t x = 110; x < 300; ++x) titleInk += PixelAt(gPrimarySurface, x, y) == yellow;
+    EXPECT_GT(titleInk, 30);
 }
 
 TEST(FileDialogPieces, PatternsAndNamesAndTitles) {

@@ -344,6 +344,22 @@ INSTANTIATE_TEST_SUITE_P(
         FaceCase{"GateSeenFromAbove", nullptr, 109, MAZE_FACE_NORTH, -1}),
     [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.what); });
 
+// Which way the nearer tunnel mouth lies on screen from a face, as its
+// viewer sees it; the tunnel sign's arrow points right.
+TEST(MazeCompiler, TunnelMouthSideOnScreen) {
+    const struct {
+        int cell, face, side;
+    } kCases[] = {
+        {9 * 20, MAZE_FACE_EAST, 1},        // below the left mouth, seen looking left: north is on the right
+        {5 * 20, MAZE_FACE_EAST, -1},       // above it: the mouth is on the left
+        {8 * 20 + 2, MAZE_FACE_NORTH, 1},   // seen looking down the map: west is on the right
+        {8 * 20 + 17, MAZE_FACE_NORTH, -1}, // by the right mouth: east is on the left
+        {9 * 20 + 17, MAZE_FACE_WEST, -1},  // seen looking right: south is on the right, the mouth north
+        {8 * 20, MAZE_FACE_NORTH, 0},       // straight under the mouth
+    };
+    for (const auto& k : kCases) EXPECT_EQ(MazeFaceMouthSide(k.cell, k.face), k.side) << k.cell << " " << k.face;
+}
+
 struct BadMaze {
     const char* what;
     void (*edit)(std::vector<std::string>* cells, std::vector<std::string>* views);
