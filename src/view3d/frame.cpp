@@ -8,6 +8,7 @@
 #include "levels/levels.h"
 #include "platform/platform.h"
 #include "shell/globals.h"
+#include "view3d/shade.h"
 #include "view3d/view_internal.h"
 
 int32_t gPortalFrame = 0;
@@ -77,19 +78,23 @@ void DrawPortalShimmer() {
     if (!gBackBufferPixels || !gTallWallRows[875]) return;
     const uint16_t* tex = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
     if (!tex) return;
-    const uint16_t* shadeView = gShadeTable[16];
-    const uint16_t* shadeTex = gShadeTable[15];
-    const uint32_t flash = FlashPixel();
+    const ChannelShade shadeView = MakeChannelShade(16);
+    const ChannelShade shadeTex = MakeChannelShade(15);
+    const uint16_t flash = static_cast<uint16_t>(FlashPixel());
     const int32_t* rows = gTallWallRows[875];
+    // The texture row under a screen row, stretched to 640 columns; the
+    // tunnel is taller than the texture, so neighbouring rows share one.
+    alignas(16) uint16_t texels[VIEW_WIDTH];
+    int32_t texelsRow = -1;
     uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels);
     for (int32_t r = 0; r < VIEW_HEIGHT; ++r) {
-        // Row offsets are in pixel pairs: 128 of them to a texture row.
-        const uint16_t* texRow = tex + 2 * rows[r];
-        uint16_t* dst = reinterpret_cast<uint16_t*>(dstRow);
-        for (int32_t c = 0; c < VIEW_WIDTH; ++c) {
-            const uint16_t p = texRow[gColumnToTexel[c]];
-            dst[c] = static_cast<uint16_t>(static_cast<uint16_t>(shadeView[dst[c]] + shadeTex[p]) | flash);
+        if (rows[r] != texelsRow) {
+            // Row offsets are in pixel pairs: 128 of them to a texture row.
+            texelsRow = rows[r];
+            const uint16_t* texRow = tex + 2 * texelsRow;
+            for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
         }
+        BlendRun(reinterpret_cast<uint16_t*>(dstRow), texels, VIEW_WIDTH, shadeView, shadeTex, flash, false);
         dstRow += gBackBufferPitch;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "levels/levels.h"
 #include "shell/globals.h"
+#include "view3d/shade.h"
 #include "view3d/view_internal.h"
 
 int32_t gLastSpriteDepth = 0;
@@ -201,10 +202,11 @@ void DrawPellets() {
     }
 
     // Farthest first.
-    const uint32_t flash = FlashPixel();
-    const uint16_t* shadeView = gShadeTable[16];
-    const uint16_t* shadeTex = gShadeTable[15];
+    const uint16_t flash = static_cast<uint16_t>(FlashPixel());
+    const ChannelShade shadeView = MakeChannelShade(16);
+    const ChannelShade shadeTex = MakeChannelShade(15);
     const int32_t pitch = gBackBufferPitch;
+    alignas(16) uint16_t texels[VIEW_WIDTH];
     for (int32_t s = 3; s >= 0; --s) {
         if (slots[s].distance == 0) continue;
         const int32_t distance = slots[s].distance - 2 * slots[s].offset;
@@ -226,17 +228,14 @@ void DrawPellets() {
         const BitmapImage* image = s == bonusSlot ? &gBonusTex : &gPelletTex;
         const uint16_t* tex = TexturePixels(image, 512, 512);
         if (!tex) continue;
-        const int32_t* texels = gSpriteTexels[h];
+        const int32_t* columns = gSpriteTexels[h];
         const int32_t* rows = gSpriteRows[h];
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
         for (int32_t r = 0; r < rowCount; ++r) {
+            // The sprite's row, then its black pixels left out of the blend.
             const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
-            uint16_t* dst = reinterpret_cast<uint16_t*>(dstRow) + left;
-            for (int32_t col = 0; col < h; ++col) {
-                const uint16_t p = texRow[texels[col]];
-                if (p != 0)
-                    dst[col] = static_cast<uint16_t>(static_cast<uint16_t>(shadeView[dst[col]] + shadeTex[p]) | flash);
-            }
+            for (int32_t col = 0; col < h; ++col) texels[col] = texRow[columns[col]];
+            BlendRun(reinterpret_cast<uint16_t*>(dstRow) + left, texels, h, shadeView, shadeTex, flash, true);
             dstRow += pitch;
         }
     }
