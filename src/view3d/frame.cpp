@@ -82,8 +82,9 @@ void DrawPortalShimmer() {
     const ChannelShade shadeTex = MakeChannelShade(15);
     const uint16_t flash = static_cast<uint16_t>(FlashPixel());
     const int32_t* rows = gTallWallRows[875];
-    // The texture row under a screen row, stretched to 640 columns; the
-    // tunnel is taller than the texture, so neighbouring rows share one.
+    // The texture row under a screen row, stretched to 640 columns and
+    // shaded; the tunnel is taller than the texture, so neighbouring rows
+    // share one.
     alignas(16) uint16_t texels[VIEW_WIDTH];
     int32_t texelsRow = -1;
     uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels);
@@ -93,8 +94,9 @@ void DrawPortalShimmer() {
             texelsRow = rows[r];
             const uint16_t* texRow = tex + 2 * texelsRow;
             for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
+            ShadeRun(texels, texels, VIEW_WIDTH, shadeTex);
         }
-        BlendRun(reinterpret_cast<uint16_t*>(dstRow), texels, VIEW_WIDTH, shadeView, shadeTex, flash, false);
+        AddShadedRun(reinterpret_cast<uint16_t*>(dstRow), texels, VIEW_WIDTH, shadeView, flash);
         dstRow += gBackBufferPitch;
     }
 }

@@ -34,14 +34,29 @@ int32_t ChannelMultiplier(const uint16_t* table, int32_t shift, int32_t top) {
 }
 
 #if defined(__SSE2__)
-inline __m128i Shade8(__m128i c, const ChannelShade& s, __m128i redShift, __m128i greenShift,
-                      __m128i greenMask, __m128i blueMask) {
-    __m128i r = _mm_srl_epi16(c, redShift);
-    r = _mm_sll_epi16(_mm_mulhi_epu16(r, _mm_set1_epi16(static_cast<int16_t>(s.redMul))), redShift);
-    __m128i g = _mm_srl_epi16(_mm_and_si128(c, greenMask), greenShift);
-    g = _mm_sll_epi16(_mm_mulhi_epu16(g, _mm_set1_epi16(static_cast<int16_t>(s.greenMul))), greenShift);
-    const __m128i b = _mm_mulhi_epu16(_mm_and_si128(c, blueMask), _mm_set1_epi16(static_cast<int16_t>(s.blueMul)));
-    return _mm_or_si128(_mm_or_si128(r, g), b);
+// A shade level in registers.
+struct Shade8 {
+    __m128i redShift, greenShift, greenMask, blueMask, redMul, greenMul, blueMul;
+    explicit Shade8(const ChannelShade& s)
+        : redShift(_mm_cvtsi32_si128(s.redShift)),
+          greenShift(_mm_cvtsi32_si128(s.greenShift)),
+          greenMask(_mm_set1_epi16(static_cast<int16_t>(s.greenMask))),
+          blueMask(_mm_set1_epi16(static_cast<int16_t>(s.blueMask))),
+          redMul(_mm_set1_epi16(static_cast<int16_t>(s.redMul))),
+          greenMul(_mm_set1_epi16(static_cast<int16_t>(s.greenMul))),
+          blueMul(_mm_set1_epi16(static_cast<int16_t>(s.blueMul))) {}
+    __m128i operator()(__m128i c) const {
+        const __m128i r = _mm_sll_epi16(_mm_mulhi_epu16(_mm_srl_epi16(c, redShift), redMul), redShift);
+        const __m128i g = _mm_sll_epi16(
+            _mm_mulhi_epu16(_mm_srl_epi16(_mm_and_si128(c, greenMask), greenShift), greenMul), greenShift);
+        const __m128i b = _mm_mulhi_epu16(_mm_and_si128(c, blueMask), blueMul);
+        return _mm_or_si128(_mm_or_si128(r, g), b);
+    }
+};
+
+bool SameFormat(const ChannelShade& a, const ChannelShade& b) {
+    return a.exact && b.exact && a.redShift == b.redShift && a.greenShift == b.greenShift &&
+           a.greenMask == b.greenMask && a.blueMask == b.blueMask;
 }
 #endif
 
@@ -73,19 +88,14 @@ void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
               const ChannelShade& tex, uint16_t flash, bool skipBlack) {
     int32_t i = 0;
 #if defined(__SSE2__)
-    if (view.exact && tex.exact && view.redShift == tex.redShift && view.greenShift == tex.greenShift) {
-        const __m128i redShift = _mm_cvtsi32_si128(view.redShift);
-        const __m128i greenShift = _mm_cvtsi32_si128(view.greenShift);
-        const __m128i greenMask = _mm_set1_epi16(static_cast<int16_t>(view.greenMask));
-        const __m128i blueMask = _mm_set1_epi16(static_cast<int16_t>(view.blueMask));
+    if (SameFormat(view, tex)) {
+        const Shade8 shadeView(view), shadeTex(tex);
         const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
         const __m128i zero = _mm_setzero_si128();
         for (; i + 8 <= count; i += 8) {
             const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            __m128i out = _mm_add_epi16(Shade8(under, view, redShift, greenShift, greenMask, blueMask),
-                                        Shade8(p, tex, redShift, greenShift, greenMask, blueMask));
-            out = _mm_or_si128(out, flash8);
+            __m128i out = _mm_or_si128(_mm_add_epi16(shadeView(under), shadeTex(p)), flash8);
             if (skipBlack) {
                 const __m128i black = _mm_cmpeq_epi16(p, zero);
                 out = _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, out));
@@ -98,4 +108,35 @@ void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
         if (skipBlack && src[i] == 0) continue;
         dst[i] = BlendPixel(view, tex, dst[i], src[i], flash);
     }
+}
+
+void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& shade) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if (SameFormat(shade, shade)) {
+        const Shade8 shade8(shade);
+        for (; i + 8 <= count; i += 8)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             shade8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
+    }
+#endif
+    for (; i < count; ++i) dst[i] = shade.table[src[i]];
+}
+
+void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view, uint16_t flash) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    if (SameFormat(view, view)) {
+        const Shade8 shadeView(view);
+        const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
+        for (; i + 8 <= count; i += 8) {
+            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shaded + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_or_si128(_mm_add_epi16(shadeView(under), p), flash8));
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = static_cast<uint16_t>(static_cast<uint16_t>(view.table[dst[i]] + shaded[i]) | flash);
 }

@@ -36,3 +36,9 @@ inline uint16_t BlendPixel(const ChannelShade& view, const ChannelShade& tex, ui
 // src[i], except where skipBlack is set and src[i] is 0 (left as it is).
 void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
               const ChannelShade& tex, uint16_t flash, bool skipBlack);
+
+// The same blend in two steps, for a sprite row drawn over many screen rows:
+// ShadeRun shades a run of pixels once (dst[i] = shade of src[i]), and
+// AddShadedRun blends such a shaded run over the view (no pixel left out).
+void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& shade);
+void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view, uint16_t flash);

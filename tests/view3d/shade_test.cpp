@@ -78,6 +78,22 @@ TEST_P(ShadeTest, ATableThatIsNoChannelScaleFallsBackToTheTable) {
     gShadeTable[15][1] = saved;
 }
 
+TEST_P(ShadeTest, ShadingOnceThenAddingIsTheSameBlend) {
+    const ChannelShade view = MakeChannelShade(16);
+    const ChannelShade tex = MakeChannelShade(15);
+    std::vector<uint16_t> under(4099), sprite(4099);
+    for (uint32_t i = 0; i < 4099; ++i) {
+        under[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
+        sprite[i] = static_cast<uint16_t>(i * 40503u + 11);
+    }
+    std::vector<uint16_t> want = under, got = under, shaded(4099);
+    BlendRun(want.data(), sprite.data(), 4099, view, tex, 14, false);
+    ShadeRun(shaded.data(), sprite.data(), 4099, tex);
+    for (uint32_t i = 0; i < 4099; ++i) ASSERT_EQ(shaded[i], gShadeTable[15][sprite[i]]) << i;
+    AddShadedRun(got.data(), shaded.data(), 4099, view, 14);
+    EXPECT_EQ(got, want);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ShadeTest, ::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555));
 
 }  // namespace
