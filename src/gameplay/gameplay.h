@@ -5,14 +5,8 @@
 #include <cstdint>
 
 #include "engine/display.h"
+#include "state/play.h"
 
-// Cell types.
-enum : int32_t {
-    CT_FLOOR = 0,
-    CT_PELLET = 1,
-    CT_LOCKED = 17,
-    CT_PORTAL = 18,
-};
 
 // Player animations.
 enum : int32_t {
@@ -26,7 +20,6 @@ enum : int32_t { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
 
 // --- the tick and the player ------------------------------------------------------
 extern int32_t gMagicMode;
-extern int32_t gBlastActive;
 extern int32_t gBlastTimer;
 extern int32_t gPlayerStepping;
 extern int32_t gStepTicks;
@@ -38,11 +31,8 @@ extern int32_t gIdleShown;
 extern int32_t gSoundKeyDelay;
 extern int32_t gMiniMapKeyDelay;
 extern int32_t gPulsePhase;
-extern int32_t gPulseRadius;
 
 // --- cell contents -----------------------------------------------------------------
-extern int32_t gBonusShown;
-extern int32_t gBonusCell;
 extern int32_t gBonusTicks;
 
 // --- enemies ---------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "levels/levels.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "view3d/shade.h"
 #include "view3d/view_internal.h"
 
