@@ -24,10 +24,10 @@ namespace {
 // The tunnel mouths are at the ends of row 7: the player is in the right one
 // from map x 592 on and in the left one up to map x 16.
 bool LooksOutOfTunnel() {
-    return (gPlayer.x >= 592 && gViewAngle == 0) || (gPlayer.x <= 16 && gViewAngle == 1920);
+    return (gPlayer.x >= 592 && gViewAngle == ANGLE_RIGHT) || (gPlayer.x <= 16 && gViewAngle == ANGLE_LEFT);
 }
 bool LooksIntoMaze() {
-    return (gPlayer.x >= 592 && gViewAngle == 1920) || (gPlayer.x <= 16 && gViewAngle == 0);
+    return (gPlayer.x >= 592 && gViewAngle == ANGLE_LEFT) || (gPlayer.x <= 16 && gViewAngle == ANGLE_RIGHT);
 }
 
 void CopyWhole(Surface* dst, int32_t x, int32_t y, Surface* src, int32_t useColorKey) {
@@ -42,8 +42,6 @@ void DrawBlastIcons(int32_t x0, int32_t y) {
         DrawBob(&gBlastIconBob, gBackSurface, 1);
     }
 }
-
-int32_t ClampCoordinate(int32_t v) { return v < -4096 ? -4096 : v > 4096 ? 4096 : v; }
 
 // Images are drawn unclipped, so only one that lies inside the picture is drawn.
 void DrawImageOnScreen(BitmapImage* image, int32_t transparent) {
@@ -222,18 +220,19 @@ int32_t RenderFrame() {
         // The overhead map.
         DrawOverheadMap();
     } else {
-        // The viewpoint in world units.
-        const int32_t X = ClampCoordinate(2 * gPlayer.x + 32);
-        const int32_t Y = ClampCoordinate((480 - (gPlayer.aux - 16)) * 2);
-        // Looking out of a tunnel mouth shows noise; otherwise the passes.
+        // Looking out of a tunnel mouth shows noise; otherwise the passes,
+        // all from the one viewpoint.  The walls go first so that the floor
+        // and ceiling fill only the rows the walls leave.
         if (LooksOutOfTunnel()) {
             DrawStatic();
         } else {
             LockBackBuffer();
-            DrawFloorAndCeiling(X, Y, gViewAngle);
-            CastWalls(X, Y, gViewAngle);
-            DrawEnemySprites(X, Y, gViewAngle);
-            DrawPellets();
+            const Viewpoint view = PlayerViewpoint();
+            WallSpans spans;
+            CastWalls(view, &spans);
+            DrawFloorAndCeiling(view, &spans);
+            DrawEnemySprites(view);
+            DrawPellets(view);
         }
         // Looking into the maze from a tunnel mouth.
         if (LooksIntoMaze()) DrawPortalShimmer();

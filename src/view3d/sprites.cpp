@@ -67,10 +67,11 @@ void DrawSpriteRing(int32_t cx, int32_t cy, int32_t size) {
     if (radius < 239) DrawCircle(gBackBufferPixels, gBackBufferPitch, cx, cy, radius, gPulseColour);
 }
 
-void DrawEnemySprites(int32_t X, int32_t /*Y*/, int32_t angle) {
+void DrawEnemySprites(const Viewpoint& view) {
     // Only while looking along an axis.
-    if (angle < 0 || angle >= ANGLES_PER_TURN || angle % 960 != 0) return;
+    if (!view.alongAxis) return;
     if (!gBackBufferPixels || !gCosTable) return;
+    const int32_t angle = view.angle;
 
     // The view angle negated.
     const float c = gCosTable[ANGLES_PER_TURN - angle];
@@ -86,8 +87,8 @@ void DrawEnemySprites(int32_t X, int32_t /*Y*/, int32_t angle) {
         const PixelPair* tex = reinterpret_cast<const PixelPair*>(TexturePixels(&gEnemyTex[i], 512, 512));
 
         // Forward and sideways distance from the viewpoint.
-        const int32_t dx = 2 * enemy.x + 32 - X;
-        const int32_t dy = 2 * (gPlayer.y - enemy.y);
+        const int32_t dx = 2 * enemy.x + 32 - view.x;
+        const int32_t dy = view.y - (2 * enemy.y + 32);
         const float fwd = static_cast<float>(dx) * c + static_cast<float>(dy) * s;
         const float side = static_cast<float>(dy) * c - static_cast<float>(dx) * s;
         // Behind or too close.
@@ -144,10 +145,9 @@ void DrawEnemySprites(int32_t X, int32_t /*Y*/, int32_t angle) {
     }
 }
 
-void DrawPellets() {
+void DrawPellets(const Viewpoint& view) {
     // Only while looking along an axis.
-    const int32_t angle = gViewAngle;
-    if (angle < 0 || angle >= ANGLES_PER_TURN || angle % 960 != 0) return;
+    if (!view.alongAxis) return;
     if (!gBackBufferPixels || !gColumnScale) return;
 
     // Empty slots, no bonus slot, not adjacent.
@@ -158,25 +158,25 @@ void DrawPellets() {
     // Scan the cells straight ahead up to the first wall.
     int32_t delta, cellsPerStep;
     int32_t offset;
-    switch (angle) {
-    case 0:
+    switch (view.angle) {
+    case ANGLE_RIGHT:
         delta = 1, cellsPerStep = 1;
-        offset = gPlayer.x & 31;
+        offset = view.mapX & 31;
         break;
-    case 1920:
+    case ANGLE_LEFT:
         delta = -1, cellsPerStep = 1;
-        offset = 24 - ((gPlayer.x - 8) & 31);
+        offset = 24 - ((view.mapX - 8) & 31);
         break;
-    case 960:
-        delta = 20, cellsPerStep = 20;
-        offset = gPlayer.y & 31;
+    case ANGLE_DOWN:
+        delta = LEVEL_COLUMNS, cellsPerStep = LEVEL_COLUMNS;
+        offset = view.mapY & 31;
         break;
     default:
-        delta = -20, cellsPerStep = 20;
-        offset = 24 - ((gPlayer.y - 8) & 31);
+        delta = -LEVEL_COLUMNS, cellsPerStep = LEVEL_COLUMNS;
+        offset = 24 - ((view.mapY - 8) & 31);
         break;
     }
-    const int32_t start = gPlayerCell;
+    const int32_t start = view.cell;
     int32_t rel = start - gLevelBase;
     if (rel >= 0 && rel < LEVEL_CELLS && gLevelBase >= 0 && gLevelBase + LEVEL_CELLS <= LEVEL_COUNT * LEVEL_CELLS) {
         int32_t n = start;

@@ -85,11 +85,13 @@ TEST_F(FrameTest555, NoiseIsWhiteInTheDisplaysFormat) {
 std::vector<uint16_t> NormalView(int32_t x, int32_t y, int32_t angle) {
     PlacePlayer(x, y, angle);
     LockBackBuffer();
-    const int32_t X = 2 * x + 32, Y = (480 - (gPlayer.aux - 16)) * 2;
-    DrawFloorAndCeiling(X, Y, angle);
-    CastWalls(X, Y, angle);
-    DrawEnemySprites(X, Y, angle);
-    DrawPellets();
+    // The passes in their first order: the floor over every row, the walls
+    // over it.
+    const Viewpoint view = PlayerViewpoint();
+    DrawFloorAndCeiling(view);
+    CastWalls(view);
+    DrawEnemySprites(view);
+    DrawPellets(view);
     UnlockBackBuffer();
     std::vector<uint16_t> v;
     for (int32_t r = 0; r < 480; ++r)
@@ -351,11 +353,13 @@ TEST_F(FrameTest, NoWriteLeavesThePictureFromAnyViewpoint) {
                 gPlayer.aux = 480 - sy;
                 gViewAngle = angle;
                 gPlayerCell = sx / 32 + (sy / 32) * 20;
-                const int32_t X = 2 * sx + 32, Y = 2 * sy + 32;
-                DrawFloorAndCeiling(X, Y, angle);
-                CastWalls(X, Y, angle);
-                DrawEnemySprites(X, Y, angle);
-                DrawPellets();
+                const Viewpoint view = PlayerViewpoint();
+                WallSpans spans;
+                CastWalls(view, &spans);
+                DrawFloorAndCeiling(view, &spans);
+                DrawFloorAndCeiling(view);
+                DrawEnemySprites(view);
+                DrawPellets(view);
                 DrawPortalShimmer();
             }
     gBackBufferPixels = nullptr;
