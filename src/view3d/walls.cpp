@@ -17,9 +17,11 @@ constexpr int64_t kNoHit = INT64_MAX;
 // counts as a wall.
 constexpr int32_t kOffGridNeighbour = 2;
 
-// Pairs of columns drawn together, row by row: 16 pairs are one 64-byte
-// row of the picture, and neighbouring pairs read neighbouring texels.
+// Pairs of columns drawn together, a band of rows at a time: 16 pairs are
+// one 64-byte row of the picture, and neighbouring pairs read neighbouring
+// texels.
 constexpr int32_t kGroupPairs = 16;
+constexpr int32_t kBandRows = 48;
 
 inline bool IsOpen(int32_t type) { return type == 0 || type == 1; }
 
@@ -165,83 +167,79 @@ int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, 
     return 1;
 }
 
-// A slice ready for drawing: the rows it covers and where its texels are.
-struct Slice {
-    int32_t top, bottom;    // screen rows, inclusive
-    const int32_t* rows;    // texel offsets of rows top..bottom
-    const PixelPair* base;  // the texture column's pair
-    const PixelPair* over;  // the overlay's pair, or the base's when there is none
-    PixelPair* dst;         // the pair in row 0
-};
-
-Slice SliceOf(const WallColumn* col) {
-    Slice s;
-    s.top = col->tall ? 0 : col->top;
-    s.bottom = col->tall ? VIEW_HEIGHT - 1 : col->top + col->height - 1;
-    s.rows = col->tall ? gTallWallRows[col->height] : gWallRows[col->height];
-    s.base = reinterpret_cast<const PixelPair*>(col->base) + (col->texColumn >> 1);
-    // Without an overlay the base stands in for it: its black pairs then
-    // show the base, which is themselves.
-    s.over = col->overlay ? reinterpret_cast<const PixelPair*>(col->overlay) + (col->texColumn >> 1) : s.base;
-    s.dst = reinterpret_cast<PixelPair*>(gBackBufferPixels) + col->pair;
-    return s;
-}
-
-// The pair of row y of a slice; an overlay pair of two black pixels shows
-// the base texture.
-inline void DrawTexel(const Slice& s, int32_t y, intptr_t wp, uint32_t flash) {
-    const int32_t o = s.rows[y - s.top];
-    uint32_t p = s.over[o];
-    const uint32_t q = s.base[o];
-    p = p != 0 ? p : q;
-    s.dst[y * wp] = p | flash;
-}
-
-// Rows first..last of one slice, down its column.
-void DrawSliceRows(const Slice& s, int32_t first, int32_t last, intptr_t wp, uint32_t flash) {
-    for (int32_t y = first; y <= last; ++y) DrawTexel(s, y, wp, flash);
-}
-
-// A group of neighbouring slices: the rows they all cover are drawn row by
-// row across the group, the rest of each slice down its column.
-void DrawGroup(const Slice* slices, int32_t count, intptr_t wp, uint32_t flash) {
-    int32_t first = 0, last = VIEW_HEIGHT - 1;
-    for (int32_t k = 0; k < count; ++k) {
-        if (slices[k].top > first) first = slices[k].top;
-        if (slices[k].bottom < last) last = slices[k].bottom;
+// Rows first..last (screen rows, inclusive) of a column; the rows outside its
+// slice are skipped.  Walls never overlap, so a column can be drawn in
+// pieces, a band of rows at a time.
+template <bool kOverlay, bool kFlash>
+void DrawColumnRows(const WallColumn* col, int32_t first, int32_t last) {
+    const int32_t top = col->tall ? 0 : col->top;
+    const int32_t bottom = col->tall ? VIEW_HEIGHT - 1 : col->top + col->height - 1;
+    if (first < top) first = top;
+    if (last > bottom) last = bottom;
+    if (first > last) return;
+    const intptr_t wp = gBackBufferPitch / 4;
+    const int32_t* rows = (col->tall ? gTallWallRows[col->height] : gWallRows[col->height]) + (first - top);
+    const PixelPair* src = reinterpret_cast<const PixelPair*>(col->base) + (col->texColumn >> 1);
+    const PixelPair* over =
+        kOverlay ? reinterpret_cast<const PixelPair*>(col->overlay) + (col->texColumn >> 1) : nullptr;
+    const uint32_t flash = kFlash ? FlashPair() : 0u;
+    PixelPair* dst = reinterpret_cast<PixelPair*>(gBackBufferPixels) + col->pair + first * wp;
+    const int32_t count = last - first + 1;
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t p;
+        if (kOverlay) {
+            // An overlay pair of two black pixels shows the base texture.
+            p = over[rows[i]];
+            if (p == 0) p = src[rows[i]];
+        } else {
+            p = src[rows[i]];
+        }
+        *dst = kFlash ? (p | flash) : p;
+        dst += wp;
     }
-    if (first > last) {
-        first = VIEW_HEIGHT;
-        last = VIEW_HEIGHT - 1;
-    }
-    for (int32_t k = 0; k < count; ++k) DrawSliceRows(slices[k], slices[k].top, first - 1, wp, flash);
-    for (int32_t y = first; y <= last; ++y)
-        for (int32_t k = 0; k < count; ++k) DrawTexel(slices[k], y, wp, flash);
-    for (int32_t k = 0; k < count; ++k) DrawSliceRows(slices[k], last + 1, slices[k].bottom, wp, flash);
 }
 
-// Draws the chosen columns and notes the rows drawn in each pair.
+void DrawRows(const WallColumn* col, int32_t first, int32_t last, bool flash) {
+    if (col->overlay) {
+        if (flash)
+            DrawColumnRows<true, true>(col, first, last);
+        else
+            DrawColumnRows<true, false>(col, first, last);
+    } else {
+        if (flash)
+            DrawColumnRows<false, true>(col, first, last);
+        else
+            DrawColumnRows<false, false>(col, first, last);
+    }
+}
+
+// The rows a column's slice covers.
+inline int32_t SliceTop(const WallColumn& col) { return col.tall ? 0 : col.top; }
+inline int32_t SliceBottom(const WallColumn& col) { return col.tall ? VIEW_HEIGHT - 1 : col.top + col.height - 1; }
+
+// Draws the chosen columns and notes the rows drawn in each pair.  A group
+// of neighbouring pairs is drawn a band of rows at a time: the band's rows of
+// the group and the texels its columns read stay in the first-level cache.
 void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         spans->top[p] = 1;
         spans->bottom[p] = 0;
     }
     if (!gBackBufferPixels) return;
-    const intptr_t wp = gBackBufferPitch / 4;
-    const uint32_t flash = FlashPair();
-    Slice group[kGroupPairs];
-    int32_t count = 0;
-    for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
-        if (chosen[p] && columns[p].base) {
-            group[count] = SliceOf(&columns[p]);
-            spans->top[p] = static_cast<int16_t>(group[count].top);
-            spans->bottom[p] = static_cast<int16_t>(group[count].bottom);
-            ++count;
+    const bool flash = FlashPixel() != 0;
+    for (int32_t g = 0; g < VIEW_PAIRS; g += kGroupPairs) {
+        int32_t first = VIEW_HEIGHT, last = -1;
+        for (int32_t p = g; p < g + kGroupPairs; ++p) {
+            if (!chosen[p] || !columns[p].base) continue;
+            spans->top[p] = static_cast<int16_t>(SliceTop(columns[p]));
+            spans->bottom[p] = static_cast<int16_t>(SliceBottom(columns[p]));
+            if (spans->top[p] < first) first = spans->top[p];
+            if (spans->bottom[p] > last) last = spans->bottom[p];
         }
-        if ((p + 1) % kGroupPairs == 0) {
-            DrawGroup(group, count, wp, flash);
-            count = 0;
-        }
+        for (int32_t band = first; band <= last; band += kBandRows)
+            for (int32_t p = g; p < g + kGroupPairs; ++p)
+                if (spans->top[p] <= spans->bottom[p]) DrawRows(&columns[p], band, band + kBandRows - 1, flash);
     }
 }
 
@@ -251,14 +249,12 @@ void DrawWallColumn(const WallColumn* col) {
     if (!gBackBufferPixels || !col->base) return;
     WallColumn plain = *col;
     plain.overlay = nullptr;
-    const Slice s = SliceOf(&plain);
-    DrawSliceRows(s, s.top, s.bottom, gBackBufferPitch / 4, FlashPair());
+    DrawRows(&plain, 0, VIEW_HEIGHT - 1, FlashPixel() != 0);
 }
 
 void DrawOverlayColumn(const WallColumn* col) {
     if (!gBackBufferPixels || !col->base) return;
-    const Slice s = SliceOf(col);
-    DrawSliceRows(s, s.top, s.bottom, gBackBufferPitch / 4, FlashPair());
+    DrawRows(col, 0, VIEW_HEIGHT - 1, FlashPixel() != 0);
 }
 
 void CastWalls(const Viewpoint& view, WallSpans* spans) {
