@@ -93,13 +93,13 @@ void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
         const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
         const __m128i zero = _mm_setzero_si128();
         for (; i + 8 <= count; i += 8) {
-            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i black = _mm_cmpeq_epi16(p, zero);
+            // Eight black sprite pixels leave the view as it is.
+            if (skipBlack && _mm_movemask_epi8(black) == 0xFFFF) continue;
+            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
             __m128i out = _mm_or_si128(_mm_add_epi16(shadeView(under), shadeTex(p)), flash8);
-            if (skipBlack) {
-                const __m128i black = _mm_cmpeq_epi16(p, zero);
-                out = _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, out));
-            }
+            if (skipBlack) out = _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, out));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
         }
     }
