@@ -2,7 +2,12 @@
 // effects, or the overhead map; the blast display and the minimap; the small
 // clocks of the view (tunnel animation, blast flash, tunnel markers).
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/random.h"
 #include "levels/levels.h"
@@ -34,6 +39,49 @@ void CopyWhole(Surface* dst, int32_t x, int32_t y, Surface* src, int32_t useColo
     if (!dst || !src) return;
     const Rect rect{0, 0, src->width, src->height};
     BltFast(dst, x, y, src, &rect, useColorKey);
+}
+
+// The overhead map's floor picture with its cell picture over it (black
+// cells let the floor through), in one pass instead of two copies.  Pictures
+// that do not fit that pass are copied one after the other as usual.
+void DrawMapPictures(Surface* dst, Surface* floor, Surface* cells) {
+    const bool onePass = dst && floor && cells && dst->pixels && floor->pixels && cells->pixels && dst != floor &&
+                         dst != cells && floor != cells && dst != gPrimarySurface &&
+                         floor->width == cells->width && floor->height == cells->height &&
+                         floor->width <= dst->width && floor->height <= dst->height;
+    if (!onePass) {
+        CopyWhole(dst, 0, 0, floor, 0);
+        CopyWhole(dst, 0, 0, cells, 1);
+        return;
+    }
+    const int32_t w = floor->width;
+    for (int32_t y = 0; y < floor->height; ++y) {
+        const uint16_t* f = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(floor->pixels) +
+                                                              static_cast<intptr_t>(y) * floor->pitch);
+        const uint16_t* c = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(cells->pixels) +
+                                                              static_cast<intptr_t>(y) * cells->pitch);
+        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
+                                                  static_cast<intptr_t>(y) * dst->pitch);
+        if (cells->colorKey) {
+            int32_t i = 0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            for (; i + 8 <= w; i += 8) {
+                const __m128i cell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+                const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+                const __m128i black = _mm_cmpeq_epi16(cell, zero);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                                 _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, cell)));
+            }
+#endif
+            for (; i < w; ++i) {
+                const uint16_t p = c[i];
+                d[i] = p != 0 ? p : f[i];
+            }
+        } else {
+            std::memcpy(d, c, static_cast<size_t>(w) * 2);
+        }
+    }
 }
 
 void DrawBlastIcons(int32_t x0, int32_t y) {
@@ -184,8 +232,7 @@ int32_t DrawMiniMap() {
 
 int32_t DrawOverheadMap() {
     // The prepared floor and cell pictures.
-    CopyWhole(gBackSurface, 0, 0, gMapFloorSurface, 0);
-    CopyWhole(gBackSurface, 0, 0, gMapCellSurface, 1);
+    DrawMapPictures(gBackSurface, gMapFloorSurface, gMapCellSurface);
     // Enemies (hidden ones are skipped by DrawBob).
     for (int32_t i = 0; i < 10; ++i) DrawBob(&gEnemies[i], gBackSurface, 1);
     // The bonus item's map picture is the blast icon.

@@ -321,6 +321,32 @@ TEST_F(FrameTest, BonusItemOnTheMapIsTheBlastIcon) {
     EXPECT_EQ(Pixel(608 + 1, 224 + 1), COLOUR_PLAYER_BOB);
 }
 
+TEST_F(FrameTest, MapCellsWithoutAColourKeyCoverTheFloor) {
+    MakeRichLevel();
+    gMapView = 1;
+    RenderFrame();
+    EXPECT_EQ(Pixel(48, 48), COLOUR_MAP_FLOOR);   // an open cell: the floor shows through
+    EXPECT_EQ(Pixel(8, 8), COLOUR_MAP_CELL);
+    // Without its colour key the cell picture is copied whole, black and all.
+    gMapCellSurface->colorKey = 0;
+    RenderFrame();
+    EXPECT_EQ(Pixel(48, 48), 0);
+    EXPECT_EQ(Pixel(8, 8), COLOUR_MAP_CELL);
+    // A floor picture of another size than the cells: each is copied as it
+    // fits, the floor first.
+    gMapCellSurface->colorKey = 1;
+    Surface* small = CreateOffscreenSurface(320, 240, SURF_SYSTEM_MEMORY);
+    FillSurfaceWith(small, 0x0123);
+    Surface* floor = gMapFloorSurface;
+    gMapFloorSurface = small;
+    FillBack(0x0555);
+    RenderFrame();
+    EXPECT_EQ(Pixel(48, 48), 0x0123);
+    EXPECT_EQ(Pixel(400, 48 + 32 * 0), gLevelGrid[1][12] >= 2 ? COLOUR_MAP_CELL : 0x0555);
+    gMapFloorSurface = floor;
+    ReleaseSurface(small);
+}
+
 TEST_F(FrameTest, ALostPrimaryIsRestored) {
     gPrimarySurface->lost = 1;
     EXPECT_EQ(RenderFrame(), 1);
