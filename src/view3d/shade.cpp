@@ -11,8 +11,8 @@ int32_t FindMultiplier(const uint16_t* scaled, int32_t top) {
     int64_t lo = 0, hi = 65535;
     for (int32_t x = 1; x <= top; ++x) {
         const int64_t t = scaled[x];
-        const int64_t need = (t * 65536 + x - 1) / x;       // x * m >= t * 65536
-        const int64_t most = ((t + 1) * 65536 - 1) / x;     // x * m < (t + 1) * 65536
+        const int64_t need = (t * 65536 + x - 1) / x;    // x * m >= t * 65536
+        const int64_t most = ((t + 1) * 65536 - 1) / x;  // x * m < (t + 1) * 65536
         if (need > lo) lo = need;
         if (most < hi) hi = most;
     }
@@ -72,7 +72,8 @@ ChannelShade MakeChannelShade(int32_t level) {
     // The red field is everything above the green one (in 5-5-5 the spare
     // top bit rides along with red).
     const int32_t red = ChannelMultiplier(s.table, gRedShift, 0xFFFF >> gRedShift);
-    const int32_t green = ChannelMultiplier(s.table, gGreenShift, static_cast<int32_t>(gGreenMask) >> gGreenShift);
+    const int32_t green =
+        ChannelMultiplier(s.table, gGreenShift, static_cast<int32_t>(gGreenMask) >> gGreenShift);
     const int32_t blue = ChannelMultiplier(s.table, 0, static_cast<int32_t>(gBlueMask));
     // The fields must tile the pixel for the per-channel sum to be whole.
     const bool tiled = gBlueShift == 0 && (gBlueMask | gGreenMask) == ((1u << gRedShift) - 1) &&
@@ -123,7 +124,8 @@ void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
     for (; i < count; ++i) dst[i] = shade.table[src[i]];
 }
 
-void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view, uint16_t flash) {
+void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view,
+                  uint16_t flash) {
     int32_t i = 0;
 #if defined(__SSE2__)
     if (SameFormat(view, view)) {

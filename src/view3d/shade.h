@@ -14,8 +14,8 @@
 // One shade level of the display's format as a per-channel scale:
 // trunc(x * factor) == (x * mul) >> 16 for every value x of the channel.
 struct ChannelShade {
-    const uint16_t* table;   // the full table of the level, for single pixels
-    int32_t exact;           // 1 when the three multipliers give the table for every colour
+    const uint16_t* table;  // the full table of the level, for single pixels
+    int32_t exact;          // 1 when the three multipliers give the table for every colour
     uint16_t redMul, greenMul, blueMul;
     int32_t redShift, greenShift;
     uint16_t greenMask, blueMask;
@@ -41,4 +41,5 @@ void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
 // ShadeRun shades a run of pixels once (dst[i] = shade of src[i]), and
 // AddShadedRun blends such a shaded run over the view (no pixel left out).
 void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& shade);
-void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view, uint16_t flash);
+void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view,
+                  uint16_t flash);

@@ -68,7 +68,7 @@ TEST_P(ShadeTest, ATableThatIsNoChannelScaleFallsBackToTheTable) {
     // A level whose table mixes channels has no per-channel form; the blend
     // still follows the table.
     const uint16_t saved = gShadeTable[15][1];
-    gShadeTable[15][1] = 0x0800;   // blue 1 shaded into another channel
+    gShadeTable[15][1] = 0x0800;  // blue 1 shaded into another channel
     const ChannelShade tex = MakeChannelShade(15);
     EXPECT_EQ(tex.exact, 0);
     const ChannelShade view = MakeChannelShade(16);
