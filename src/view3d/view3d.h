@@ -10,9 +10,13 @@
 //
 // Walls, floor, ceiling and enemy sprites move pixel pairs (two 16-bit
 // pixels as one 32-bit word, the even column in the low half) and always
-// write to even screen columns.  Pellets and the tunnel shimmer work pixel by
-// pixel.  While a blast runs every pixel those passes write is ORed with the
-// flash value gFlashPhase * 7 + 7.
+// write to even screen columns.  Pellets and the tunnel shimmer blend pixel
+// by pixel (view3d/shade.h).  While a blast runs every pixel those passes
+// write is ORed with the flash value gFlashPhase * 7 + 7.
+//
+// A frame of the first-person view works out its Viewpoint once and hands it
+// to every pass: the walls first (CastWalls), then the floor and ceiling
+// around them, the enemies and the pellets.
 #pragma once
 
 #include <cstdint>
@@ -106,14 +110,15 @@ struct WallSpans {
 // Depth of a column whose ray found no wall inside the grid.
 enum : int32_t { WALL_DEPTH_NONE = 0x7FFFFFFF };
 
+// One pair of columns of wall, as the caster chose it.
 struct WallColumn {
     int32_t pair;        // 0..319
     int32_t height;      // 1..480 normal, 481..875 tall
-    bool tall;
+    bool tall;           // taller than the view: drawn over all 480 rows
     int32_t top;         // first row of a normal slice
     int32_t texColumn;   // 0..255
-    const uint16_t* base;
-    const uint16_t* overlay;
+    const uint16_t* base;     // the wall's texture
+    const uint16_t* overlay;  // a sign or picture over it (its black pairs show the base), or null
 };
 
 extern int32_t gWallDepth[640];
@@ -135,6 +140,8 @@ inline int32_t NextRayAngle(int32_t a) {
 // Casts the 320 rays of the view, sets gWallDepth and draws the walls; when
 // spans is given it receives the rows drawn in each pair.
 void CastWalls(const Viewpoint& view, WallSpans* spans = nullptr);
+// One column drawn down all its rows: the base texture alone, or with the
+// overlay over it.
 void DrawWallColumn(const WallColumn* col);
 void DrawOverlayColumn(const WallColumn* col);
 
