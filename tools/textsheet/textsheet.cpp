@@ -73,8 +73,9 @@ bool ShowView(int32_t level) {
     for (int32_t i = 0; i < LEVEL_CELLS; ++i) gLevelGrid[CellRow(i)][CellColumn(i)] = gLevelCells[gLevelBase + i].type;
     gLevelGrid[7][0] = gLevelGrid[7][19] = CT_PORTAL;
     if (!LockBackBuffer()) return false;
-    DrawFloorAndCeiling(CellColumn(141) * 64 + 32, CellRow(141) * 64 + 32, 0);
-    CastWalls(CellColumn(141) * 64 + 32, CellRow(141) * 64 + 32, 0);
+    const Viewpoint view = MakeViewpoint(CellColumn(141) * 32, CellRow(141) * 32, 0, LevelBaseOf(level) + 141);
+    DrawFloorAndCeiling(view);
+    CastWalls(view);
     UnlockBackBuffer();
     return FlipDisplay() == 1;
 }
