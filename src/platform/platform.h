@@ -64,10 +64,13 @@ struct PlatWindowPlacement {
 };
 // How the screen opens, from the weakest choice to the strongest:
 //  1. full screen, in a window of the game's own size;
-//  2. PlatSetWindowPlacement: what was remembered from the last run;
-//  3. the environment: BIX_WINDOWED=1 opens a window, BIX_WINDOWED=0 full
-//     screen (the fullscreen flag only; size and place stay as remembered);
-//  4. PlatSetFullscreenChoice: --window or --fullscreen on the command line.
+//  2. the environment: BIX_WINDOWED=1 opens a window, BIX_WINDOWED=0 full
+//     screen;
+//  3. PlatSetWindowPlacement: the caller's own weighing of what was
+//     remembered from the last run, the environment and its command line
+//     (remembered < environment < command line), taken as it is;
+//  4. PlatSetFullscreenChoice: a fullscreen flag that beats everything (for
+//     a caller that hands over the remembered placement unweighed).
 // Call both before PlatInit.  Called while the window is open,
 // PlatSetWindowPlacement moves and sizes it at once.
 void PlatSetWindowPlacement(const PlatWindowPlacement* placement);
@@ -78,11 +81,13 @@ void PlatSetFullscreenChoice(int32_t fullscreen);
 // PlatInit, how it will open.  Returns 1, or 0 for a null out.
 int32_t PlatGetWindowPlacement(PlatWindowPlacement* out);
 
-// How the picture reaches the screen: "auto" (default: the cheapest way
-// that draws right; a GPU renderer only on a real GPU), "surface" (the
-// game's own scaled copy into the window), "software" (SDL's software
-// renderer) or "accelerated" (SDL's GPU renderer, with vsync).  Call before
-// PlatInit; it wins over BIX_RENDERER.  Returns 1, or 0 for an unknown name.
+// How the picture reaches the screen: "auto" (default, also for null or "":
+// the cheapest way that draws right; a GPU renderer only on a real GPU),
+// "surface" (the game's own scaled copy into the window), "software" (SDL's
+// software renderer) or "accelerated" (SDL's GPU renderer, with vsync);
+// SDL's own GPU driver names ("opengl", "opengles2") ask for that driver.
+// Call before PlatInit; it wins over BIX_RENDERER.  Returns 1, or 0 (with a
+// line on stderr, the choice left as it was) for an unknown name.
 // The choice is written to stderr once when the window opens.  Headless
 // keeps the name and draws nothing.
 int32_t PlatSetRenderer(const char* name);
@@ -224,6 +229,21 @@ int32_t PlatMakeDir(const char* path);
 // The folder of the running program's own binary into out (size bytes);
 // 1, or 0 when it cannot be found or does not fit.
 int32_t PlatProgramDir(char* out, int32_t size);
+
+// ---------------------------------------------------------------------------
+// Finding the game's folders
+
+// 1 when dir is a folder holding the game's data (a Bitmaps folder).
+int32_t PlatFolderHoldsData(const char* dir);
+// Makes a folder and every missing folder above it.  Returns 1 when dir is
+// a folder afterwards.
+int32_t PlatMakeFolders(const char* dir);
+// An environment variable, or null when it is not set.
+const char* PlatGetEnv(const char* name);
+// Sets an environment variable for this process (read later by the
+// backends, such as BIX_PIXEL_FORMAT).  Returns 1 or 0.
+int32_t PlatSetEnv(const char* name, const char* value);
+
 
 // ---------------------------------------------------------------------------
 // Key names: the DIK codes above by their names without the prefix

@@ -308,7 +308,7 @@ TEST_F(SdlBackend, PlacementOpensTheWindowAndReadsBack) {
 }
 
 struct ChoiceCase {
-    int32_t remembered;      // the placement's fullscreen flag
+    int32_t placement;       // the caller's placement's fullscreen flag, -1 none
     const char* env;         // BIX_WINDOWED, or null
     int32_t commandLine;     // -1 none
     int32_t want;
@@ -319,8 +319,9 @@ class SdlFullscreenChoice : public SdlBackend, public ::testing::WithParamInterf
 
 TEST_P(SdlFullscreenChoice, StrongerChoiceWins) {
     const ChoiceCase& c = GetParam();
-    PlatWindowPlacement p{c.remembered, 0, 0, 0, 0, 0};
-    PlatSetWindowPlacement(&p);
+    PlatWindowPlacement p{c.placement, 0, 0, 0, 0, 0};
+    if (c.placement >= 0)
+        PlatSetWindowPlacement(&p);
     if (c.env)
         setenv("BIX_WINDOWED", c.env, 1);
     else
@@ -339,17 +340,24 @@ TEST_P(SdlFullscreenChoice, StrongerChoiceWins) {
 // in one does not reach the next.
 INSTANTIATE_TEST_SUITE_P(Order, SdlFullscreenChoice,
     ::testing::Values(
-        ChoiceCase{1, nullptr, -1, 1, "RememberedFull"},
-        ChoiceCase{0, nullptr, -1, 0, "RememberedWindow"},
-        ChoiceCase{1, "1", -1, 0, "EnvironmentOverRemembered"},
-        ChoiceCase{0, "0", -1, 1, "EnvironmentFullOverRememberedWindow"},
-        ChoiceCase{1, "1", 1, 1, "CommandLineOverEnvironment"},
-        ChoiceCase{0, nullptr, 1, 1, "CommandLineOverRemembered"}),
+        ChoiceCase{-1, nullptr, -1, 1, "FullScreenByDefault"},
+        ChoiceCase{-1, "1", -1, 0, "EnvironmentWindow"},
+        ChoiceCase{-1, "0", -1, 1, "EnvironmentFull"},
+        ChoiceCase{1, nullptr, -1, 1, "PlacementFull"},
+        ChoiceCase{0, nullptr, -1, 0, "PlacementWindow"},
+        // The caller weighed the environment already: its placement stands.
+        ChoiceCase{1, "1", -1, 1, "PlacementOverEnvironment"},
+        ChoiceCase{0, "0", -1, 0, "PlacementWindowOverEnvironment"},
+        ChoiceCase{0, "0", 1, 1, "FullscreenChoiceOverAll"},
+        ChoiceCase{-1, "1", 1, 1, "FullscreenChoiceOverEnvironment"}),
     [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SdlBackend, RendererByNameAndSaidOnce) {
+    testing::internal::CaptureStderr();
     EXPECT_EQ(PlatSetRenderer("opengl-please"), 0);
-    EXPECT_EQ(PlatSetRenderer(nullptr), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("opengl-please"), std::string::npos);
+    EXPECT_EQ(PlatSetRenderer(nullptr), 1);  // the default
+    EXPECT_STREQ(PlatRendererName(), "auto");
     ASSERT_EQ(PlatSetRenderer("software"), 1);
     testing::internal::CaptureStderr();
     ASSERT_EQ(PlatInit(), 1);

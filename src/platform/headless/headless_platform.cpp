@@ -296,6 +296,7 @@ void PlatSetFullscreenChoice(int32_t fullscreen) {
     g.placement.fullscreen = g.fullscreenChoice;
 }
 
+
 int32_t PlatGetWindowPlacement(PlatWindowPlacement* out) {
     if (!out)
         return 0;
@@ -309,9 +310,13 @@ void PlatToggleFullscreen() {
 }
 
 int32_t PlatSetRenderer(const char* name) {
-    static const char* const kNames[] = {"auto", "surface", "software", "accelerated"};
+    static const char* const kNames[] = {"auto", "surface", "software", "accelerated", "opengl", "opengles2"};
+    if (!name || !*name) {
+        g.renderer = "auto";
+        return 1;
+    }
     for (const char* n : kNames)
-        if (name && std::strcmp(name, n) == 0) {
+        if (std::strcmp(name, n) == 0) {
             g.renderer = n;
             return 1;
         }

@@ -142,11 +142,14 @@ bool EnvIs(const char* name, const char* value) {
 }
 
 int32_t ModeByName(const char* name) {
-    if (!name)
-        return -1;
+    if (!name || !*name)
+        return MODE_AUTO;
     for (int32_t i = 0; i < 4; ++i)
         if (std::strcmp(name, kModeNames[i]) == 0)
             return i;
+    if (std::strcmp(name, "opengl") == 0 || std::strcmp(name, "opengles2") == 0 ||
+        std::strcmp(name, "opengles") == 0)
+        return MODE_ACCELERATED;
     return -1;
 }
 
@@ -614,14 +617,14 @@ int32_t PlatInit() {
     Stamp("video up");
 
     // Full screen unless a weaker choice is overruled by a stronger one:
-    // remembered, then the environment, then the command line.
+    // the environment, then the caller's placement, then its command line.
     int32_t full = 1;
-    if (gChoice.placementSet)
-        full = gChoice.placement.fullscreen ? 1 : 0;
     if (EnvIs("BIX_WINDOWED", "1"))
         full = 0;
     else if (EnvIs("BIX_WINDOWED", "0"))
         full = 1;
+    if (gChoice.placementSet)
+        full = gChoice.placement.fullscreen ? 1 : 0;
     if (gChoice.commandLineFullscreen >= 0)
         full = gChoice.commandLineFullscreen;
 
@@ -693,10 +696,15 @@ void PlatShutdown() {
 
 int32_t PlatSetRenderer(const char* name) {
     int32_t m = ModeByName(name);
-    if (m < 0)
+    if (m < 0) {
+        std::fprintf(stderr, "Bix Talmor: renderer %s is none of auto, surface, software, accelerated\n", name);
         return 0;
+    }
     gChoice.mode = m;
-    gChoice.modeSet = 1;
+    gChoice.modeSet = m != MODE_AUTO;
+    // One of SDL's own GPU drivers by name: that one.
+    if (m == MODE_ACCELERATED && std::strcmp(name, "accelerated") != 0)
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, name);
     return 1;
 }
 
@@ -851,6 +859,7 @@ void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
 void PlatSetFullscreenChoice(int32_t fullscreen) {
     gChoice.commandLineFullscreen = fullscreen ? 1 : 0;
 }
+
 
 int32_t PlatGetWindowPlacement(PlatWindowPlacement* out) {
     if (!out)
