@@ -60,9 +60,12 @@ run() {
     renderer=$1
     where=$2   # window or fullscreen
     log=$(mktemp)
+    # A settings folder of its own: the game remembers full screen or window
+    # at its end, and the next run must open as asked.
+    config=$(mktemp -d)
     if [ "$where" = window ]; then windowed=1; else windowed=0; fi
     start=$(now_ns)
-    SDL_AUDIODRIVER=dummy BIX_TIMING=1 BIX_RENDERER=$renderer BIX_WINDOWED=$windowed \
+    XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=dummy BIX_TIMING=1 BIX_RENDERER=$renderer BIX_WINDOWED=$windowed \
         "$game" 2>"$log" &
     game_pid=$!
     # The logos and the intro's first page, then Escape ends the intro (it
@@ -88,6 +91,7 @@ run() {
     first=$(awk -v t0="$start" '/first picture at/ { split($6, a, "."); printf "%.0f", (a[1] * 1e9 + a[2] * 1e3 - t0) / 1e6; exit }' "$log")
     firstcpu=$(sed -n 's/^Bix Talmor: first picture at .*(cpu \([0-9]*\) ms).*/\1/p' "$log" | head -1)
     rm -f "$log"
+    rm -rf "$config"
     printf '%-12s %-10s %-11s %8s %8s %8s %8s %8s %8s\n' "$renderer" "$where" "${chosen:-?}" "$menu" "$play" \
         "$rss" "$threads" "${first:-?}" "${firstcpu:-?}"
 }

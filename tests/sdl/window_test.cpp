@@ -333,18 +333,24 @@ protected:
         ASSERT_TRUE(LoadBmp24(dir_ + "/Bitmaps/qvlogonew2.bmp", &logos_[0]));
         ASSERT_TRUE(LoadBmp24(dir_ + "/Bitmaps/KR_Logo.bmp", &logos_[1]));
         log_ = ::testing::TempDir() + "bix_window_test_" + std::to_string(getpid()) + ".log";
+        config_ = ::testing::TempDir() + "bix_window_test_" + std::to_string(getpid()) + "_config";
+        mkdir(config_.c_str(), 0755);
     }
     void TearDown() override {
         Stop(game_);
         std::remove(log_.c_str());
+        std::system(("rm -rf '" + config_ + "'").c_str());
     }
 
     void StartGame(const std::vector<std::string>& env) {
         // ctest runs the backend tests on the dummy video driver: not this one.
         // Under the sanitizers, what the system libraries keep is not a leak
         // of the game's.
+        // A settings folder of its own, so that no window remembered by an
+        // earlier run decides how this one opens.
         std::vector<std::string> all = {"DISPLAY=" + x_.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                        std::string("LSAN_OPTIONS=suppressions=") + BIX_LEAK_SUPPRESSIONS};
+                                        std::string("LSAN_OPTIONS=suppressions=") + BIX_LEAK_SUPPRESSIONS,
+                                        "XDG_CONFIG_HOME=" + config_};
         all.insert(all.end(), env.begin(), env.end());
         game_ = Spawn({BIX_GAME_PATH}, all, dir_.c_str(), log_.c_str());
         ASSERT_GT(game_, 0);
@@ -382,7 +388,7 @@ protected:
     static constexpr int kGood = 985;   // per mille of the screen as expected
 
     XServer x_;
-    std::string dir_, log_;
+    std::string dir_, log_, config_;
     Picture logos_[2];
     pid_t game_ = -1;
 };
