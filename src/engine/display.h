@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+// The game's screen, in pixels: the full-screen mode and every full-screen picture.
+constexpr int32_t kScreenWidth = 640;
+constexpr int32_t kScreenHeight = 480;
+
 struct Rect {
     int32_t left, top, right, bottom;
 };

@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
 
 // The box and what is in it.
 constexpr int32_t kBoxLeft = 100, kBoxTop = 70, kBoxRight = 540, kBoxBottom = 410;
