@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "platform/headless/headless.h"
@@ -65,17 +66,15 @@ protected:
     void SetUp() override {
         HeadlessReset();
         HeadlessClearMessages();
-        std::string pattern = (fs::temp_directory_path() / "bix_bitmap_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testutil::MakeTempDir("bix_bitmap_");
+        ASSERT_FALSE(dir_.empty());
         saved555_ = gPixelFormat555;
         std::memset(&bitmap_, 0, sizeof bitmap_);
     }
     void TearDown() override {
         UnloadBitmapFile(&bitmap_);
         gPixelFormat555 = saved555_;
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = (dir_ / name).string();

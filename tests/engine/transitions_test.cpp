@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/bitmap.h"
 #include "engine/bob.h"
 #include "engine/display.h"
@@ -66,9 +67,8 @@ protected:
         HeadlessReset();
         ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
         ASSERT_EQ(InitSound(), 1);
-        std::string pattern = (fs::temp_directory_path() / "bix_wipe_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testutil::MakeTempDir("bix_wipe_");
+        ASSERT_FALSE(dir_.empty());
         WriteTinyWav((dir_ / "tone.wav").string(), 4410);  // 100 ms
         savedLevel_ = gLevel;
         savedLives_ = gLives;
@@ -81,8 +81,7 @@ protected:
         gLevel = savedLevel_;
         gLives = savedLives_;
         gScore = savedScore_;
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
     int32_t LoadTone() { return LoadWav((dir_ / "tone.wav").string().c_str(), 0); }
 

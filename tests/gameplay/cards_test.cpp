@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/input.h"
@@ -78,10 +79,8 @@ protected:
             MakeFlatImage(&gCardImages[v], CARD_WIDTH, CARD_HEIGHT, faces_[v]);
         MakeFrameImage();
 
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bix_cards_" + std::to_string(::getpid()) + "_" +
-                std::to_string(static_cast<int>(GetParam())));
-        std::filesystem::create_directories(dir_);
+        dir_ = testutil::MakeTempDir("bix_cards_");
+        ASSERT_FALSE(dir_.empty());
         const std::string music = (dir_ / "card.wav").string();
         const std::string fx = (dir_ / "cardfx.wav").string();
         WriteTinyWav(music, 1103);
@@ -100,8 +99,7 @@ protected:
         gSndCard = gSndCardFX = -1;
         CloseDisplay();
         HeadlessReset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
 
     static void MakeFlatImage(BitmapImage* im, int32_t w, int32_t h, uint16_t colour) {

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "engine/bob.h"
 #include "engine/display.h"
 #include "engine/input.h"
@@ -88,10 +89,8 @@ protected:
         InitKeyboard();
         gRandomState = 12345;
 
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bix_gameplay_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        dir_ = testutil::MakeTempDir("bix_gameplay_");
+        ASSERT_FALSE(dir_.empty());
         gSndGulp = LoadSound("gulp", kShortSound);
         gSndBurp = LoadSound("burp", kShortSound);
         gSndPupEarn = LoadSound("pup_earn", kShortSound);
@@ -141,8 +140,7 @@ protected:
         ShutdownSound();
         CloseDisplay();
         HeadlessReset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
 
     int32_t LoadSound(const char* name, int32_t samples) {
