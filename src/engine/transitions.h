@@ -5,9 +5,16 @@
 
 #include "engine/display.h"
 
+// Replaces the picture on the screen with the back buffer by growing
+// squares, in 20 steps of 45 ms.
 void SquareWipe();
+// The wipe with the music id faded in from silence (fadeIn 1, started with
+// flags) or faded out and stopped (fadeIn 0).
 void SquareWipeWithMusic(int32_t id, int32_t flags, int32_t fadeIn);
+// The status door (world, level, lives and score on it) shows, then rises
+// to uncover the back buffer's picture, to the garage sound and a thud.
 void OpenStatusDoor();
+// The status door comes down over the picture on the screen and stays.
 void CloseStatusDoor();
 
 // The pieces the transitions are made of.

@@ -5,7 +5,8 @@
 
 #include "engine/bitmap.h"
 
-// Results of MenuHandleInput.
+// Results of MenuHandleInput: the player quits, the menu goes on, a game
+// has been set up and is playing.
 enum : int32_t { MENU_QUIT = 0, MENU_STAY = 2, MENU_STARTED = 5 };
 
 // The selector bar: its y is the menu cursor, one item every 48 rows.
@@ -32,6 +33,7 @@ extern int32_t gUpKeyDelay, gDownKeyDelay, gLeftKeyDelay, gRightKeyDelay;
 int32_t MainMenu();
 // One menu frame's keys: MENU_STAY, MENU_STARTED or MENU_QUIT.
 int32_t MenuHandleInput();
+// The how-to page until Esc or Enter, then the menu again with its music.
 int32_t ShowHowTo();
 // The load entry: picks a saved game and resumes it (a LoadGame result).
 int32_t RunLoadDialog();
@@ -45,15 +47,15 @@ struct HighScoreEntry {
 };
 
 enum : int32_t {
-    HIGH_SCORE_COUNT = 3,
-    HIGH_SCORE_RECORD_BYTES = 8,
-    HIGH_SCORE_FILE_BYTES = 24,
+    HIGH_SCORE_COUNT = 3,         // entries in the table
+    HIGH_SCORE_RECORD_BYTES = 8,  // one entry in the file
+    HIGH_SCORE_FILE_BYTES = 24,   // the whole file
     NAME_SLOT_EMPTY = 90,    // a letter not chosen yet
-    NAME_GLYPHS = 48,
+    NAME_GLYPHS = 48,        // glyphs to choose a name from (gFontBobs)
 };
 
-extern HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
-extern int32_t gHighScoreRank;
+extern HighScoreEntry gHighScores[HIGH_SCORE_COUNT];  // best first
+extern int32_t gHighScoreRank;  // where gScore enters the table (set by LoadHighScores)
 // The name entry: the glyph under the letter frame and the letters chosen
 // so far.
 extern int32_t gNameCursor;
