@@ -24,7 +24,7 @@ struct SoundSlot {
     int32_t id;          // the slot's own index
 };
 
-extern SoundSlot gSounds[MAX_SOUNDS];
+extern SoundSlot gSounds[MAX_SOUNDS];  // the table, by sound id
 // 1: sounds play (the S key switches it); 0: PlaySoundId starts nothing.
 extern int32_t gSoundOn;
 

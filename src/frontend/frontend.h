@@ -46,6 +46,7 @@ struct HighScoreEntry {
     int32_t score;
 };
 
+// The table, its file and the name entry.
 enum : int32_t {
     HIGH_SCORE_COUNT = 3,         // entries in the table
     HIGH_SCORE_RECORD_BYTES = 8,  // one entry in the file

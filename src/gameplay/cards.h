@@ -10,6 +10,7 @@
 
 #include "engine/bitmap.h"
 
+// The table: places, faces and where the cards and the frame lie on the screen.
 enum : int32_t {
     CARD_PLACES = 12,    // places on the table, row by row
     CARD_COLUMNS = 4,    // places in a row

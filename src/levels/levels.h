@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+// The size of the grid, of the level set and of the level files.
 enum : int32_t {
     LEVEL_COLUMNS = 20,
     LEVEL_ROWS = 15,

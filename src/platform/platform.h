@@ -166,7 +166,7 @@ void PlatMessageBox(const char* text);
 // the sound layer guards what it shares with PlatLockAudio/PlatUnlockAudio;
 // headless calls it on the game thread as virtual time passes.
 
-enum : int32_t { PLAT_AUDIO_RATE = 44100 };
+enum : int32_t { PLAT_AUDIO_RATE = 44100 };  // output frames a second
 
 // Fills frameCount stereo frames (left, right) of the output.
 typedef void (*PlatAudioCallback)(int16_t* stereoFrames, int32_t frameCount, void* user);

@@ -26,8 +26,8 @@ extern int32_t gGameState;       // a GS_ state
 extern char gStartDir[261];      // the current folder at start (high scores, the ending)
 extern int32_t gAppInactive;     // 1 while the window is in the background or minimised
 extern int32_t gLevel;           // 1..30 (0 before the first game)
-extern int32_t gLives;
-extern int32_t gScore;
+extern int32_t gLives;           // lives left
+extern int32_t gScore;           // one point a pellet, plus the card round's prizes
 extern int32_t gBlasts;          // blasts left in this level, 0..3
 extern int32_t gLevelBase;       // the level's first cell in gLevelCells: (gLevel - 1) x 300
 extern int32_t gPlayerCell;      // the player's cell, absolute (gLevelBase + index)

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct PlatMessage;
+struct PlatMessage;  // a window message (platform/platform.h)
 
 // The whole program: platform up, start directory, the game, the high
 // scores, the credits, the shut-down.  1 after a normal run (also when the
