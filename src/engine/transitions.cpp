@@ -12,7 +12,6 @@
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
 
 namespace {
 
@@ -100,29 +99,29 @@ void SquareWipe() { RunSquareWipe(-1, 0, 0, 0); }
 
 void SquareWipeWithMusic(int32_t id, int32_t flags, int32_t fadeIn) { RunSquareWipe(id, flags, 1, fadeIn); }
 
-void BuildDoorCard(Surface* card) {
-    if (!card) return;
+void BuildDoorCard(Surface* card, const StatusDoor* door) {
+    if (!card || !door) return;
     int32_t pitch = 0;
     uint16_t* pixels = LockSurface(card, &pitch);
     if (pixels) {
-        DrawBitmapImage(&gDoorImage, pixels, pitch, 0);
+        if (door->picture) DrawBitmapImage(door->picture, pixels, pitch, 0);
         UnlockSurface(card);
     }
 
-    if (gLevel >= 1) {
-        const int32_t world = (gLevel - 1) / 3;
-        const int32_t level = (gLevel - 1) % 3;
-        if (world < 10) DrawBobAt(&gNumberBobs[world], card, 300, 86);
-        DrawBobAt(&gNumberBobs[level], card, 300, 154);
+    if (door->level >= 1 && door->numbers) {
+        const int32_t world = (door->level - 1) / 3;
+        const int32_t level = (door->level - 1) % 3;
+        if (world < 10) DrawBobAt(&door->numbers[world], card, 300, 86);
+        DrawBobAt(&door->numbers[level], card, 300, 154);
     }
-    for (int32_t i = 0; i < gLives && 300 + 40 * i < kScreenWidth; ++i)
-        DrawBobAt(&gLifeIconBob, card, 300 + 40 * i, 223);
+    for (int32_t i = 0; door->lifeIcon && i < door->lives && 300 + 40 * i < kScreenWidth; ++i)
+        DrawBobAt(door->lifeIcon, card, 300 + 40 * i, 223);
 
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", gScore);
-    for (int32_t j = 0; digits[j] != '\0'; ++j) {
+    std::snprintf(digits, sizeof digits, "%d", door->score);
+    for (int32_t j = 0; door->digits && digits[j] != '\0'; ++j) {
         if (digits[j] < '0' || digits[j] > '9') continue;
-        DrawBobAt(&gFontBobs[digits[j] - '0'], card, 300 + 32 * j, 288);
+        DrawBobAt(&door->digits[digits[j] - '0'], card, 300 + 32 * j, 288);
     }
 }
 
@@ -149,15 +148,15 @@ namespace {
 // Both doors: the card is built, the motor runs while the door moves 5 rows a
 // step, and the thud ends it.  Opening puts the door on screen first and
 // uncovers the new picture; closing lets it down over the last one.
-void RunStatusDoor(int32_t opening) {
+void RunStatusDoor(const StatusDoor* door, int32_t opening) {
     Surface* card = CreateWorkSurface();
     Surface* saved = CreateWorkSurface();
     CopyWhole(saved, gBackSurface);
 
-    BuildDoorCard(card);
+    BuildDoorCard(card, door);
     if (opening) {
         CopyWhole(gBackSurface, card);
-        if (gLevel == 1 && gLives == 3)
+        if (door->level == 1 && door->lives == 3)
             SquareWipe();  // a new game
         else
             FlipDisplay();
@@ -168,7 +167,7 @@ void RunStatusDoor(int32_t opening) {
     uint32_t start = PlatTicks();
     WaitSince(start, kDoorPauseMs);
     StopAllSounds();
-    PlaySoundId(gSndGarage, DSBPLAY_LOOPING);
+    if (door->motorSound >= 0) PlaySoundId(door->motorSound, DSBPLAY_LOOPING);
 
     for (int32_t k = 1; k <= kDoorSteps && !PlatQuitRequested(); ++k) {
         start = PlatTicks();
@@ -178,7 +177,7 @@ void RunStatusDoor(int32_t opening) {
     }
 
     StopAllSounds();
-    PlaySoundId(gSndThud, 0);
+    if (door->thudSound >= 0) PlaySoundId(door->thudSound, 0);
     start = PlatTicks();
     WaitSince(start, kDoorPauseMs);
     ReleaseWorkSurface(saved);
@@ -187,6 +186,10 @@ void RunStatusDoor(int32_t opening) {
 
 }  // namespace
 
-void OpenStatusDoor() { RunStatusDoor(1); }
+void OpenStatusDoor(const StatusDoor* door) {
+    if (door) RunStatusDoor(door, 1);
+}
 
-void CloseStatusDoor() { RunStatusDoor(0); }
+void CloseStatusDoor(const StatusDoor* door) {
+    if (door) RunStatusDoor(door, 0);
+}

@@ -5,6 +5,8 @@
 
 #include "engine/bitmap.h"
 
+struct PlatMessage;  // a window message (platform/platform.h)
+
 // Results of MenuHandleInput: the player quits, the menu goes on, a game
 // has been set up and is playing.
 enum : int32_t { MENU_QUIT = 0, MENU_STAY = 2, MENU_STARTED = 5 };
@@ -24,9 +26,11 @@ extern BitmapImage gHowToImage;     // "Bitmaps\HowTo.bmp"
 extern BitmapImage gSelectorImage;  // "Bitmaps\Selector.bmp", 500x70
 extern int32_t gMenuChoice;         // last result of MenuHandleInput
 
-// Repeat delays of the arrow keys (0: the key is taken), shared by the
-// menu, the card round and the name entry.
-extern int32_t gUpKeyDelay, gDownKeyDelay, gLeftKeyDelay, gRightKeyDelay;
+
+// What a window message does to the game (the main loop and the menu's own
+// loop both use it): activation and minimising switch gAppInactive, a paint
+// shows the primary again; a close request is seen through QuitPending.
+void HandleWindowMessage(const PlatMessage* msg);
 
 // Runs the menu until a game is set up (gGameState = GS_PLAYING) or the
 // player quits (GS_QUIT_NOW).  1, or 0 when its pictures could not be loaded.

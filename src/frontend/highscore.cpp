@@ -20,7 +20,7 @@
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
 int32_t gHighScoreRank = 0;

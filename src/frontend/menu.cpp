@@ -14,14 +14,13 @@
 #include "frontend/frontend.h"
 #include "levels/savegame.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
-#include "shell/shell.h"
+#include "state/globals.h"
+#include "gameplay/levelsetup.h"
 
 BitmapImage gMenuImage;
 BitmapImage gHowToImage;
 BitmapImage gSelectorImage;
 int32_t gMenuChoice = MENU_STAY;
-int32_t gUpKeyDelay = 0, gDownKeyDelay = 0, gLeftKeyDelay = 0, gRightKeyDelay = 0;
 
 namespace {
 
@@ -89,7 +88,8 @@ int32_t RunLoadDialog() {
         RunFileDialog(0, "Bix Talmor Game Format(*.bix)", "*.bix", "bix", fileName, kFileNameSize);
     PlatShowCursor(0);
     if (!chosen) return MENU_STAY;
-    return LoadGame(fileName);
+    if (!LoadGame(fileName)) return MENU_STAY;
+    return SetUpLevel() ? MENU_STARTED : MENU_QUIT;
 }
 
 int32_t MenuHandleInput() {

@@ -13,7 +13,7 @@
 #include "engine/sound.h"
 #include "engine/transitions.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 int32_t gCardValue[CARD_PLACES];
 int32_t gCardFaceUp[CARD_PLACES];

@@ -39,9 +39,8 @@ extern int32_t gCardPicks;
 extern int32_t gCardFirstValue, gCardFirstPlace;
 extern int32_t gCardSecondValue, gCardSecondPlace;
 
-// The arrow keys' repeat delays (gUpKeyDelay ...) are the menu's, shared
-// with the round and the name entry.
-#include "frontend/frontend.h"
+// The arrow keys' repeat delays (gUpKeyDelay ...) are game-wide, shared
+// with the menu and the name entry (state/globals.h).
 
 // --- operations ------------------------------------------------------------------------
 // Plays the round to its end; pays points and lives.  1 when it ended by six

@@ -6,10 +6,8 @@
 #include "engine/sound.h"
 #include "levels/levels.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
-int32_t gBonusShown = 0;
-int32_t gBonusCell = 0;
 int32_t gBonusTicks = 0;
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "levels/levels.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 int32_t gEnemyMoving[10] = {};
 int32_t gEnemyRun[10] = {};

@@ -5,14 +5,7 @@
 #include <cstdint>
 
 #include "engine/display.h"
-
-// Cell types (LevelCell.type); 2..16 are the map's wall pieces.
-enum : int32_t {
-    CT_FLOOR = 0,
-    CT_PELLET = 1,
-    CT_LOCKED = 17,   // the locked gate under the enemies' home
-    CT_PORTAL = 18,   // a tunnel mouth, set at level set-up (stored as floor in the file)
-};
+#include "state/play.h"
 
 // Player animations: the slots of gPlayer's sequences (walking, walking
 // during a blast, the idle burp), one per facing.
@@ -27,7 +20,6 @@ enum : int32_t { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
 
 // --- the tick and the player ------------------------------------------------------
 extern int32_t gMagicMode;       // 1: no enemy can touch the player (the secret mode)
-extern int32_t gBlastActive;     // 1 while a blast runs: a touched enemy is eaten
 extern int32_t gBlastTimer;      // ticks of the running blast (0: none; it ends after 135)
 extern int32_t gPlayerStepping;  // 1 while a step, a turn or a tunnel passage runs
 extern int32_t gStepTicks;       // ticks of the running step, 0..3
@@ -42,14 +34,11 @@ extern int32_t gIdleShown;       // 1 while the idle animation shows
 // counted since it did.
 extern int32_t gSoundKeyDelay;
 extern int32_t gMiniMapKeyDelay;
-// The rings around the enemies on the maps: step 0..5 and radius 4..24
-// (one step every 5 ticks).
+// The step 0..5 of the rings around the enemies (one every 5 ticks; the
+// radius, gPulseRadius, grows 4 a step from 4).
 extern int32_t gPulsePhase;
-extern int32_t gPulseRadius;
 
 // --- cell contents -----------------------------------------------------------------
-extern int32_t gBonusShown;  // 1 while the bonus item lies in the maze
-extern int32_t gBonusCell;   // its cell inside the level (0..299)
 // Ticks the item has lain; it goes after 135.  Cleared only when an item
 // expires, so an item eaten early leaves its count to the next one.
 extern int32_t gBonusTicks;

@@ -10,11 +10,10 @@
 #include "levels/levels.h"
 #include "levels/savegame.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "view3d/view3d.h"
 
 int32_t gMagicMode = 0;
-int32_t gBlastActive = 0;
 int32_t gBlastTimer = 0;
 int32_t gPlayerStepping = 0;
 int32_t gStepTicks = 0;
@@ -26,7 +25,6 @@ int32_t gIdleShown = 0;
 int32_t gSoundKeyDelay = 0;
 int32_t gMiniMapKeyDelay = 0;
 int32_t gPulsePhase = 0;
-int32_t gPulseRadius = 4;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/bytes.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 LevelCell gLevelCells[LEVEL_COUNT * LEVEL_CELLS];
 int32_t WallMap[LEVEL_ROWS][LEVEL_COLUMNS];

@@ -9,11 +9,9 @@
 #include "engine/display.h"
 #include "engine/filedialog.h"
 #include "engine/sound.h"
-#include "frontend/frontend.h"
 #include "levels/levels.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
-#include "shell/shell.h"
+#include "state/globals.h"
 
 SavedGame gSaveRecord = {0, 0, 0, 0};
 
@@ -72,18 +70,18 @@ void SaveGame() {
 }
 
 int32_t LoadGame(const char* fileName) {
-    if (!fileName || !*fileName) return MENU_STAY;
+    if (!fileName || !*fileName) return 0;
     FILE* file = PlatOpenFile(fileName, "rb");
-    if (!file) return MENU_STAY;
+    if (!file) return 0;
     uint8_t bytes[SAVED_GAME_BYTES];
     const size_t got = std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
     // A short file is no saved game: nothing of it is taken.
-    if (got != sizeof bytes) return MENU_STAY;
+    if (got != sizeof bytes) return 0;
 
     DecodeSavedGame(bytes, &gSaveRecord);
-    if (gSaveRecord.level == 0 && gSaveRecord.score == 0) return MENU_STAY;
-    if (!SavedGameUsable(&gSaveRecord)) return MENU_STAY;
+    if (gSaveRecord.level == 0 && gSaveRecord.score == 0) return 0;
+    if (!SavedGameUsable(&gSaveRecord)) return 0;
 
     gMapView = 1;
     gScore = gSaveRecord.score;
@@ -95,6 +93,5 @@ int32_t LoadGame(const char* fileName) {
     gBlasts = 3;
     gPelletsEaten = 0;
     gPelletsTotal = 0;
-    if (!SetUpLevel()) return MENU_QUIT;
-    return MENU_STARTED;
+    return 1;
 }

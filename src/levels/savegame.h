@@ -20,10 +20,10 @@ extern SavedGame gSaveRecord;
 // F1 during play: asks for a file and writes the game into it.  The game
 // goes on in every case.
 void SaveGame();
-// The load entry of the menu, with the file chosen: MENU_STARTED when the
-// saved level is set up and playing, MENU_STAY when nothing was loaded
-// (the file is missing, short or not a game this program could have
-// written), MENU_QUIT when the level could not be set up.
+// The load entry of the menu, with the file chosen: 1 when the saved game's
+// score, lives and level are taken as the game's (the menu then sets the
+// level up), 0 when nothing was loaded (the file is missing, short or not a
+// game this program could have written) and the game is unchanged.
 int32_t LoadGame(const char* fileName);
 
 // The file's 16 bytes, little-endian, both ways.

@@ -7,10 +7,11 @@
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/levelsetup.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/shell.h"
-#include "shell/shell_internal.h"
+#include "engine/waits.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -71,26 +72,6 @@ int32_t PlayingAction() {
 }
 
 }  // namespace
-
-void HandleWindowMessage(const PlatMessage* msg) {
-    if (!msg) return;
-    switch (msg->type) {
-    case PLAT_MSG_ACTIVATE:
-        gAppInactive = msg->param == 1 ? 0 : 1;
-        break;
-    case PLAT_MSG_MINIMIZE:
-        gAppInactive = 1;
-        break;
-    case PLAT_MSG_RESTORE:
-        gAppInactive = 0;
-        break;
-    case PLAT_MSG_PAINT:
-        PresentPrimary();
-        break;
-    default:
-        break;  // a close request is read through QuitPending
-    }
-}
 
 int32_t PausedAction() {
     StopAllSounds();

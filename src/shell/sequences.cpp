@@ -8,9 +8,9 @@
 #include "engine/sound.h"
 #include "engine/transitions.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/shell.h"
-#include "shell/shell_internal.h"
+#include "engine/waits.h"
 
 namespace {
 

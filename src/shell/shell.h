@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-struct PlatMessage;  // a window message (platform/platform.h)
-
 // The whole program: platform up, start directory, the game, the high
 // scores, the credits, the shut-down.  1 after a normal run (also when the
 // player closed the window), 0 after a failure that was reported.
@@ -38,9 +36,6 @@ int32_t InitBobs();
 // The credits page.
 int32_t InitCredits();
 
-// Sets up gLevel for a new or loaded game (the start values already set).
-int32_t SetUpLevel();
-
 // One pass of the main loop: one window message, or one wait while the game
 // is inactive, or one frame of the current game state with its pacing.
 enum : int32_t {
@@ -49,23 +44,9 @@ enum : int32_t {
     PASS_LEAVE_NOW = 2,  // GameMain returns 1 at once (Quit, or the window closed)
 };
 int32_t GameLoopPass();
-// What a window message does to the game (the menu's own loop uses it too):
-// activation and minimising switch gAppInactive, a paint shows the primary
-// again; a close request is seen through QuitPending.
-void HandleWindowMessage(const PlatMessage* msg);
 
-// The frame actions of the states between two stretches of play; 1, or 0
-// when the game must end with an error.
-// GS_NEXT_LEVEL: the next level is set up and played (after level 30, the end).
-int32_t NextLevelAction();
-// GS_LIFE_LOST: the door comes down; game over without lives, else the level
-// goes on from the start cells as it stands.
-int32_t LifeLostAction();
-// GS_LEVEL_COMPLETE: the door comes down; the card round follows every third level.
-int32_t LevelCompleteAction();
-// GS_BONUS_ROUND: the card round and the next world's textures (after level
-// 30, the end instead).
-int32_t BonusRoundAction();
+// The frame actions of the game's end and of the pause; 1, or 0 when the
+// game must end with an error.
 // GS_GAME_END: the ending sequence, then GS_EXIT.
 int32_t GameEndAction();
 // GS_PAUSED: the pause text; P resumes.
@@ -84,7 +65,3 @@ int32_t WaitOrSkip(int32_t track);
 int32_t PlayEnding();
 // The credits page for three and a half seconds.
 int32_t ShowCredits();
-
-// 1 once the player has closed the window; lets the platform take in the
-// window's events first, so that it can be polled from any wait.
-int32_t QuitPending();

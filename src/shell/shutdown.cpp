@@ -6,7 +6,7 @@
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/shell.h"
 #include "view3d/view3d.h"
 

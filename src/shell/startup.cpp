@@ -12,9 +12,9 @@
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/shell.h"
-#include "shell/shell_internal.h"
+#include "engine/waits.h"
 #include "view3d/view3d.h"
 
 namespace {

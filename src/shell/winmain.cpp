@@ -4,9 +4,9 @@
 #include "engine/display.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/shell.h"
-#include "shell/shell_internal.h"
+#include "engine/waits.h"
 
 int32_t RunGame() {
     if (!PlatInit()) return 0;

@@ -7,7 +7,7 @@
 #include "engine/random.h"
 #include "levels/levels.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "view3d/view_internal.h"
 
 int32_t gPortalFrame = 0;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "levels/levels.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "view3d/view_internal.h"
 
 int32_t gLastSpriteDepth = 0;

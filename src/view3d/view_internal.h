@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/bitmap.h"
-#include "gameplay/gameplay.h"
+#include "state/play.h"
 #include "view3d/view3d.h"
 
 // Pixel pairs are read and written as 32-bit words over 16-bit buffers.

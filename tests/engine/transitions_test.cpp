@@ -15,7 +15,7 @@
 #include "engine/sound.h"
 #include "engine/transitions.h"
 #include "platform/headless/headless.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -183,7 +183,8 @@ TEST_F(DoorTest, CardShowsWorldLevelLivesAndScore) {
     gLives = 2;
     gScore = 12345;
     Surface* card = CreateOffscreenSurface(640, 480, SURF_SYSTEM_MEMORY);
-    BuildDoorCard(card);
+    const StatusDoor door = StatusDoorNow();
+    BuildDoorCard(card, &door);
     EXPECT_EQ(At(card, 300, 86), NumberColour(2));
     EXPECT_EQ(At(card, 331, 117), NumberColour(2));
     EXPECT_EQ(At(card, 301, 87), kDoor);  // the Bobs are drawn transparent
@@ -229,7 +230,8 @@ TEST_F(DoorTest, OpeningALoadedGameFlipsStraightToTheDoorAndUncoversTheLevel) {
     gScore = 0;
     Fill(gBackSurface, kNew);  // the level's first frame
     const uint32_t start = HeadlessNow();
-    OpenStatusDoor();
+    const StatusDoor door = StatusDoorNow();
+    OpenStatusDoor(&door);
     const uint32_t elapsed = HeadlessNow() - start;
     EXPECT_GE(elapsed, 1500u + 96u * 30u + 1500u);
     EXPECT_LE(elapsed, 1500u + 96u * 32u + 1500u + 40u);
@@ -246,7 +248,8 @@ TEST_F(DoorTest, OpeningANewGameWipesToTheDoorFirst) {
     Fill(gPrimarySurface, kOld);
     Fill(gBackSurface, kNew);
     const uint32_t start = HeadlessNow();
-    OpenStatusDoor();
+    const StatusDoor door = StatusDoorNow();
+    OpenStatusDoor(&door);
     const uint32_t elapsed = HeadlessNow() - start;
     EXPECT_GE(elapsed, 20u * 45u + 1500u + 96u * 30u + 1500u);
     EXPECT_LE(elapsed, 20u * 47u + 17u + 1500u + 96u * 32u + 1500u + 40u);
@@ -260,7 +263,8 @@ TEST_F(DoorTest, ClosingCoversTheGameWithTheCard) {
     Fill(gBackSurface, kNew);
     PlaySoundId(gSndGarage, 0);
     const uint32_t start = HeadlessNow();
-    CloseStatusDoor();
+    const StatusDoor door = StatusDoorNow();
+    CloseStatusDoor(&door);
     const uint32_t elapsed = HeadlessNow() - start;
     EXPECT_GE(elapsed, 1500u + 96u * 30u + 1500u);
     EXPECT_LE(elapsed, 1500u + 96u * 32u + 1500u + 40u);

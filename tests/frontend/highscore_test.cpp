@@ -16,7 +16,7 @@
 #include "engine/input.h"
 #include "frontend/frontend.h"
 #include "platform/headless/headless.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "levels/levels.h"
 #include "levels/savegame.h"
 #include "platform/headless/headless.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/shell.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/sound.h"
 #include "gameplay/cards.h"
 #include "platform/headless/headless.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "view3d/view3d.h"
 
 namespace gameplay_test {

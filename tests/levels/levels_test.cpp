@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/globals.h"
+#include "state/globals.h"
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 // refused records, and a whole save and load over the generated game data.
 #include "common/temp_dir.h"
 #include "levels/savegame.h"
+#include "gameplay/levelsetup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@
 #include "frontend/frontend.h"
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/shell.h"
 
 namespace {
@@ -169,7 +170,7 @@ TEST_P(LoadRefusedTest, TheMenuStaysAndTheGameIsUntouched) {
     gLives = 1;
     gLevelBase = 300;
     gBlasts = 1;
-    EXPECT_EQ(LoadGame(file.c_str()), MENU_STAY);
+    EXPECT_EQ(LoadGame(file.c_str()), 0);
     EXPECT_EQ(gLevel, 2);
     EXPECT_EQ(gScore, 77);
     EXPECT_EQ(gLives, 1);
@@ -197,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LoadRefusedTest::ParamType>& info) { return std::string(info.param.first); });
 
 TEST_F(SaveFolderTest, AMissingFileLeavesTheMenuAsItIs) {
-    EXPECT_EQ(LoadGame((dir_ / "nothere.bix").c_str()), MENU_STAY);
-    EXPECT_EQ(LoadGame(""), MENU_STAY);
+    EXPECT_EQ(LoadGame((dir_ / "nothere.bix").c_str()), 0);
+    EXPECT_EQ(LoadGame(""), 0);
 }
 
 // Over the generated data: a saved game comes back at the start of its
@@ -247,7 +248,8 @@ TEST_F(SaveAndLoadTest, SavingThenLoadingRestartsTheSavedLevel) {
     gLives = 1;
     gLevel = 1;
     gLevelBase = 0;
-    ASSERT_EQ(LoadGame((dir_ / "late.bix").c_str()), MENU_STARTED);
+    ASSERT_EQ(LoadGame((dir_ / "late.bix").c_str()), 1);
+    ASSERT_EQ(SetUpLevel(), 1);
     EXPECT_EQ(gLevel, 30);
     EXPECT_EQ(gLevelBase, 8700);
     EXPECT_EQ(gScore, 98765);
@@ -265,7 +267,8 @@ TEST_F(SaveAndLoadTest, SavingThenLoadingRestartsTheSavedLevel) {
 
 TEST_F(SaveAndLoadTest, TheLevelBaseIsTakenFromTheLevelNotTheFile) {
     WriteAll(dir_ / "odd.bix", Record(10, 3, 3, 123456));
-    ASSERT_EQ(LoadGame((dir_ / "odd.bix").c_str()), MENU_STARTED);
+    ASSERT_EQ(LoadGame((dir_ / "odd.bix").c_str()), 1);
+    ASSERT_EQ(SetUpLevel(), 1);
     EXPECT_EQ(gLevel, 3);
     EXPECT_EQ(gLevelBase, 600);
     EXPECT_EQ(gPlayerCell, 600 + 159);

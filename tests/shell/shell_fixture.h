@@ -14,6 +14,8 @@
 
 #include "common/temp_dir.h"
 #include "engine/bob.h"
+#include "engine/waits.h"
+#include "gameplay/levelsetup.h"
 #include "engine/display.h"
 #include "engine/random.h"
 #include "engine/sound.h"
@@ -21,7 +23,7 @@
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
+#include "state/globals.h"
 #include "shell/shell.h"
 #include "view3d/view3d.h"
 

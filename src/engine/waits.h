@@ -1,10 +1,15 @@
-// Helpers the shell's sequences share: waits that sleep and give way to a
-// closed window, the full-screen picture, the wipe.
+// Waits that sleep and give way to a closed window, the full-screen picture
+// and the wipe: shared by the shell's sequences, the level set-up and the
+// screens between levels.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/bitmap.h"
+
+// 1 once the player has closed the window; lets the platform take in the
+// window's events first, so that it can be polled from any wait.
+int32_t QuitPending();
 
 // Sleeps ms milliseconds in short slices; returns early (0) once the window
 // was closed, else 1.

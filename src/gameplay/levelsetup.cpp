@@ -11,9 +11,9 @@
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
 #include "platform/platform.h"
-#include "shell/globals.h"
-#include "shell/shell.h"
-#include "shell/shell_internal.h"
+#include "state/globals.h"
+#include "gameplay/levelsetup.h"
+#include "engine/waits.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -95,7 +95,10 @@ int32_t StartPlaying() {
         PlatMessageBox("Error rendering game.");
         return 0;
     }
-    if (!QuitPending()) OpenStatusDoor();
+    if (!QuitPending()) {
+        const StatusDoor door = StatusDoorNow();
+        OpenStatusDoor(&door);
+    }
     if (WaitSoundEnd(gSndThud)) PlayAndWait(gSndHungry);
     // A closed window leaves the level silent; the main loop is leaving.
     if (!QuitPending()) ResumeLevelSounds();
@@ -142,7 +145,10 @@ int32_t NextLevelAction() {
 
 int32_t LifeLostAction() {
     ShellSleep(250);
-    if (!QuitPending()) CloseStatusDoor();
+    if (!QuitPending()) {
+        const StatusDoor door = StatusDoorNow();
+        CloseStatusDoor(&door);
+    }
     if (gLives == 0) {
         ShellSleep(500);
         DrawToBackBuffer(&gGameOverImage);
@@ -168,7 +174,10 @@ int32_t LifeLostAction() {
 }
 
 int32_t LevelCompleteAction() {
-    if (!QuitPending()) CloseStatusDoor();
+    if (!QuitPending()) {
+        const StatusDoor door = StatusDoorNow();
+        CloseStatusDoor(&door);
+    }
     gGameState = gLevel % 3 == 0 ? GS_BONUS_ROUND : GS_NEXT_LEVEL;
     return 1;
 }

@@ -1,10 +1,9 @@
-#include "shell/shell_internal.h"
+#include "engine/waits.h"
 
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "engine/transitions.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
 
 namespace {
 

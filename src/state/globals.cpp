@@ -1,4 +1,4 @@
-#include "shell/globals.h"
+#include "state/globals.h"
 
 #include "engine/sound.h"
 
@@ -18,6 +18,7 @@ int32_t gMiniMapOn = 1;
 int32_t gJoystickPresent = 0;
 int32_t gLevelMusic = -1;
 int32_t gEnterKeyDelay = 0;
+int32_t gUpKeyDelay = 0, gDownKeyDelay = 0, gLeftKeyDelay = 0, gRightKeyDelay = 0;
 
 int32_t gSndBlast = -1, gSndDeath = -1, gSndKr = -1, gSndQv = -1, gSndGarage = -1,
         gSndThud = -1, gSndSelect = -1, gSndUnlock = -1, gSndPupEarn = -1, gSndPupEat = -1,
@@ -57,4 +58,9 @@ void ResumeLevelSounds() {
         SetSoundVolume(gSndEmit, 0);
         PlaySoundId(gSndEmit, DSBPLAY_LOOPING);
     }
+}
+
+StatusDoor StatusDoorNow() {
+    return StatusDoor{&gDoorImage, gNumberBobs, &gLifeIconBob, gFontBobs, gLevel,
+                      gLives,      gScore,      gSndGarage,    gSndThud};
 }

@@ -7,6 +7,7 @@
 #include "engine/bitmap.h"
 #include "engine/bob.h"
 #include "engine/display.h"
+#include "engine/transitions.h"
 
 // What the main loop runs each frame.
 enum GameState : int32_t {
@@ -38,6 +39,9 @@ extern int32_t gMiniMapOn;       // 1: the mini-map shows over the 3D view
 extern int32_t gJoystickPresent; // 1 when a joystick was found at start-up
 extern int32_t gLevelMusic;      // sound id of the level's track, -1 while none is loaded
 extern int32_t gEnterKeyDelay;  // shared by the view key and the name entry
+// Repeat delays of the arrow keys (0: the key is taken), shared by the
+// menu, the card round and the name entry.
+extern int32_t gUpKeyDelay, gDownKeyDelay, gLeftKeyDelay, gRightKeyDelay;
 
 // Sound slots loaded at start-up.
 extern int32_t gSndBlast, gSndDeath, gSndKr, gSndQv, gSndGarage, gSndThud, gSndSelect,
@@ -77,3 +81,7 @@ extern Bob gFontBobs[48];
 // Level music and the enemy hum start again: the music looping, the hum
 // looping at volume 0 (the enemies make it louder).
 void ResumeLevelSounds();
+
+// The status door as it shows the game now: level, lives and score, with
+// the door picture, numbers and icons made at start-up.
+StatusDoor StatusDoorNow();
