@@ -39,7 +39,9 @@ int32_t MainMenu();
 int32_t MenuHandleInput();
 // The how-to page until Esc or Enter, then the menu again with its music.
 int32_t ShowHowTo();
-// The load entry: picks a saved game and resumes it (a LoadGame result).
+// The load entry: picks a saved game and resumes it.  MENU_STARTED when its
+// level is set up and playing, MENU_STAY when nothing was loaded, MENU_QUIT
+// when the level could not be set up.
 int32_t RunLoadDialog();
 
 // --- high scores ------------------------------------------------------------------
