@@ -1,4 +1,4 @@
-// Game-wide state of the shell: the game state, where a game stands, and
+// Game-wide state: the game state, where a game stands, and
 // every long-lived sound, picture, map surface and BOB made at start-up.
 #pragma once
 
