@@ -151,7 +151,8 @@ void DrawSpriteRing(int32_t cx, int32_t cy, int32_t size);
 // A circle of radius r around (cx, cy) by the midpoint method, clipped to
 // the 640 x 480 picture.
 void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t r, uint16_t colour);
-// The eight mirrored points of (x, y) around (cx, cy), once each.
+// The points mirrored from (x, y) around (cx, cy): eight, or four on the
+// axes and the diagonals, so none is plotted twice.
 void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t x, int32_t y,
                       uint16_t colour);
 // One pixel, skipped outside the 640 x 480 picture.  Returns 1.
