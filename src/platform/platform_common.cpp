@@ -1,8 +1,9 @@
 // The part of the platform layer both backends share: files by the game's
-// own names and the current directory.
+// own names, the data folder and the current directory.
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,9 @@
 
 namespace {
 
+// Where names of the data folders are opened; empty: the current directory.
+std::string gDataDir;
+
 // The game's names use the backslash as folder separator.
 std::string HostName(const char* name) {
     std::string s(name);
@@ -19,6 +23,14 @@ std::string HostName(const char* name) {
         if (c == '\\')
             c = '/';
     return s;
+}
+
+// 1 when a host name begins with one of the data folders.
+int32_t IsDataName(const std::string& host) {
+    for (const char* folder : {"Bitmaps/", "Sounds/", "Levels/"})
+        if (host.compare(0, std::strlen(folder), folder) == 0)
+            return 1;
+    return 0;
 }
 
 int32_t WriteAll(int fd, const uint8_t* p, size_t size) {
@@ -63,7 +75,10 @@ void SyncFolderOf(const std::string& path) {
 FILE* PlatOpenFile(const char* name, const char* mode) {
     if (!name || !mode)
         return nullptr;
-    return std::fopen(HostName(name).c_str(), mode);
+    std::string host = HostName(name);
+    if (!gDataDir.empty() && IsDataName(host))
+        host = gDataDir + "/" + host;
+    return std::fopen(host.c_str(), mode);
 }
 
 int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size) {
@@ -106,4 +121,43 @@ int32_t PlatSetCurrentDir(const char* dir) {
     if (!dir)
         return 0;
     return chdir(dir) == 0 ? 1 : 0;
+}
+
+void PlatSetDataDir(const char* dir) {
+    gDataDir = dir ? dir : "";
+    while (gDataDir.size() > 1 && gDataDir.back() == '/')
+        gDataDir.pop_back();
+}
+
+int32_t PlatIsDirectory(const char* path) {
+    struct stat st;
+    return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int32_t PlatMakeDir(const char* path) {
+    if (!path || !*path)
+        return 0;
+    if (mkdir(path, 0777) != 0 && errno != EEXIST)
+        return 0;
+    return PlatIsDirectory(path);
+}
+
+int32_t PlatProgramDir(char* out, int32_t size) {
+    if (!out || size <= 0)
+        return 0;
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return 0;
+    exe[n] = 0;
+    char* slash = std::strrchr(exe, '/');
+    if (!slash)
+        return 0;
+    if (slash == exe)
+        ++slash;  // the root folder keeps its slash
+    *slash = 0;
+    if (std::strlen(exe) + 1 > static_cast<size_t>(size))
+        return 0;
+    std::strcpy(out, exe);
+    return 1;
 }

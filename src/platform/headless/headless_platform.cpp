@@ -20,6 +20,7 @@ enum HeadlessEventKind : int32_t {
     HE_JOYSTICK_UNPLUG,
     HE_TEXT,
     HE_MESSAGE,
+    HE_CALL,
 };
 
 struct HeadlessEvent {
@@ -27,6 +28,8 @@ struct HeadlessEvent {
     HeadlessEventKind kind;
     int32_t a, b, c;       // key: dik, down; joystick: x, y, button; message: type, param
     std::string text;
+    HeadlessHook call = nullptr;   // call: the function and its argument
+    void* user = nullptr;
 };
 
 // Refresh of the virtual display: 60 a second, on a grid anchored at 0.
@@ -40,6 +43,8 @@ struct HeadlessState {
     size_t nextEvent = 0;                   // first script entry not yet applied
 
     uint8_t keys[256] = {};
+    void (*keyboardHook)(void*) = nullptr;
+    void* keyboardHookUser = nullptr;
     std::string text;
     int32_t textInput = 0;
 
@@ -57,6 +62,8 @@ struct HeadlessState {
     int32_t screenOpen = 0;
     int32_t width = 0, height = 0;
     int32_t frameCount = 0;
+    HeadlessHook presentHook = nullptr;
+    void* presentUser = nullptr;
     std::vector<uint16_t> lastFrame;
     int32_t lastFrameWidth = 0, lastFrameHeight = 0;
     PlatPixelFormat lastFrameFormat = PLAT_FORMAT_565;
@@ -126,6 +133,10 @@ void ApplyEvent(const HeadlessEvent& e) {
         g.messages.push_back(PlatMessage{e.a, e.b});
         if (e.a == PLAT_MSG_QUIT)
             g.quitRequested = 1;
+        break;
+    case HE_CALL:
+        if (e.call)
+            e.call(e.user);
         break;
     }
 }
@@ -256,6 +267,8 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         g.lastFrameHeight = g.height;
         g.lastFrameFormat = g.screenFormat;
         ++g.frameCount;
+        if (g.presentHook)
+            g.presentHook(g.presentUser);
     }
     // The next refresh strictly after now; refresh k is at k * 1000 / 60 ms,
     // reached at the first whole millisecond not before it.
@@ -313,6 +326,8 @@ int32_t PlatQuitRequested() {
 // Keyboard and text
 
 int32_t PlatReadKeyboard(uint8_t keys[256]) {
+    if (g.keyboardHook)
+        g.keyboardHook(g.keyboardHookUser);
     ApplyDue();
     if (keys)
         std::memcpy(keys, g.keys, 256);
@@ -434,6 +449,18 @@ void HeadlessScriptMessage(uint32_t atMs, PlatMessageType type, int32_t param) {
     AddEvent(HeadlessEvent{atMs, HE_MESSAGE, type, param, 0, {}});
 }
 
+void HeadlessScriptCall(uint32_t atMs, HeadlessHook fn, void* user) {
+    HeadlessEvent e{atMs, HE_CALL, 0, 0, 0, {}};
+    e.call = fn;
+    e.user = user;
+    AddEvent(std::move(e));
+}
+
+void HeadlessSetPresentHook(HeadlessHook fn, void* user) {
+    g.presentHook = fn;
+    g.presentUser = user;
+}
+
 void HeadlessSetKey(int32_t dik, int32_t down) {
     if (dik >= 0 && dik < 256)
         g.keys[dik] = down ? 0x80 : 0;
@@ -441,6 +468,11 @@ void HeadlessSetKey(int32_t dik, int32_t down) {
 
 void HeadlessClearKeys() {
     std::memset(g.keys, 0, sizeof g.keys);
+}
+
+void HeadlessSetKeyboardHook(void (*hook)(void* user), void* user) {
+    g.keyboardHook = hook;
+    g.keyboardHookUser = user;
 }
 
 const std::vector<std::string>& HeadlessMessages() {
