@@ -43,6 +43,7 @@ void HeadlessScriptText(uint32_t atMs, const char* utf8);
 // A window message delivered at atMs.
 void HeadlessScriptMessage(uint32_t atMs, PlatMessageType type, int32_t param);
 
+// A function the script calls at its time (HeadlessScriptCall).
 typedef void (*HeadlessHook)(void* user);
 // fn(user) is called when the clock reaches atMs, in time order with the
 // other script entries (for a picture of the screen at that time, or to
