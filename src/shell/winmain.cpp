@@ -8,7 +8,11 @@
 #include "shell/shell.h"
 #include "engine/waits.h"
 
+PlatWindowPlacement gClosingPlacement = {1, 0, 0, 0, 0, 0};
+int32_t gClosingPlacementKnown = 0;
+
 int32_t RunGame() {
+    gClosingPlacementKnown = 0;
     if (!PlatInit()) return 0;
     PlatGetCurrentDir(gStartDir, static_cast<int32_t>(sizeof gStartDir));
     PlatShowCursor(0);
@@ -32,6 +36,7 @@ int32_t RunGame() {
     }
 
     ClearBackBuffer();
+    gClosingPlacementKnown = PlatGetWindowPlacement(&gClosingPlacement);
     if (!ShutDownGame()) {
         PlatMessageBox("Error shutting down game.");
         PlatShutdown();

@@ -9,6 +9,11 @@
 int GenerateBitmaps(const std::string& dataDir, const std::string& outDir);
 int GenerateSounds(const std::string& dataDir, const std::string& outDir);
 int GenerateLevels(const std::string& dataDir, const std::string& outDir);
+// The desktop icons: icons/hicolor/NxN/apps/bixtalmor.png under outDir for
+// each size of kIconSizes.
+enum { kIconSizeCount = 5 };
+extern const int kIconSizes[kIconSizeCount];
+int GenerateIcons(const std::string& outDir);
 
 // Contact sheets for review by eye, written into sheetDir.
 int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir);

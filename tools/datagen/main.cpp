@@ -1,6 +1,6 @@
 // datagen --data DIR --out DIR [--sheet DIR]
 //
-// Writes Bitmaps/, Sounds/ and Levels/ under the out folder (beside the game
+// Writes Bitmaps/, Sounds/, Levels/ and the desktop icons (icons/) under the out folder (beside the game
 // binary) from the sources in the data folder; with --sheet, contact sheets
 // of every picture and maze for review by eye instead.
 #include <cstdio>
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     // Pictures on one core, sounds and mazes on the other.
     int bitmapsOk = 0;
     std::thread pictures([&] { bitmapsOk = GenerateBitmaps(dataDir, outDir); });
-    int rest = GenerateSounds(dataDir, outDir) & GenerateLevels(dataDir, outDir);
+    int rest = GenerateSounds(dataDir, outDir) & GenerateLevels(dataDir, outDir) & GenerateIcons(outDir);
     pictures.join();
     return (bitmapsOk && rest) ? 0 : 1;
 }

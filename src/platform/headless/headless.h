@@ -53,6 +53,7 @@ void HeadlessScriptCall(uint32_t atMs, HeadlessHook fn, void* user);
 // HeadlessLastFrame), before the clock moves to the next refresh; null
 // for none.  HeadlessReset clears it.
 void HeadlessSetPresentHook(HeadlessHook fn, void* user);
+
 // Sets the key state at once (for unit tests that drive one read).
 void HeadlessSetKey(int32_t dik, int32_t down);
 // Releases every key at once.
