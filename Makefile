@@ -40,6 +40,7 @@ bench: deps build
 
 sheet: build
 	cd $(BUILD) && ./tools/datagen/datagen --data $(CURDIR)/data --sheet sheets
+	cd $(BUILD) && ./bix_textsheet sheets
 
 # The game, its data, desktop entry, icons, metainfo, manual page and
 # documents under PREFIX (inside DESTDIR when given); uninstall removes

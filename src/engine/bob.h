@@ -27,8 +27,8 @@ struct Bob {
     // enemies move 2 * xv, 2 * yv pixels each tick (4 ticks to a 32-pixel cell).
     int32_t xv, yv;
     // For the player and the enemies: kept at 480 - y (every step moves it
-    // against y), so the 3D view takes its world Y as (480 - (aux - 16)) * 2,
-    // which is 2y + 32.
+    // against y), as the game's design keeps it; nothing reads it, since the
+    // 3D view takes its world Y straight from y (2y + 32).
     int32_t aux;
     int32_t width, height;  // frame size in pixels
     int32_t widthFill;      // extra pixels of surface width per frame (always 0)

@@ -18,3 +18,7 @@ int GenerateIcons(const std::string& outDir);
 // Contact sheets for review by eye, written into sheetDir.
 int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir);
 int WriteLevelSheets(const std::string& dataDir, const std::string& sheetDir);
+
+// The screen font as a C++ source file (the table kGeneratedScreenFont of
+// engine/font.h).  Returns 1, or 0 after printing why.
+int WriteScreenFont(const std::string& path);
