@@ -208,6 +208,14 @@ void PlatSetDataDir(const char* dir);
 
 // 1 when path names a folder.
 int32_t PlatIsDirectory(const char* path);
+// 1 when path names a plain file (a link is followed).
+int32_t PlatIsFile(const char* path);
+// Called once for each plain file of a folder: its name and the time it was
+// last written (nanoseconds since 1970; 0 when unknown).
+typedef void (*PlatFileVisitor)(const char* name, int64_t written, void* user);
+// Lists the plain files of folder dir (links followed, folders left out), in
+// no particular order.  Returns 1, or 0 when the folder cannot be read.
+int32_t PlatListFiles(const char* dir, PlatFileVisitor visit, void* user);
 // Creates the folder path (its parent must exist); 1 when it is a folder
 // afterwards, also when it was one already.
 int32_t PlatMakeDir(const char* path);
