@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (LoadBitmapFile(&bitmap, path.c_str())) {
         BitmapImage image{};
         if (CreateBitmapImage(&image, 1, 1, 2, 2, 1)) {
-            LoadBitmapImage(&image, &bitmap, 1, 1, 0);
-            LoadBitmapImage(&image, &bitmap, bitmap.infoHeader.biWidth - 2, 0, 1);
+            LoadBitmapImage(&image, &bitmap, 1, 1, BITMAP_CELL);
+            LoadBitmapImage(&image, &bitmap, bitmap.infoHeader.biWidth - 2, 0, BITMAP_PIXELS);
             uint16_t dest[4 * 4] = {};
             DrawBitmapImage(&image, dest, 8, static_cast<int32_t>(size & 2));
             DestroyBitmapImage(&image);
@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Bob bob;
         std::memset(&bob, 0, sizeof bob);
         if (CreateBob(&bob, 0, 0, 16, 16, 1, BOB_SINGLE_FRAME, 0)) {
-            LoadBobFrame(&bob, &bitmap, 0, 1, 1, 0);
-            LoadBobFrame(&bob, &bitmap, 0, 0, bitmap.infoHeader.biHeight - 16, 1);
+            LoadBobFrame(&bob, &bitmap, 0, 1, 1, BITMAP_CELL);
+            LoadBobFrame(&bob, &bitmap, 0, 0, bitmap.infoHeader.biHeight - 16, BITMAP_PIXELS);
         }
         DestroyBob(&bob);
         UnloadBitmapFile(&bitmap);

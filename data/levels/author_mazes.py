@@ -19,9 +19,10 @@ HOME = (4, 9)        # the enemies' home and the exit approach, cell 89
 GATE = (5, 9)        # the locked gate under it, cell 109
 LEFT_MOUTH, RIGHT_MOUTH = (7, 0), (7, 19)
 
-WORLD_NAMES = ["Moss Caverns", "Copper Works", "Ice Halls", "Desert Tombs",
-               "Deep Reef", "Clockwork Keep", "Ember Forge", "Crystal Spire",
-               "Storm Citadel", "Void Heart"]
+# The same names as data/art/worlds.txt and the music scores give them.
+WORLD_NAMES = ["The Brick Cellars", "The Mossy Depths", "The Frozen Halls", "The Sun Temple",
+               "The Iron Works", "The Circuit Core", "The Crystal Grotto", "The Lava Forge",
+               "The Old Manor", "The Void Citadel"]
 
 
 def open_cells(grid):

@@ -233,7 +233,7 @@ int32_t LoadBitmapImage(BitmapImage* image, BitmapFile* bitmap, int32_t cx, int3
     if (!image || !image->pixels || !bitmap || !bitmap->pixels) return 0;
 
     int64_t x = cx, y = cy;
-    if (mode == 0) {
+    if (mode == BITMAP_CELL) {
         // Cells of a grid drawn with one-pixel borders.
         x = static_cast<int64_t>(image->width + 1) * cx + 1;
         y = static_cast<int64_t>(image->height + 1) * cy + 1;

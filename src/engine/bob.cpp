@@ -69,7 +69,7 @@ int32_t LoadBobFrame(Bob* bob, BitmapFile* bitmap, int32_t frame, int32_t cx, in
         return 0;
 
     int64_t x = cx, y = cy;
-    if (mode == 0) {
+    if (mode == BITMAP_CELL) {
         // Cells of a grid drawn with one-pixel borders.
         x = static_cast<int64_t>(bob->width + 1) * cx + 1;
         y = static_cast<int64_t>(bob->height + 1) * cy + 1;

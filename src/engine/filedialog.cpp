@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,10 +18,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
 
 // The box and what is in it.
 constexpr int32_t kBoxLeft = 100, kBoxTop = 66, kBoxRight = 540, kBoxBottom = 418;
@@ -84,34 +80,31 @@ int32_t ContainsNoCase(const char* text, const char* word) {
     return 0;
 }
 
-int32_t IsRegularFile(const std::string& name) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::path(name), ec) ? 1 : 0;
-}
+int32_t IsRegularFile(const std::string& name) { return PlatIsFile(name.c_str()); }
 
-int32_t IsFolder(const std::string& name) {
-    std::error_code ec;
-    return fs::is_directory(fs::path(name), ec) ? 1 : 0;
+int32_t IsFolder(const std::string& name) { return PlatIsDirectory(name.c_str()); }
+
+// The files a listing found: name and last write.
+struct Listing {
+    const char* pattern;
+    std::vector<std::pair<std::string, int64_t>> found;
+};
+
+void TakeListedFile(const char* name, int64_t written, void* user) {
+    Listing* listing = static_cast<Listing*>(user);
+    if (listing->found.size() >= kMaxListed) return;
+    if (CheckDialogFileName(name) != FILE_NAME_OK) return;
+    if (listing->pattern && !MatchFilePattern(name, listing->pattern)) return;
+    listing->found.emplace_back(name, written);
 }
 
 // The usable file names of the current directory that match, sorted, and
 // in *newest the one written last (-1 when none; the first of equals).
 std::vector<std::string> ListFiles(const char* pattern, int32_t* newest) {
     std::vector<std::string> names;
-    std::vector<std::pair<std::string, fs::file_time_type>> found;
-    std::error_code ec;
-    fs::directory_iterator it(fs::path("."), ec), end;
-    for (; !ec && it != end && names.size() < kMaxListed; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        const std::string name = it->path().filename().string();
-        if (CheckDialogFileName(name.c_str()) != FILE_NAME_OK) continue;
-        if (pattern && !MatchFilePattern(name.c_str(), pattern)) continue;
-        std::error_code timeError;
-        fs::file_time_type written = it->last_write_time(timeError);
-        if (timeError) written = fs::file_time_type::min();
-        found.emplace_back(name, written);
-    }
+    Listing listing = {pattern, {}};
+    PlatListFiles(".", TakeListedFile, &listing);
+    auto& found = listing.found;
     std::sort(found.begin(), found.end());
     *newest = -1;
     for (size_t i = 0; i < found.size(); ++i) {

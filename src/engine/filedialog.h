@@ -18,10 +18,10 @@ enum : int32_t {
 
 // Results of CheckDialogFileName.
 enum : int32_t {
-    FILE_NAME_OK = 0,
-    FILE_NAME_EMPTY = 1,
+    FILE_NAME_OK = 0,            // usable
+    FILE_NAME_EMPTY = 1,         // nothing typed
     FILE_NAME_NOT_PLAIN = 2,     // a folder part, a leading dot or a control character
-    FILE_NAME_TOO_LONG = 3,
+    FILE_NAME_TOO_LONG = 3,      // longer than FILE_NAME_MAX_BYTES
 };
 
 // save 1: a save picker (the default extension is added to a name typed
@@ -38,7 +38,8 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
 const char* FileDialogTitle(int32_t save, const char* description, const char* defaultExt);
 // 1 when name matches a pattern of '*' and '?' (letters compared without case).
 int32_t MatchFilePattern(const char* name, const char* pattern);
-// Whether name can be used as a plain file name of the current directory.
+// Whether name can be used as a plain file name of the current directory:
+// FILE_NAME_OK or the reason it cannot.
 int32_t CheckDialogFileName(const char* name);
 // name with ".ext" added when it has no extension of its own, into out
 // (size bytes); 0 when it does not fit.

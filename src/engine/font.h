@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+// The size of a character cell and the characters the font has.
 enum : int32_t {
     FONT_CELL_WIDTH = 8,
     FONT_CELL_HEIGHT = 13,

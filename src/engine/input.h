@@ -5,24 +5,37 @@
 
 #include "platform/platform.h"  // the DIK_ key codes
 
+// The joystick's state as the game reads it.  The record keeps the layout and
+// name of the DirectInput joystick state the game's design was written
+// against; the platform's controller fills lX, lY and rgbButtons.
 struct DIJOYSTATE {
-    int32_t lX, lY, lZ;
-    int32_t lRx, lRy, lRz;
-    int32_t rglSlider[2];
-    uint32_t rgdwPOV[4];
-    uint8_t rgbButtons[32];
+    int32_t lX, lY, lZ;    // axes: lX, lY in the range InitJoystick set; lZ unused
+    int32_t lRx, lRy, lRz;  // unused (0)
+    int32_t rglSlider[2];   // unused (0)
+    uint32_t rgdwPOV[4];    // unused (0)
+    uint8_t rgbButtons[32]; // 0x80 while a button is held
 };
 static_assert(sizeof(DIJOYSTATE) == 80, "DIJOYSTATE is 80 bytes");
 
+// Every key by DIK code as the last ReadKeyboard found it: 0x80 held, 0 not.
 extern uint8_t gKeyState[256];
+// The joystick as the last ReadJoystick found it (all 0 when none is attached).
 extern DIJOYSTATE gJoyState;
-extern int32_t gJoystickAcquired;
+extern int32_t gJoystickAcquired;  // 1 while a joystick set up by InitJoystick is read
 
+// Opens the input devices.  Returns 1.
 int32_t InitInput();
+// Makes the keyboard readable; 0 after a message box when InitInput has not run.
 int32_t InitKeyboard();
+// Sets up an attached joystick with its axes scaled to the ranges given;
+// 0 (silently) when none is attached.
 int32_t InitJoystick(int32_t minX, int32_t maxX, int32_t minY, int32_t maxY);
+// Fills gKeyState with the keys held now; a failed read keeps the old state.
 int32_t ReadKeyboard();
+// Fills gJoyState; 0 with gJoyState cleared when the joystick is gone.
 int32_t ReadJoystick();
+// Stop reading the keyboard (gKeyState then reads all clear) or the joystick.
 void ReleaseKeyboard();
 void ReleaseJoystick();
+// Closes the input devices.
 void ShutdownInput();

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-extern uint32_t gRandomState;
+extern uint32_t gRandomState;  // the generator's state (tests set it to replay a sequence)
 
-// state = state * 214013 + 2531011; result (state >> 16) & 0x7FFF, 0..32767.
+// The next number, 0..32767: state = state * 214013 + 2531011 (mod 2^32),
+// result (state >> 16) & 0x7FFF.
 int32_t Random();

@@ -6,7 +6,8 @@
 
 #include "engine/display.h"
 
-typedef uint32_t COLORREF;  // 0x00BBGGRR
+// A colour as 0x00BBGGRR, under the name the game's design gives it.
+typedef uint32_t COLORREF;
 
 // Draws text at (x, y) (its top left) in colour, transparent background.
 // Returns 1, or 0 for a null surface.

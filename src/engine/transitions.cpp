@@ -9,13 +9,12 @@
 
 #include "engine/bitmap.h"
 #include "engine/bob.h"
+#include "engine/display.h"
 #include "engine/sound.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
 constexpr int32_t kWipeSteps = 20;
 constexpr uint32_t kWipeStepMs = 45;
 constexpr int32_t kDoorSteps = 96;

@@ -21,10 +21,15 @@ struct StatusDoor {
     int32_t thudSound;     // when it stops (-1: none)
 };
 
+// Replaces the picture on the screen with the back buffer by growing
+// squares, in 20 steps of 45 ms.
 void SquareWipe();
+// The wipe with the music id faded in from silence (fadeIn 1, started with
+// flags) or faded out and stopped (fadeIn 0).
 void SquareWipeWithMusic(int32_t id, int32_t flags, int32_t fadeIn);
-// The status door rises to uncover the back buffer's picture (opening) or
-// comes down over it (closing), with its motor and its thud.
+// The status door shows, then rises to uncover the back buffer's picture
+// (open) or comes down over the picture on the screen (close), to its motor
+// sound and a thud.
 void OpenStatusDoor(const StatusDoor* door);
 void CloseStatusDoor(const StatusDoor* door);
 

@@ -73,7 +73,7 @@ int32_t LoadPicture(BitmapImage* image, const char* name, int32_t x, int32_t y, 
         return 0;
     }
     // A picture of the wrong size cannot be copied in; that fails as well.
-    const int32_t copied = LoadBitmapImage(image, &gBitmapFile, 0, 0, 1);
+    const int32_t copied = LoadBitmapImage(image, &gBitmapFile, 0, 0, BITMAP_PIXELS);
     UnloadBitmapFile(&gBitmapFile);
     if (!copied) {
         DestroyBitmapImage(image);

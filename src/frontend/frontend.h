@@ -5,9 +5,10 @@
 
 #include "engine/bitmap.h"
 
-struct PlatMessage;
+struct PlatMessage;  // a window message (platform/platform.h)
 
-// Results of MenuHandleInput.
+// Results of MenuHandleInput: the player quits, the menu goes on, a game
+// has been set up and is playing.
 enum : int32_t { MENU_QUIT = 0, MENU_STAY = 2, MENU_STARTED = 5 };
 
 // The selector bar: its y is the menu cursor, one item every 48 rows.
@@ -39,8 +40,11 @@ int32_t MainMenu();
 int32_t StartNewGameAt(int32_t level);
 // One menu frame's keys: MENU_STAY, MENU_STARTED or MENU_QUIT.
 int32_t MenuHandleInput();
+// The how-to page until Esc or Enter, then the menu again with its music.
 int32_t ShowHowTo();
-// The load entry: picks a saved game and resumes it (a LoadGame result).
+// The load entry: picks a saved game and resumes it.  MENU_STARTED when its
+// level is set up and playing, MENU_STAY when nothing was loaded, MENU_QUIT
+// when the level could not be set up.
 int32_t RunLoadDialog();
 
 // --- high scores ------------------------------------------------------------------
@@ -51,16 +55,17 @@ struct HighScoreEntry {
     int32_t score;
 };
 
+// The table, its file and the name entry.
 enum : int32_t {
-    HIGH_SCORE_COUNT = 3,
-    HIGH_SCORE_RECORD_BYTES = 8,
-    HIGH_SCORE_FILE_BYTES = 24,
+    HIGH_SCORE_COUNT = 3,         // entries in the table
+    HIGH_SCORE_RECORD_BYTES = 8,  // one entry in the file
+    HIGH_SCORE_FILE_BYTES = 24,   // the whole file
     NAME_SLOT_EMPTY = 90,    // a letter not chosen yet
-    NAME_GLYPHS = 48,
+    NAME_GLYPHS = 48,        // glyphs to choose a name from (gFontBobs)
 };
 
-extern HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
-extern int32_t gHighScoreRank;
+extern HighScoreEntry gHighScores[HIGH_SCORE_COUNT];  // best first
+extern int32_t gHighScoreRank;  // where gScore enters the table (set by LoadHighScores)
 // The name entry: the glyph under the letter frame and the letters chosen
 // so far.
 extern int32_t gNameCursor;

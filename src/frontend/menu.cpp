@@ -38,7 +38,7 @@ int32_t LoadMenuPicture(BitmapImage* image, const char* name, int32_t x, int32_t
                         int32_t height) {
     if (!CreateBitmapImage(image, x, y, width, height, 1)) return 0;
     if (!LoadBitmapFile(&gBitmapFile, name)) return 0;
-    const int32_t copied = LoadBitmapImage(image, &gBitmapFile, 0, 0, 1);
+    const int32_t copied = LoadBitmapImage(image, &gBitmapFile, 0, 0, BITMAP_PIXELS);
     UnloadBitmapFile(&gBitmapFile);
     return copied;
 }

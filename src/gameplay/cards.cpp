@@ -27,8 +27,6 @@ int32_t gCardSecondValue = 0, gCardSecondPlace = 0;
 
 namespace {
 
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
 constexpr int32_t kPairsInRound = 6;
 constexpr int32_t kMissesInRound = 3;
 constexpr uint32_t kPassMs = 30;        // shortest pass of the input loop

@@ -10,12 +10,13 @@
 
 #include "engine/bitmap.h"
 
+// The table: places, faces and where the cards and the frame lie on the screen.
 enum : int32_t {
-    CARD_PLACES = 12,
-    CARD_COLUMNS = 4,
-    CARD_VALUES = 6,
+    CARD_PLACES = 12,    // places on the table, row by row
+    CARD_COLUMNS = 4,    // places in a row
+    CARD_VALUES = 6,     // card faces, one pair of each
     CARD_EMPTY = 7,      // a place not dealt yet
-    CARD_WIDTH = 100,
+    CARD_WIDTH = 100,    // a card's size in pixels
     CARD_HEIGHT = 130,
     CARD_STEP_X = 140,   // from one column to the next
     CARD_STEP_Y = 150,   // from one row to the next

@@ -40,7 +40,8 @@ void PlacePlayer() {
     gPlayer.currFrame = 6;
 }
 
-// The enemies of this world (one per world) wait at home.
+// Every enemy met so far waits at home: each world adds one to those of the
+// worlds before it, so world w (0-based) brings out enemies 0..w.
 void PlaceEnemies() {
     const int32_t last = (gLevel - 1) / 3;
     for (int32_t e = 0; e <= last && e < 10; ++e) {

@@ -11,7 +11,13 @@ int32_t SetUpLevel();
 
 // The frame actions of GS_NEXT_LEVEL, GS_LIFE_LOST, GS_LEVEL_COMPLETE and
 // GS_BONUS_ROUND; 1, or 0 when the game must end with an error.
+// GS_NEXT_LEVEL: the next level is set up and played (after level 30, the end).
 int32_t NextLevelAction();
+// GS_LIFE_LOST: the door comes down; game over without lives, else the level
+// goes on from the start cells as it stands.
 int32_t LifeLostAction();
+// GS_LEVEL_COMPLETE: the door comes down; the card round follows every third level.
 int32_t LevelCompleteAction();
+// GS_BONUS_ROUND: the card round and the next world's textures (after level
+// 30, the end instead).
 int32_t BonusRoundAction();

@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
+// Where a game stands, as a saved-game file holds it (the game resumes at
+// the start of the level).
 struct SavedGame {
     int32_t score;
     int32_t lives;
-    int32_t level;
-    int32_t levelBase;
+    int32_t level;      // 1..30
+    int32_t levelBase;  // gLevelBase when saved; loading works it out from level instead
 };
 
-enum : int32_t { SAVED_GAME_BYTES = 16 };
+enum : int32_t { SAVED_GAME_BYTES = 16 };  // size of a saved-game file
 
 // The one record both directions use: the last one saved or loaded.
 extern SavedGame gSaveRecord;

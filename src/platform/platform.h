@@ -24,6 +24,7 @@
 // Brings up the window (SDL) or the virtual machine (headless).  Safe to call
 // again after PlatShutdown.  Returns 1, or 0 after writing why to stderr.
 int32_t PlatInit();
+// Closes whatever is still open (screen, audio, controller) and the platform.
 void PlatShutdown();
 
 // ---------------------------------------------------------------------------
@@ -37,6 +38,7 @@ void PlatSleep(uint32_t ms);
 // Screen.  The game draws a 640x480 picture of 16-bit pixels; the platform
 // shows it scaled to fit at its own aspect.
 
+// How a 16-bit pixel holds its colour: 5-6-5 or 5-5-5 bits of red, green, blue.
 enum PlatPixelFormat : int32_t {
     PLAT_FORMAT_565 = 0,
     PLAT_FORMAT_555 = 1,
@@ -45,6 +47,7 @@ enum PlatPixelFormat : int32_t {
 // Opens the screen for a width x height picture; *format receives the pixel
 // format the picture must be drawn in.  Returns 1 or 0.
 int32_t PlatOpenScreen(int32_t width, int32_t height, PlatPixelFormat* format);
+// Closes the screen (the window stays until PlatShutdown).
 void PlatCloseScreen();
 // Shows a whole picture (width x height of the opened screen, rows pitch
 // bytes apart).  Paced by the display: it returns at the next refresh, about
@@ -97,6 +100,7 @@ const char* PlatRendererName();
 // ---------------------------------------------------------------------------
 // Window messages, as the main loop sees them.
 
+// Kinds of window message.
 enum PlatMessageType : int32_t {
     PLAT_MSG_NONE = 0,
     PLAT_MSG_ACTIVATE = 1,   // param 1: the game became active, 0: inactive
@@ -106,6 +110,7 @@ enum PlatMessageType : int32_t {
     PLAT_MSG_PAINT = 5,      // the window needs its picture again
 };
 
+// One window message: a PlatMessageType and its parameter.
 struct PlatMessage {
     int32_t type;
     int32_t param;
@@ -121,7 +126,8 @@ int32_t PlatQuitRequested();
 
 // ---------------------------------------------------------------------------
 // Keyboard, by DirectInput key code (the DIK numbering).  Reading pumps the
-// window's events.
+// window's events.  The game's design reads every key by these codes, so the
+// names are kept; the SDL backend maps its scancodes onto them.
 
 enum : int32_t {
     DIK_ESCAPE = 0x01,
@@ -162,6 +168,7 @@ void PlatTextInput(int32_t on);
 // ---------------------------------------------------------------------------
 // Game controller: the first one plugged in (or a plain joystick).
 
+// A controller's state as PlatReadJoystick gives it.
 struct PlatJoystick {
     int32_t x, y;          // scaled to the range asked for; negative y = pushed away
     uint8_t buttons[32];   // 0x80 while pressed
@@ -185,14 +192,17 @@ void PlatMessageBox(const char* text);
 // the sound layer guards what it shares with PlatLockAudio/PlatUnlockAudio;
 // headless calls it on the game thread as virtual time passes.
 
-enum : int32_t { PLAT_AUDIO_RATE = 44100 };
+enum : int32_t { PLAT_AUDIO_RATE = 44100 };  // output frames a second
 
+// Fills frameCount stereo frames (left, right) of the output.
 typedef void (*PlatAudioCallback)(int16_t* stereoFrames, int32_t frameCount, void* user);
 
 // Starts the output; 1, or 0 when no audio device could be opened (the game
 // then runs silent).
 int32_t PlatOpenAudio(PlatAudioCallback callback, void* user);
+// Stops the output; the callback is not called again.
 void PlatCloseAudio();
+// Keeps the callback from running between the two calls.
 void PlatLockAudio();
 void PlatUnlockAudio();
 
@@ -209,7 +219,8 @@ FILE* PlatOpenFile(const char* name, const char* mode);
 // Returns 1 when the whole file was written.
 int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size);
 
-// The current directory (as the game's start directory) and changing it.
+// The current directory into out (size bytes), 0 when it does not fit; and
+// changing it, 0 when it cannot be changed.
 int32_t PlatGetCurrentDir(char* out, int32_t size);
 int32_t PlatSetCurrentDir(const char* dir);
 
@@ -223,6 +234,14 @@ void PlatSetDataDir(const char* dir);
 
 // 1 when path names a folder.
 int32_t PlatIsDirectory(const char* path);
+// 1 when path names a plain file (a link is followed).
+int32_t PlatIsFile(const char* path);
+// Called once for each plain file of a folder: its name and the time it was
+// last written (nanoseconds since 1970; 0 when unknown).
+typedef void (*PlatFileVisitor)(const char* name, int64_t written, void* user);
+// Lists the plain files of folder dir (links followed, folders left out), in
+// no particular order.  Returns 1, or 0 when the folder cannot be read.
+int32_t PlatListFiles(const char* dir, PlatFileVisitor visit, void* user);
 // Creates the folder path (its parent must exist); 1 when it is a folder
 // afterwards, also when it was one already.
 int32_t PlatMakeDir(const char* path);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,6 +139,26 @@ void PlatSetDataDir(const char* dir) {
 int32_t PlatIsDirectory(const char* path) {
     struct stat st;
     return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int32_t PlatIsFile(const char* path) {
+    struct stat st;
+    return path && stat(path, &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+}
+
+int32_t PlatListFiles(const char* dir, PlatFileVisitor visit, void* user) {
+    if (!dir || !visit) return 0;
+    DIR* folder = opendir(dir);
+    if (!folder) return 0;
+    const std::string prefix = std::string(dir) + "/";
+    while (const dirent* entry = readdir(folder)) {
+        struct stat st;
+        if (stat((prefix + entry->d_name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const int64_t written = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        visit(entry->d_name, written, user);
+    }
+    closedir(folder);
+    return 1;
 }
 
 int32_t PlatMakeDir(const char* path) {

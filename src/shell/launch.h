@@ -43,6 +43,7 @@ struct FolderFacts {
     std::string xdgDataHome, xdgConfigHome, home;  // the environment's values
 };
 
+// Where the game reads its data and writes the player's files.
 struct GameFolders {
     std::string dataDir;       // where Bitmaps, Sounds and Levels are read
     std::string playerDir;     // where saved games, screenshots and HighScore.dat go
@@ -67,6 +68,7 @@ struct SettingsLine {
     std::string text;  // the comment or blank line itself when key is empty
 };
 
+// The settings file, line by line in its own order.
 struct Settings {
     std::vector<SettingsLine> lines;
 };

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+// What an event of a script does.
 enum ScriptEventKind : int32_t {
     SCRIPT_DOWN = 0,
     SCRIPT_UP = 1,
@@ -27,11 +28,12 @@ enum ScriptEventKind : int32_t {
     SCRIPT_JOY = 6,
 };
 
-enum : uint32_t { SCRIPT_TAP_HOLD_MS = 100 };
+enum : uint32_t { SCRIPT_TAP_HOLD_MS = 100 };  // how long a tap holds its key
 
+// One line of a script.
 struct ScriptEvent {
-    uint32_t atMs = 0;
-    int32_t kind = SCRIPT_DOWN;
+    uint32_t atMs = 0;                 // when, in virtual milliseconds from the start
+    int32_t kind = SCRIPT_DOWN;        // a ScriptEventKind
     int32_t key = 0;                   // down, up, tap: the DIK code
     int32_t x = 0, y = 0, button = 0;  // joy
     std::string text;                  // type: the text; shot: the file name

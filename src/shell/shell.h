@@ -20,16 +20,31 @@ extern int32_t gClosingPlacementKnown;
 // instead of the menu (for maze authors and testers).  0: the menu.
 extern int32_t gStartLevel;
 
+// Start-up, the intro and the main loop until GS_EXIT.  0 after a reported
+// failure, 1 otherwise (also when the window was closed).
 int32_t GameMain();
+// Runs the start-up steps below in order; 0 at the first that fails, after
+// its message box.
 int32_t InitGame();
+// Releases everything the start-up made.  Returns 1.
 int32_t ShutDownGame();
 
 // The steps of the start-up, in the order InitGame runs them.
+// The display, the sound table with the effects and tracks, the map
+// surfaces, the two logos, the loading page, the projection tables and the
+// input devices.  The name is the game design's, from when these were
+// DirectX devices; underneath they are the platform layer's (SDL).
 int32_t InitDirectX();
+// The seven intro pages.
 int32_t InitIntro();
+// World 1's textures, the fixed textures, the enemies' textures, the wall
+// pictures and the long-lived pictures.
 int32_t InitMiscBitmaps();
+// The start values: level 0, three lives, three blasts, score 0, the map view.
 int32_t InitVariables();
+// Every BOB, cut from "Bitmaps\Grid32.bmp".
 int32_t InitBobs();
+// The credits page.
 int32_t InitCredits();
 
 // One pass of the main loop: one window message, or one wait while the game
@@ -43,12 +58,21 @@ int32_t GameLoopPass();
 
 // The frame actions of the game's end and of the pause; 1, or 0 when the
 // game must end with an error.
+// GS_GAME_END: the ending sequence, then GS_EXIT.
 int32_t GameEndAction();
+// GS_PAUSED: the pause text; P resumes.
 int32_t PausedAction();
 
+// The two studio logos, each with its sound.
 int32_t ShowQvLogo();
 int32_t ShowKrLogo();
+// The seven intro pages with their tracks; Esc, Enter or Space skips the rest.
 int32_t PlayIntro();
+// Waits for a track's end: 1 when it ended, 0 when Esc, Enter or Space (or
+// a closed window) cut it short.
 int32_t WaitOrSkip(int32_t track);
+// Loads and plays the seven ending pages with their tracks; 0 when one
+// could not be loaded.
 int32_t PlayEnding();
+// The credits page for three and a half seconds.
 int32_t ShowCredits();

@@ -75,7 +75,7 @@ int32_t MakeSingleBob(Bob* bob, int32_t x, int32_t y, int32_t size, int32_t cx, 
         PlatMessageBox("Unable to Create BOB's.");
         return 0;
     }
-    if (!LoadBobFrame(bob, &gBitmapFile, 0, cx, cy, 0)) {
+    if (!LoadBobFrame(bob, &gBitmapFile, 0, cx, cy, BITMAP_CELL)) {
         PlatMessageBox("Unable to Load BOB's.");
         return 0;
     }
@@ -111,7 +111,7 @@ int32_t MakePlayer() {
     for (int32_t f = 0; f < 44; ++f) {
         int32_t cx = 0, cy = 0;
         PlayerFrameCell(f, &cx, &cy);
-        if (!LoadBobFrame(&gPlayer, &gBitmapFile, f, cx, cy, 0)) {
+        if (!LoadBobFrame(&gPlayer, &gBitmapFile, f, cx, cy, BITMAP_CELL)) {
             PlatMessageBox("Unable to Load BOB's.");
             return 0;
         }

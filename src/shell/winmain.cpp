@@ -1,5 +1,7 @@
 // The life of the program: the platform, the game, the high scores, the
-// credits and the shut-down.
+// credits and the shut-down.  The file keeps the name the game's design
+// gives the program's outer frame (WinMain); the launch (BixMain) and the
+// script runner call RunGame.
 #include "engine/display.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"

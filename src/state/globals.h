@@ -1,4 +1,4 @@
-// Game-wide state of the shell: the game state, where a game stands, and
+// Game-wide state: the game state, where a game stands, and
 // every long-lived sound, picture, map surface and BOB made at start-up.
 #pragma once
 
@@ -9,34 +9,35 @@
 #include "engine/display.h"
 #include "engine/transitions.h"
 
+// What the main loop runs each frame.
 enum GameState : int32_t {
-    GS_PLAYING = 0,
-    GS_EXIT = 1,
-    GS_PAUSED = 3,
-    GS_LIFE_LOST = 4,
-    GS_GAME_END = 5,
-    GS_NEXT_LEVEL = 6,
-    GS_QUIT_NOW = 7,
-    GS_LEVEL_COMPLETE = 8,
-    GS_BONUS_ROUND = 9,
-    GS_MENU = 10,
+    GS_PLAYING = 0,         // a game tick, a frame drawn and shown
+    GS_EXIT = 1,            // the main loop ends
+    GS_PAUSED = 3,          // the pause, until P
+    GS_LIFE_LOST = 4,       // an enemy touched the player
+    GS_GAME_END = 5,        // the ending sequence (after level 30)
+    GS_NEXT_LEVEL = 6,      // the next level is set up
+    GS_QUIT_NOW = 7,        // Quit chosen in the menu
+    GS_LEVEL_COMPLETE = 8,  // the player left by the exit
+    GS_BONUS_ROUND = 9,     // the card round after every third level
+    GS_MENU = 10,           // the main menu
 };
 
-extern int32_t gGameState;
-extern char gStartDir[261];
-extern int32_t gAppInactive;
-extern int32_t gLevel;
-extern int32_t gLives;
-extern int32_t gScore;
-extern int32_t gBlasts;
-extern int32_t gLevelBase;
-extern int32_t gPlayerCell;
-extern int32_t gPelletsTotal;
-extern int32_t gPelletsEaten;
-extern int32_t gMapView;
-extern int32_t gMiniMapOn;
-extern int32_t gJoystickPresent;
-extern int32_t gLevelMusic;
+extern int32_t gGameState;       // a GS_ state
+extern char gStartDir[261];      // the current folder at start (high scores, the ending)
+extern int32_t gAppInactive;     // 1 while the window is in the background or minimised
+extern int32_t gLevel;           // 1..30 (0 before the first game)
+extern int32_t gLives;           // lives left
+extern int32_t gScore;           // one point a pellet, plus the card round's prizes
+extern int32_t gBlasts;          // blasts left in this level, 0..3
+extern int32_t gLevelBase;       // the level's first cell in gLevelCells: (gLevel - 1) x 300
+extern int32_t gPlayerCell;      // the player's cell, absolute (gLevelBase + index)
+extern int32_t gPelletsTotal;    // pellets the level started with
+extern int32_t gPelletsEaten;    // pellets eaten in this level
+extern int32_t gMapView;         // 1: the overhead map, 0: the 3D view
+extern int32_t gMiniMapOn;       // 1: the mini-map shows over the 3D view
+extern int32_t gJoystickPresent; // 1 when a joystick was found at start-up
+extern int32_t gLevelMusic;      // sound id of the level's track, -1 while none is loaded
 extern int32_t gEnterKeyDelay;  // shared by the view key and the name entry
 // Repeat delays of the arrow keys (0: the key is taken), shared by the
 // menu, the card round and the name entry.
@@ -46,7 +47,8 @@ extern int32_t gUpKeyDelay, gDownKeyDelay, gLeftKeyDelay, gRightKeyDelay;
 extern int32_t gSndBlast, gSndDeath, gSndKr, gSndQv, gSndGarage, gSndThud, gSndSelect,
     gSndUnlock, gSndPupEarn, gSndPupEat, gSndGulp, gSndBurp, gSndHungry, gSndDtsclos, gSndOhNo,
     gSndBack, gSndEmit;
-extern int32_t gSndTracks[7];
+extern int32_t gSndTracks[7];  // the intro's tracks, later the ending's, -1 when not loaded
+// The menu's music, the card round's music and its card-turning sound.
 extern int32_t gSndMenu, gSndCard, gSndCardFX;
 
 // Map surfaces, drawn at every level set-up.

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-// Cell types.
+// Cell types (LevelCell.type); 2..16 are the map's wall pieces.
 enum : int32_t {
     CT_FLOOR = 0,
     CT_PELLET = 1,
-    CT_LOCKED = 17,
-    CT_PORTAL = 18,
+    CT_LOCKED = 17,   // the locked gate under the enemies' home
+    CT_PORTAL = 18,   // a tunnel mouth, set at level set-up (stored as floor in the file)
 };
 
-extern int32_t gBlastActive;  // 1 while a blast runs
-extern int32_t gPulseRadius;  // radius of the rings around the enemies
+extern int32_t gBlastActive;  // 1 while a blast runs: a touched enemy is eaten
+extern int32_t gPulseRadius;  // radius of the rings around the enemies, 4..24
 extern int32_t gBonusShown;   // 1 while the bonus item lies in the maze
 extern int32_t gBonusCell;    // its cell, as an index inside the level

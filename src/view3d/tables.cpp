@@ -163,7 +163,7 @@ int32_t LoadWorldTextures(int32_t world) {
         char name[64];
         std::snprintf(name, sizeof name, texture.format, world);
         if (!LoadBitmapFile(&gBitmapFile, name)) return 0;
-        LoadBitmapImage(texture.image, &gBitmapFile, 0, 0, 1);
+        LoadBitmapImage(texture.image, &gBitmapFile, 0, 0, BITMAP_PIXELS);
         UnloadBitmapFile(&gBitmapFile);
     }
     return 1;

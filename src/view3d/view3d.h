@@ -26,18 +26,20 @@
 #include "state/angles.h"
 
 enum : int32_t {
-    CELL_UNITS = 64,
-    ANGLES_PER_TURN = ANGLE_FULL_TURN,
-    VIEW_ANGLES = 640,
-    VIEW_WIDTH = 640,
+    CELL_UNITS = 64,                    // world units to a cell side
+    ANGLES_PER_TURN = ANGLE_FULL_TURN,  // angle units to a full turn
+    VIEW_ANGLES = 640,                  // the field of view in angle units
+    VIEW_WIDTH = 640,                   // the view in screen pixels
     VIEW_HEIGHT = 480,
-    VIEW_PAIRS = 320,
+    VIEW_PAIRS = 320,        // pixel pairs across the view: one ray each
 };
 
 extern int32_t gViewAngle;   // 0..3839, 3840 to a full turn; 0 faces +x
 extern uint16_t gPulseColour;  // colour of the rings around the enemies on the maps
 
-// Textures.
+// Textures: the current world's (walls, corners, floor, ceiling and the
+// four alternatives) and the fixed ones (gate, tunnel frames, signs,
+// pictures, the enemies, the pellet and the bonus item).
 extern BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTex, gFloorTex,
     gCeilingTex, gLockedTex, gPortalTex[4], gPortalSignTex, gExitSignTex, gPictureTex[7],
     gEnemyTex[10], gPelletTex, gBonusTex;
@@ -81,7 +83,9 @@ extern int32_t* gTallWallRows[880];
 extern int32_t* gSpriteTexels[481];
 extern int32_t* gSpriteRows[481];
 
+// Fills every table above (once at start-up).
 void BuildProjectionTables();
+// Frees the tables; their pointers become null.
 void FreeProjectionTables();
 // Reloads the eight per-world textures of world 1..10; 0 at the first file
 // that fails (the textures before it already hold the new world).
@@ -121,6 +125,8 @@ struct WallColumn {
     const uint16_t* overlay;  // a sign or picture over it (its black pairs show the base), or null
 };
 
+// Distance to the wall of each screen column in the last cast (both columns
+// of a pair alike), WALL_DEPTH_NONE for none; enemy sprites behind it hide.
 extern int32_t gWallDepth[640];
 
 // The ray of pair 0 for a view angle (0..3839), and the ray of the next pair:
@@ -152,38 +158,65 @@ void DrawOverlayColumn(const WallColumn* col);
 void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around = nullptr);
 
 // --- enemies, pellets and rings -------------------------------------------------------
+// A pellet (or the bonus item) straight ahead, one of four slots.
 struct PelletSlot {
     int32_t distance;   // 64 * cells ahead; 0 = empty
     int32_t offset;     // how far the player is into his step, 0..31 map pixels
 };
 
+// Distance of the last enemy sprite drawn, kept from frame to frame (0 at
+// start); only pellets nearer than it are drawn.
 extern int32_t gLastSpriteDepth;
+// The bob of each pellet slot, -2..2 in steps of gPelletBobStep (+1 or -1),
+// moved on once a frame.
 extern int32_t gPelletBob[4];
 extern int32_t gPelletBobStep[4];
 
+// Draws the visible enemies as scaled sprites with their rings, while the
+// player looks along an axis, behind no nearer wall.
 void DrawEnemySprites(const Viewpoint& view);
+// Draws up to four pellets (or the bonus item) straight ahead, translucent
+// and bobbing, while the player looks along an axis.
 void DrawPellets(const Viewpoint& view);
+// The pulse ring around an enemy sprite of size pixels centred at (cx, cy).
 void DrawSpriteRing(int32_t cx, int32_t cy, int32_t size);
+// A circle of radius r around (cx, cy) by the midpoint method, clipped to
+// the 640 x 480 picture.
 void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t r, uint16_t colour);
+// The points mirrored from (x, y) around (cx, cy): eight, or four on the
+// axes and the diagonals, so none is plotted twice.
 void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t x, int32_t y,
                       uint16_t colour);
+// One pixel, skipped outside the 640 x 480 picture.  Returns 1.
 int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch);
 
 // --- the frame ------------------------------------------------------------------------
-extern int32_t gPortalFrame;
-extern uint32_t gPortalFrameTime;
-extern int32_t gFlashPhase;
-extern int32_t gFlashFrames;
+extern int32_t gPortalFrame;        // the tunnel texture shown, 0..3
+extern uint32_t gPortalFrameTime;   // clock time of its last change (every 125 ms)
+extern int32_t gFlashPhase;         // the blast flash, 0 or 1, turning every third frame
+extern int32_t gFlashFrames;        // frames since it last turned
+// The tunnel markers of the overhead map: brightness 0..10, its step (+1 or
+// -1) and the frames left until the next step (one every sixth frame).
 extern int32_t gMarkerLevel;
 extern int32_t gMarkerStep;
 extern int32_t gMarkerDelay;
 
+// Draws one frame of play into the back buffer: the overhead map or the 3D
+// view with its panels and the mini-map.  Returns 1.
 int32_t RenderFrame();
+// Moves the tunnel texture on, every 125 ms of the clock.
 void AdvancePortalFrame();
+// White noise over black: the view out of a tunnel mouth.
 void DrawStatic();
+// The tunnel texture shimmering over the view, looking into the maze from a mouth.
 void DrawPortalShimmer();
+// The map surfaces, enemies, bonus item, player, blast panel, tunnel
+// markers, rings and blast icons into the back buffer.  Returns 1.
 int32_t DrawOverheadMap();
+// The mini-map in the 3D view's top-right corner.  Returns 1.
 int32_t DrawMiniMap();
+// The brackets beside the two tunnel mouths on the overhead map.  Returns 1.
 int32_t DrawTunnelMarkers();
+// The rings around the enemies in play on the overhead map or the mini-map.
 int32_t DrawMapRings(Surface* surface);
 int32_t DrawMiniMapRings(Surface* surface);

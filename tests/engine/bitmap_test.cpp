@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "platform/headless/headless.h"
@@ -65,17 +66,15 @@ protected:
     void SetUp() override {
         HeadlessReset();
         HeadlessClearMessages();
-        std::string pattern = (fs::temp_directory_path() / "bix_bitmap_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testutil::MakeTempDir("bix_bitmap_");
+        ASSERT_FALSE(dir_.empty());
         saved555_ = gPixelFormat555;
         std::memset(&bitmap_, 0, sizeof bitmap_);
     }
     void TearDown() override {
         UnloadBitmapFile(&bitmap_);
         gPixelFormat555 = saved555_;
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = (dir_ / name).string();
@@ -286,12 +285,12 @@ TEST_F(BitmapImageTest, LoadAddressesGridCellsAndPixelPositions) {
     GridBitmap grid(40, 30);
     ASSERT_EQ(CreateBitmapImage(&image_, 0, 0, 4, 2, 1), 1);
     // Cell (2, 1) of a grid of 4x2 cells with borders starts at (11, 4).
-    ASSERT_EQ(LoadBitmapImage(&image_, &grid.file, 2, 1, 0), 1);
+    ASSERT_EQ(LoadBitmapImage(&image_, &grid.file, 2, 1, BITMAP_CELL), 1);
     EXPECT_TRUE(image_.attr & IMAGE_LOADED);
     EXPECT_EQ(image_.pixels[0], 4 * 100 + 11 + 1);
     EXPECT_EQ(image_.pixels[3], 4 * 100 + 14 + 1);
     EXPECT_EQ(image_.pixels[4], 5 * 100 + 11 + 1);
-    ASSERT_EQ(LoadBitmapImage(&image_, &grid.file, 36, 28, 1), 1);
+    ASSERT_EQ(LoadBitmapImage(&image_, &grid.file, 36, 28, BITMAP_PIXELS), 1);
     EXPECT_EQ(image_.pixels[0], 28 * 100 + 36 + 1);
     EXPECT_EQ(image_.pixels[7], 29 * 100 + 39 + 1);
 }
@@ -306,7 +305,7 @@ TEST_F(BitmapImageTest, RefusesRectanglesOutsideTheBitmap) {
         EXPECT_EQ(LoadBitmapImage(&image_, &grid.file, c.cx, c.cy, c.mode), 0) << c.cx << "," << c.cy;
         EXPECT_FALSE(image_.attr & IMAGE_LOADED);
     }
-    EXPECT_EQ(LoadBitmapImage(nullptr, &grid.file, 0, 0, 1), 0);
+    EXPECT_EQ(LoadBitmapImage(nullptr, &grid.file, 0, 0, BITMAP_PIXELS), 0);
 }
 
 TEST_F(BitmapImageTest, DrawSkipsBlackPairsOnlyWhenTransparent) {
@@ -345,7 +344,7 @@ TEST_F(BitmapFileTest, LoadedFileFillsAnImage) {
     ASSERT_EQ(LoadBitmapFile(&bitmap_, path.c_str()), 1);
     BitmapImage image{};
     ASSERT_EQ(CreateBitmapImage(&image, 0, 0, 2, 2, 1), 1);
-    ASSERT_EQ(LoadBitmapImage(&image, &bitmap_, 2, 0, 1), 1);
+    ASSERT_EQ(LoadBitmapImage(&image, &bitmap_, 2, 0, BITMAP_PIXELS), 1);
     EXPECT_EQ(image.pixels[0], 31 << 6);
     EXPECT_EQ(image.pixels[1], 0);
     EXPECT_EQ(image.pixels[2], 0xFFDF);

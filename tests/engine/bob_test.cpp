@@ -71,12 +71,12 @@ TEST_F(BobTest, CreateMakesColourKeyedFramesAndKeepsTheGameFields) {
 TEST_F(BobTest, FrameCellTwoOneOfThirtyTwoStartsAtSixtySevenThirtyFour) {
     PixelGrid grid(200, 100);
     ASSERT_EQ(CreateBob(&bob_, 0, 0, 32, 32, 2, BOB_SINGLE_FRAME, 0), 1);
-    ASSERT_EQ(LoadBobFrame(&bob_, &grid.file, 1, 2, 1, 0), 1);
+    ASSERT_EQ(LoadBobFrame(&bob_, &grid.file, 1, 2, 1, BITMAP_CELL), 1);
     EXPECT_EQ(At(bob_.images[1], 0, 0), PixelGrid::Value(67, 34));
     EXPECT_EQ(At(bob_.images[1], 31, 0), PixelGrid::Value(98, 34));
     EXPECT_EQ(At(bob_.images[1], 31, 31), PixelGrid::Value(98, 65));
     // Any other mode takes the pixel position itself.
-    ASSERT_EQ(LoadBobFrame(&bob_, &grid.file, 0, 168, 68, 1), 1);
+    ASSERT_EQ(LoadBobFrame(&bob_, &grid.file, 0, 168, 68, BITMAP_PIXELS), 1);
     EXPECT_EQ(At(bob_.images[0], 0, 0), PixelGrid::Value(168, 68));
     EXPECT_EQ(At(bob_.images[0], 31, 31), PixelGrid::Value(199, 99));
 }
@@ -99,11 +99,11 @@ TEST_F(BobTest, FrameLoaderRefusesWhatLiesOutsideTheBitmap) {
     for (const Case& c : cases)
         EXPECT_EQ(LoadBobFrame(&bob_, &grid.file, c.frame, c.cx, c.cy, c.mode), 0)
             << c.frame << " " << c.cx << "," << c.cy << " mode " << c.mode;
-    EXPECT_EQ(LoadBobFrame(&bob_, &grid.file, 0, 68, 38, 1), 1);
+    EXPECT_EQ(LoadBobFrame(&bob_, &grid.file, 0, 68, 38, BITMAP_PIXELS), 1);
 
     PixelGrid eightBit(100, 70, 8);
-    EXPECT_EQ(LoadBobFrame(&bob_, &eightBit.file, 0, 0, 0, 1), 0);
-    EXPECT_EQ(LoadBobFrame(nullptr, &grid.file, 0, 0, 0, 1), 0);
+    EXPECT_EQ(LoadBobFrame(&bob_, &eightBit.file, 0, 0, 0, BITMAP_PIXELS), 0);
+    EXPECT_EQ(LoadBobFrame(nullptr, &grid.file, 0, 0, 0, BITMAP_PIXELS), 0);
 }
 
 TEST_F(BobTest, SequenceStepsBeforeItReadsAndWraps) {

@@ -1,5 +1,6 @@
 // The in-game file picker, driven by scripted keys and typed text on the
 // headless platform, in a folder of its own.
+#include "common/temp_dir.h"
 #include "engine/filedialog.h"
 #include "engine/text.h"
 
@@ -35,15 +36,13 @@ protected:
         for (int32_t y = 0; y < 480; ++y)
             for (int32_t x = 0; x < 640; ++x) PixelAt(gPrimarySurface, x, y) = static_cast<uint16_t>(x * 7 + y * 13);
         oldDir_ = fs::current_path();
-        char pattern[] = "/tmp/bix_dialog_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testutil::MakeTempDir("bix_dialog_");
+        ASSERT_FALSE(dir_.empty());
         fs::current_path(dir_);
     }
     void TearDown() override {
         fs::current_path(oldDir_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
         CloseDisplay();
     }
 

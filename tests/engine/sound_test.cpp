@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/sound.h"
 #include "platform/headless/headless.h"
 
@@ -93,17 +94,15 @@ protected:
     void SetUp() override {
         HeadlessReset();
         HeadlessClearMessages();
-        std::string pattern = (fs::temp_directory_path() / "bix_sound_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testutil::MakeTempDir("bix_sound_");
+        ASSERT_FALSE(dir_.empty());
         gSoundOn = 1;
     }
     void TearDown() override {
         DeleteAllSounds();
         ShutdownSound();
         gSoundOn = 1;
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::string path = (dir_ / name).string();

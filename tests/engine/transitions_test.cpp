@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
+#include "common/wav_file.h"
 #include "engine/bitmap.h"
 #include "engine/bob.h"
 #include "engine/display.h"
@@ -47,29 +49,15 @@ void MakeBob(Bob* bob, uint16_t colour) {
 
 uint16_t FramePixel(int32_t x, int32_t y) { return HeadlessLastFrame()[static_cast<size_t>(y) * 640 + x]; }
 
-void WriteTinyWav(const std::string& path, uint32_t frames) {
-    std::vector<uint8_t> f = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a'};
-    for (int i = 0; i < 4; ++i) f.push_back(static_cast<uint8_t>(frames >> (8 * i)));
-    f.insert(f.end(), frames, 200);
-    const uint32_t riff = static_cast<uint32_t>(f.size() - 8);
-    for (int i = 0; i < 4; ++i) f[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
-    FILE* out = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(f.data(), 1, f.size(), out);
-    std::fclose(out);
-}
-
 class TransitionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         HeadlessReset();
         ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
         ASSERT_EQ(InitSound(), 1);
-        std::string pattern = (fs::temp_directory_path() / "bix_wipe_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        WriteTinyWav((dir_ / "tone.wav").string(), 4410);  // 100 ms
+        dir_ = testutil::MakeTempDir("bix_wipe_");
+        ASSERT_FALSE(dir_.empty());
+        ASSERT_EQ(testutil::WriteTestWav((dir_ / "tone.wav").string(), 4410, 44100), 1);  // 100 ms
         savedLevel_ = gLevel;
         savedLives_ = gLives;
         savedScore_ = gScore;
@@ -81,8 +69,7 @@ protected:
         gLevel = savedLevel_;
         gLives = savedLives_;
         gScore = savedScore_;
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
     int32_t LoadTone() { return LoadWav((dir_ / "tone.wav").string().c_str(), 0); }
 

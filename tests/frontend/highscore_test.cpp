@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/bitmap.h"
 #include "engine/bob.h"
 #include "engine/display.h"
@@ -56,9 +57,8 @@ class HighScoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         buildDir_ = fs::current_path();
-        char pattern[] = "/tmp/bix_scores_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testutil::MakeTempDir("bix_scores_");
+        ASSERT_FALSE(dir_.empty());
         std::snprintf(gStartDir, sizeof gStartDir, "%s", dir_.c_str());
 
         HeadlessReset();
@@ -93,8 +93,7 @@ protected:
         gScore = savedScore_;
         gStartDir[0] = 0;
         fs::current_path(buildDir_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
 
     fs::path File() const { return dir_ / "HighScore.dat"; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "engine/bitmap.h"
 #include "engine/bob.h"
 #include "engine/display.h"
@@ -96,9 +97,8 @@ protected:
         buildDir_ = fs::current_path();
         if (!fs::is_directory("Bitmaps") || !fs::is_directory("Sounds") || !fs::is_directory("Levels"))
             GTEST_SKIP() << "the game data has not been generated in " << buildDir_;
-        char pattern[] = "/tmp/bix_menu_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testutil::MakeTempDir("bix_menu_");
+        ASSERT_FALSE(dir_.empty());
         for (const char* folder : {"Bitmaps", "Sounds", "Levels"})
             fs::create_directory_symlink(buildDir_ / folder, dir_ / folder);
         fs::current_path(dir_);
@@ -111,10 +111,7 @@ protected:
     }
     void TearDown() override {
         fs::current_path(buildDir_);
-        if (!dir_.empty()) {
-            std::error_code ec;
-            fs::remove_all(dir_, ec);
-        }
+        testutil::RemoveTempDir(dir_);
     }
     fs::path buildDir_, dir_;
 };

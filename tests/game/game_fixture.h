@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
+
 namespace game_test {
 
 namespace fs = std::filesystem;
@@ -137,20 +139,17 @@ struct RunResult {
 class GameRun : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const fs::path& d : temps_) {
-            std::error_code ec;
-            fs::remove_all(d, ec);
-        }
+        for (const fs::path& d : temps_) testutil::RemoveTempDir(d);
     }
 
     fs::path TempDir(const char* what) {
-        std::string pattern = (fs::temp_directory_path() / (std::string("bix_") + what + "_XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) {
+        const fs::path dir = testutil::MakeTempDir(std::string("bix_") + what + "_");
+        if (dir.empty()) {
             ADD_FAILURE() << "no temporary folder";
             return {};
         }
-        temps_.push_back(pattern);
-        return pattern;
+        temps_.push_back(dir);
+        return dir;
     }
 
     // A copy of the game data made of links, without the files named in

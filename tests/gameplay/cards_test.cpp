@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "common/temp_dir.h"
+#include "common/wav_file.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/input.h"
@@ -21,33 +23,6 @@
 #include "state/globals.h"
 
 namespace {
-
-// A tiny 8-bit mono WAV of `samples` frames.
-void WriteTinyWav(const std::string& path, int32_t samples) {
-    std::vector<uint8_t> f;
-    auto le32 = [&f](uint32_t x) {
-        for (int i = 0; i < 4; ++i) f.push_back(static_cast<uint8_t>(x >> (8 * i)));
-    };
-    auto le16 = [&f](uint32_t x) {
-        f.push_back(static_cast<uint8_t>(x));
-        f.push_back(static_cast<uint8_t>(x >> 8));
-    };
-    f.insert(f.end(), {'R', 'I', 'F', 'F'});
-    le32(36 + static_cast<uint32_t>(samples));
-    f.insert(f.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    le32(16);
-    le16(1);
-    le16(1);
-    le32(11025);
-    le32(11025);
-    le16(1);
-    le16(8);
-    f.insert(f.end(), {'d', 'a', 't', 'a'});
-    le32(static_cast<uint32_t>(samples));
-    f.insert(f.end(), static_cast<size_t>(samples), 200);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
-}
 
 uint16_t PixelAt(Surface* s, int32_t x, int32_t y) {
     return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch)[x];
@@ -78,14 +53,12 @@ protected:
             MakeFlatImage(&gCardImages[v], CARD_WIDTH, CARD_HEIGHT, faces_[v]);
         MakeFrameImage();
 
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bix_cards_" + std::to_string(::getpid()) + "_" +
-                std::to_string(static_cast<int>(GetParam())));
-        std::filesystem::create_directories(dir_);
+        dir_ = testutil::MakeTempDir("bix_cards_");
+        ASSERT_FALSE(dir_.empty());
         const std::string music = (dir_ / "card.wav").string();
         const std::string fx = (dir_ / "cardfx.wav").string();
-        WriteTinyWav(music, 1103);
-        WriteTinyWav(fx, 1103);
+        ASSERT_EQ(testutil::WriteTestWav(music, 1103, 11025), 1);
+        ASSERT_EQ(testutil::WriteTestWav(fx, 1103, 11025), 1);
         gSndCard = LoadWav(music.c_str(), 0);
         gSndCardFX = LoadWav(fx.c_str(), 0);
         ASSERT_GE(gSndCard, 0);
@@ -100,8 +73,7 @@ protected:
         gSndCard = gSndCardFX = -1;
         CloseDisplay();
         HeadlessReset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
 
     static void MakeFlatImage(BitmapImage* im, int32_t w, int32_t h, uint16_t colour) {

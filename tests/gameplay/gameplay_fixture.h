@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include "common/temp_dir.h"
+#include "common/wav_file.h"
 #include "engine/bob.h"
 #include "engine/display.h"
 #include "engine/input.h"
@@ -36,33 +38,6 @@ constexpr uint16_t kOldTileColour = 0xF800;
 // Sample frames at 11025 Hz of each fixture sound.
 constexpr int32_t kShortSound = 1103;   // 100 ms
 constexpr int32_t kUnlockSound = 4410;  // 400 ms
-
-inline void WriteWav(const std::string& path, int32_t samples) {
-    std::vector<uint8_t> data(static_cast<size_t>(samples), 200);
-    auto le32 = [](std::vector<uint8_t>& v, uint32_t x) {
-        for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
-    };
-    auto le16 = [](std::vector<uint8_t>& v, uint32_t x) {
-        v.push_back(static_cast<uint8_t>(x));
-        v.push_back(static_cast<uint8_t>(x >> 8));
-    };
-    std::vector<uint8_t> f;
-    f.insert(f.end(), {'R', 'I', 'F', 'F'});
-    le32(f, 36 + static_cast<uint32_t>(samples));
-    f.insert(f.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    le32(f, 16);
-    le16(f, 1);      // PCM
-    le16(f, 1);      // mono
-    le32(f, 11025);  // rate
-    le32(f, 11025);  // bytes per second
-    le16(f, 1);      // block align
-    le16(f, 8);      // bits
-    f.insert(f.end(), {'d', 'a', 't', 'a'});
-    le32(f, static_cast<uint32_t>(samples));
-    f.insert(f.end(), data.begin(), data.end());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
-}
 
 inline int32_t Playing(int32_t id) {
     int32_t s = GetSoundStatus(id);
@@ -88,10 +63,8 @@ protected:
         InitKeyboard();
         gRandomState = 12345;
 
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bix_gameplay_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        dir_ = testutil::MakeTempDir("bix_gameplay_");
+        ASSERT_FALSE(dir_.empty());
         gSndGulp = LoadSound("gulp", kShortSound);
         gSndBurp = LoadSound("burp", kShortSound);
         gSndPupEarn = LoadSound("pup_earn", kShortSound);
@@ -141,13 +114,12 @@ protected:
         ShutdownSound();
         CloseDisplay();
         HeadlessReset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
 
     int32_t LoadSound(const char* name, int32_t samples) {
         std::string path = (dir_ / (std::string(name) + ".wav")).string();
-        WriteWav(path, samples);
+        testutil::WriteTestWav(path, static_cast<uint32_t>(samples), 11025);
         int32_t id = LoadWav(path.c_str(), 0);
         EXPECT_GE(id, 0) << name;
         return id;

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "engine/display.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/screenshot.h"
@@ -46,11 +47,8 @@ protected:
         HeadlessReset();
         HeadlessSetPixelFormat(GetParam());
         ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bix_shot_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = testutil::MakeTempDir("bix_shot_");
+        ASSERT_FALSE(dir_.empty());
         char cwd[4096];
         ASSERT_EQ(PlatGetCurrentDir(cwd, sizeof cwd), 1);
         oldDir_ = cwd;
@@ -61,8 +59,7 @@ protected:
         PlatSetCurrentDir(oldDir_.c_str());
         CloseDisplay();
         HeadlessReset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
 
     static std::vector<uint8_t> Read(const std::string& name) {

@@ -1,3 +1,4 @@
+#include "common/temp_dir.h"
 #include "levels/levels.h"
 
 #include <gtest/gtest.h>
@@ -58,9 +59,8 @@ class LevelFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         oldDir_ = fs::current_path();
-        char name[] = "levels_test_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = oldDir_ / name;
+        dir_ = testutil::MakeTempDir("levels_test_", oldDir_);
+        ASSERT_FALSE(dir_.empty());
         fs::current_path(dir_);
         fs::create_directory("Levels");
         savedLevel_ = gLevel;
@@ -70,7 +70,7 @@ protected:
     void TearDown() override {
         gLevel = savedLevel_;
         fs::current_path(oldDir_);
-        fs::remove_all(dir_);
+        testutil::RemoveTempDir(dir_);
     }
     static LevelCell Untouched() {
         LevelCell c;

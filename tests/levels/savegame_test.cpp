@@ -1,5 +1,6 @@
 // Saved games: the bytes of the file, the picker on the way in and out,
 // refused records, and a whole save and load over the generated game data.
+#include "common/temp_dir.h"
 #include "levels/savegame.h"
 #include "gameplay/levelsetup.h"
 
@@ -54,16 +55,14 @@ class SaveFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         buildDir_ = fs::current_path();
-        char pattern[] = "/tmp/bix_save_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = testutil::MakeTempDir("bix_save_");
+        ASSERT_FALSE(dir_.empty());
         HeadlessReset();
         HeadlessEchoMessages(0);
     }
     void TearDown() override {
         fs::current_path(buildDir_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        testutil::RemoveTempDir(dir_);
     }
     fs::path buildDir_, dir_;
 };

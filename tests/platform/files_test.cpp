@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;
@@ -23,16 +24,14 @@ protected:
         char buf[PATH_MAX];
         ASSERT_EQ(PlatGetCurrentDir(buf, sizeof buf), 1);
         oldDir = buf;
-        dir = fs::temp_directory_path() /
-              (std::string("bix-files-") + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = testutil::MakeTempDir("bix-files-");
+        ASSERT_FALSE(dir.empty());
         fs::create_directories(dir / "Bitmaps");
         ASSERT_EQ(PlatSetCurrentDir(dir.c_str()), 1);
     }
     void TearDown() override {
         PlatSetCurrentDir(oldDir.c_str());
-        fs::remove_all(dir);
+        testutil::RemoveTempDir(dir);
     }
     static std::string Slurp(const fs::path& p) {
         std::ifstream f(p, std::ios::binary);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -467,12 +468,11 @@ protected:
     void SetUp() override {
         Headless::SetUp();
         // A folder of its own, so runs side by side never share it.
-        std::string pattern = (std::filesystem::temp_directory_path() / "bix-headless-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = testutil::MakeTempDir("bix-headless-");
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
+        testutil::RemoveTempDir(dir);
         Headless::TearDown();
     }
     std::vector<uint8_t> Read(const std::filesystem::path& p) {

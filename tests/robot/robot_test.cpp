@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "platform/platform.h"
 #include "tools/robot/planner.h"
 
@@ -72,18 +73,15 @@ protected:
             FAIL() << "run from the build folder with the data, the robot and the runner built";
     }
     void TearDown() override {
-        for (const fs::path& d : dirs_) {
-            std::error_code ec;
-            fs::remove_all(d, ec);
-        }
+        for (const fs::path& d : dirs_) testutil::RemoveTempDir(d);
     }
 
     // An empty folder for the game's own files (high scores, saved games).
     fs::path NewFolder() {
-        char pattern[] = "/tmp/bix_robot_XXXXXX";
-        if (!mkdtemp(pattern)) return {};
-        dirs_.push_back(pattern);
-        return pattern;
+        const fs::path dir = testutil::MakeTempDir("bix_robot_");
+        if (dir.empty()) return {};
+        dirs_.push_back(dir);
+        return dir;
     }
 
     Outcome Exec(const fs::path& dir, const std::string& command) {

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/launch.h"
@@ -73,17 +74,14 @@ protected:
             else
                 unsetenv(kVars[i]);
         }
-        for (const fs::path& dir : temps_) {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
+        for (const fs::path& dir : temps_) testutil::RemoveTempDir(dir);
     }
 
     fs::path MakeTemp(const char* what) {
-        std::string pattern = (fs::temp_directory_path() / (std::string("bix-") + what + "-XXXXXX")).string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        temps_.push_back(pattern);
-        return pattern;
+        const fs::path dir = testutil::MakeTempDir(std::string("bix-") + what + "-");
+        EXPECT_FALSE(dir.empty());
+        temps_.push_back(dir);
+        return dir;
     }
 
     // Runs the program with these arguments, its binary in exeDir (null:

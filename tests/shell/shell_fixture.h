@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "common/temp_dir.h"
 #include "engine/bob.h"
 #include "engine/waits.h"
 #include "gameplay/levelsetup.h"
@@ -66,18 +67,14 @@ protected:
         ShutDownGame();
         PlatShutdown();
         fs::current_path(startDir_);
-        for (const fs::path& dir : tempDirs_) {
-            std::error_code ec;
-            fs::remove_all(dir, ec);
-        }
+        for (const fs::path& dir : tempDirs_) testutil::RemoveTempDir(dir);
     }
 
     // A folder of links to the real data, without the files named in
     // `missing` (given as "Sounds/garage.wav"); the test runs inside it.
     void EnterDataCopy(const std::set<std::string>& missing) {
-        char pattern[] = "/tmp/bix_shell_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const fs::path dir = pattern;
+        const fs::path dir = testutil::MakeTempDir("bix_shell_");
+        ASSERT_FALSE(dir.empty());
         tempDirs_.push_back(dir);
         for (const char* folder : {"Bitmaps", "Sounds", "Levels"}) {
             fs::create_directory(dir / folder);

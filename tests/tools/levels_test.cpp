@@ -404,3 +404,54 @@ INSTANTIATE_TEST_SUITE_P(
         BadMaze{"UnknownCharacter", [](auto* c, auto*) { (*c)[3][3] = '?'; }},
         BadMaze{"ShortRow", [](auto* c, auto*) { (*c)[3].pop_back(); }}),
     [](const ::testing::TestParamInfo<BadMaze>& info) { return std::string(info.param.what); });
+
+// Every level shows at least three wall pictures and four alternative wall
+// textures; the compiler refuses one that falls short and says which.
+struct Decoration {
+    int pictures, alternatives;
+    int accepted;
+    const char* reason;  // part of the refusal
+};
+
+class MazeDecoration : public ::testing::TestWithParam<Decoration> {};
+
+TEST_P(MazeDecoration, NeedsThreePicturesAndFourAlternativeTextures) {
+    const Decoration& d = GetParam();
+    std::vector<std::string> views = GoodViews();
+    // Pictures along the top wall, alternatives along the bottom one (both
+    // face the open row beside them).  Only unlettered pictures: the top
+    // wall is seen looking up, where lettering would read backwards.
+    for (int k = 0; k < d.pictures; k++) views[0][2 + k] = "123457"[k];
+    for (int k = 0; k < d.alternatives; k++) views[14][2 + k] = "NSEWNSEW"[k];
+    Maze m;
+    std::string error;
+    ASSERT_EQ(ParseMaze(Text(GoodCells(), views), &m, &error), 1) << error;
+    EXPECT_EQ(CheckDecoration(m, &error), d.accepted);
+    if (!d.accepted) {
+        EXPECT_NE(error.find(d.reason), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, MazeDecoration,
+                         ::testing::Values(Decoration{0, 0, 0, "wall pictures"}, Decoration{2, 4, 0, "only 2 wall pictures"},
+                                           Decoration{3, 3, 0, "only 3 alternative"}, Decoration{3, 4, 1, ""},
+                                           Decoration{6, 8, 1, ""}));
+
+// Two levels with the same cells are one maze twice, whatever their views;
+// only the levels before the one being compiled are looked at.
+TEST(MazeCompiler, FindsAMazeThatRepeatsAnEarlierLevel) {
+    std::vector<std::string> other = GoodCells();
+    other[3][3] = '#';
+    std::vector<std::string> views = GoodViews();
+    std::vector<Maze> mazes(3);
+    std::string error;
+    ASSERT_EQ(ParseMaze(Text(GoodCells(), GoodViews()), &mazes[0], &error), 1) << error;
+    ASSERT_EQ(ParseMaze(Text(other, GoodViews()), &mazes[1], &error), 1) << error;
+    views[0][2] = '1';
+    ASSERT_EQ(ParseMaze(Text(GoodCells(), views), &mazes[2], &error), 1) << error;
+
+    EXPECT_EQ(SameMazeAs(mazes, 2, mazes[2]), 1);
+    EXPECT_EQ(SameMazeAs(mazes, 1, mazes[1]), 0);
+    EXPECT_EQ(SameMazeAs(mazes, 0, mazes[0]), 0);
+    EXPECT_EQ(SameMazeAs(mazes, 3, mazes[1]), 2);
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "view_fixture.h"
 
 namespace {
@@ -176,21 +177,12 @@ class WorldTexturesTest : public viewtest::ViewTest {};
 
 TEST_F(WorldTexturesTest, AMissingFloorLeavesOnlyTheWallSwitched) {
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "bix_view3d_world_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
-    fs::create_directories(dir / "Bitmaps");
-    const fs::path old = fs::current_path();
-    fs::current_path(dir);
     // Back to the build folder however the test ends.
-    struct Back {
-        fs::path to, made;
-        ~Back() {
-            std::error_code ec;
-            fs::current_path(to, ec);
-            fs::remove_all(made, ec);
-        }
-    } back{old, dir};
+    const testutil::ScopedTempDir temp("bix_view3d_world_");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path dir = temp.path;
+    fs::create_directories(dir / "Bitmaps");
+    fs::current_path(dir);
     const char* names[] = {"Wall", "Corner", "Ceiling", "North", "South", "East", "West"};
     for (const char* n : names) WriteBmp(std::string("Bitmaps/") + n + "4.bmp", 256, 256, 255, 0, 0);
     WriteBmp("Bitmaps/Floor4.bmp", 128, 128, 0, 0, 255);

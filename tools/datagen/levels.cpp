@@ -1,7 +1,6 @@
 // The 30 mazes: data/levels/lvlNN.txt compiled to Levels/Lvl%d.flr and
 // Levels/Lvl%d.3DD, and a contact sheet of their maps.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,15 +45,14 @@ int CompileMazes(const std::string& dataDir, std::vector<Maze>* mazes) {
             std::fprintf(stderr, "datagen: cannot read %s\n", path.c_str());
             return 0;
         }
-        if (!ParseMaze(text, &(*mazes)[n - 1], &error)) {
+        if (!ParseMaze(text, &(*mazes)[n - 1], &error) || !CheckDecoration((*mazes)[n - 1], &error)) {
             std::fprintf(stderr, "datagen: %s: %s\n", path.c_str(), error.c_str());
             return 0;
         }
-        for (int m = 1; m < n; m++)
-            if (!std::memcmp((*mazes)[m - 1].type, (*mazes)[n - 1].type, sizeof(Maze::type))) {
-                std::fprintf(stderr, "datagen: %s: the same maze as level %d\n", path.c_str(), m);
-                return 0;
-            }
+        if (const int twin = SameMazeAs(*mazes, n - 1, (*mazes)[n - 1])) {
+            std::fprintf(stderr, "datagen: %s: the same maze as level %d\n", path.c_str(), twin);
+            return 0;
+        }
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "maze.h"
 
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -301,6 +302,27 @@ int CheckMaze(const Maze& maze, std::string* error) {
                                    " needs a tunnel sign within two cells of " + CellName(beside));
     if (!codeNear(MAZE_GATE, 2, 5)) return Fail(error, "the gate needs an exit sign within two cells of it");
     return 1;
+}
+
+int CheckDecoration(const Maze& maze, std::string* error) {
+    int pictures = 0, alternatives = 0;
+    for (int i = 0; i < MAZE_CELLS; i++) {
+        if (maze.view[i] >= 7 && maze.view[i] <= 13) pictures++;
+        if (maze.view[i] >= 1 && maze.view[i] <= 4) alternatives++;
+    }
+    if (pictures < MAZE_MIN_PICTURES)
+        return Fail(error, "only " + std::to_string(pictures) + " wall pictures (at least " +
+                               std::to_string(MAZE_MIN_PICTURES) + ", views 1..7)");
+    if (alternatives < MAZE_MIN_ALTERNATIVES)
+        return Fail(error, "only " + std::to_string(alternatives) + " alternative wall textures (at least " +
+                               std::to_string(MAZE_MIN_ALTERNATIVES) + ", views N S E W)");
+    return 1;
+}
+
+int SameMazeAs(const std::vector<Maze>& mazes, int count, const Maze& maze) {
+    for (int m = 0; m < count && m < static_cast<int>(mazes.size()); m++)
+        if (!std::memcmp(mazes[m].type, maze.type, sizeof(Maze::type))) return m + 1;
+    return 0;
 }
 
 std::vector<uint8_t> EncodeFloorFile(const Maze& maze) {

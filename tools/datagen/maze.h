@@ -11,6 +11,8 @@ enum : int {
     MAZE_COLUMNS = 20,
     MAZE_CELLS = 300,
     MAZE_MIN_PELLETS = 111,
+    MAZE_MIN_PICTURES = 3,      // wall pictures (view codes 7..13) in every level
+    MAZE_MIN_ALTERNATIVES = 4,  // alternative wall textures (view codes 1..4) in every level
     MAZE_HOME = 89,
     MAZE_GATE = 109,
     MAZE_LEFT_MOUTH = 140,
@@ -83,6 +85,15 @@ int ParseMaze(const std::string& text, Maze* maze, std::string* error);
 
 // Checks the rules every level must keep.  Returns 1, or 0 with the reason.
 int CheckMaze(const Maze& maze, std::string* error);
+
+// Checks that a level is decorated: at least MAZE_MIN_PICTURES wall pictures
+// and MAZE_MIN_ALTERNATIVES alternative wall textures.  Returns 1, or 0 with
+// the reason.
+int CheckDecoration(const Maze& maze, std::string* error);
+
+// The level (1-based) among mazes[0..count-1] whose cells are the same as
+// maze's, or 0 when there is none: no two levels may share a maze.
+int SameMazeAs(const std::vector<Maze>& mazes, int count, const Maze& maze);
 
 // The cells the player can reach from the start cell 159: sideways steps
 // into floor, pellets and the tunnel mouths, vertical ones only into floor

@@ -22,6 +22,7 @@
 // Back to the start: clock 0, no script, no messages, no frames, no audio.
 // The pixel format of the next PlatOpenScreen is 5-6-5 unless set.
 void HeadlessReset();
+// The pixel format the next PlatOpenScreen reports.
 void HeadlessSetPixelFormat(PlatPixelFormat format);
 
 // Advances the virtual clock by ms (mixing audio, applying due script events).
@@ -35,12 +36,14 @@ void HeadlessScriptKey(uint32_t atMs, int32_t dik, int32_t down);
 void HeadlessScriptTap(uint32_t atMs, int32_t dik, uint32_t holdMs);
 // Joystick attached at atMs with this state (x, y in -256..256, button 0).
 void HeadlessScriptJoystick(uint32_t atMs, int32_t x, int32_t y, int32_t button0);
+// The joystick unplugged at atMs.
 void HeadlessScriptJoystickUnplug(uint32_t atMs);
 // Typed text delivered at atMs.
 void HeadlessScriptText(uint32_t atMs, const char* utf8);
 // A window message delivered at atMs.
 void HeadlessScriptMessage(uint32_t atMs, PlatMessageType type, int32_t param);
 
+// A function the script calls at its time (HeadlessScriptCall).
 typedef void (*HeadlessHook)(void* user);
 // fn(user) is called when the clock reaches atMs, in time order with the
 // other script entries (for a picture of the screen at that time, or to
@@ -53,6 +56,7 @@ void HeadlessSetPresentHook(HeadlessHook fn, void* user);
 
 // Sets the key state at once (for unit tests that drive one read).
 void HeadlessSetKey(int32_t dik, int32_t down);
+// Releases every key at once.
 void HeadlessClearKeys();
 
 // Closed-loop driving (the robot): hook(user) runs at the start of every
@@ -69,7 +73,7 @@ const std::vector<std::string>& HeadlessMessages();
 void HeadlessClearMessages();
 void HeadlessEchoMessages(int32_t echo);
 
-// Frames presented so far, and the last one.
+// Frames presented since the reset.
 int32_t HeadlessFrameCount();
 // FNV-1a hash of the last presented frame's pixels (width x height, packed).
 uint64_t HeadlessFrameHash();
@@ -80,14 +84,16 @@ int32_t HeadlessWriteFrameBmp(const char* path);
 
 // Audio mixed so far (interleaved stereo at PLAT_AUDIO_RATE).
 const std::vector<int16_t>& HeadlessAudio();
+// Forgets the audio mixed so far.
 void HeadlessClearAudio();
 // Keeps the mix (1, default) or drops it as it is made (0), for long runs.
 void HeadlessKeepAudio(int32_t keep);
+// Writes the mix kept so far as a 16-bit stereo WAV file.  Returns 1 or 0.
 int32_t HeadlessWriteAudioWav(const char* path);
 
 // Whether the audio output opens (1, default) or fails (0).
 void HeadlessSetAudioAvailable(int32_t available);
-// The cursor state last asked for, and fullscreen toggles seen.
+// The cursor state last asked for (PlatShowCursor).
 int32_t HeadlessCursorShown();
 // Fullscreen toggles asked for since the reset.
 int32_t HeadlessFullscreenToggles();
