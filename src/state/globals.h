@@ -28,6 +28,11 @@ extern int32_t gAppInactive;
 extern int32_t gLevel;
 extern int32_t gLives;
 extern int32_t gScore;
+// The most lives a game ever gives.
+enum : int32_t { MAX_LIVES = 6 };
+// Adds points to gScore; the score stops at the int32 maximum instead of
+// wrapping.
+void AddScore(int32_t points);
 extern int32_t gBlasts;
 extern int32_t gLevelBase;
 extern int32_t gPlayerCell;
