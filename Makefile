@@ -8,7 +8,7 @@ CMAKE_FLAGS += -DBIX_WERROR=ON
 endif
 
 PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenchmark-dev \
-           libfreetype-dev fonts-dejavu-core
+           libfreetype-dev fonts-dejavu-core clang libclang-rt-14-dev
 
 .PHONY: all deps build play test test-asan bench sheet fuzz clean
 
