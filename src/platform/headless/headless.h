@@ -50,6 +50,10 @@ const std::vector<std::string>& HeadlessMessages();
 void HeadlessClearMessages();
 void HeadlessEchoMessages(int32_t echo);
 
+// A function called after every presented frame (null for none), so a test
+// can act at a chosen moment of a whole run.
+void HeadlessOnFrame(void (*onFrame)(void* user), void* user);
+
 // Frames presented so far, and the last one.
 int32_t HeadlessFrameCount();
 // FNV-1a hash of the last presented frame's pixels (width x height, packed).

@@ -242,6 +242,11 @@ void PlatCloseScreen() {
     g.screenOpen = 0;
 }
 
+namespace {
+void (*gOnFrame)(void*) = nullptr;
+void* gOnFrameUser = nullptr;
+}  // namespace
+
 void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     ApplyDue();
     if (g.screenOpen && pixels) {
@@ -262,6 +267,12 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     uint64_t k = g.now * kRefreshRate / 1000 + 1;
     uint64_t target = (k * 1000 + kRefreshRate - 1) / kRefreshRate;
     AdvanceTo(target);
+    if (gOnFrame) gOnFrame(gOnFrameUser);
+}
+
+void HeadlessOnFrame(void (*onFrame)(void* user), void* user) {
+    gOnFrame = onFrame;
+    gOnFrameUser = user;
 }
 
 void PlatShowCursor(int32_t show) {
@@ -395,6 +406,8 @@ void PlatUnlockAudio() {}
 
 void HeadlessReset() {
     g = HeadlessState();
+    gOnFrame = nullptr;
+    gOnFrameUser = nullptr;
 }
 
 void HeadlessSetPixelFormat(PlatPixelFormat format) {
