@@ -53,6 +53,9 @@ void HeadlessEchoMessages(int32_t echo);
 // A function called after every presented frame (null for none), so a test
 // can act at a chosen moment of a whole run.
 void HeadlessOnFrame(void (*onFrame)(void* user), void* user);
+// The same before every keyboard read, for loops that read keys without
+// presenting frames (the file picker between two changes).
+void HeadlessOnKeyboardRead(void (*onRead)(void* user), void* user);
 
 // Frames presented so far, and the last one.
 int32_t HeadlessFrameCount();

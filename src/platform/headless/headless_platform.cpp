@@ -245,6 +245,8 @@ void PlatCloseScreen() {
 namespace {
 void (*gOnFrame)(void*) = nullptr;
 void* gOnFrameUser = nullptr;
+void (*gOnKeyboardRead)(void*) = nullptr;
+void* gOnKeyboardReadUser = nullptr;
 }  // namespace
 
 void PlatPresent(const uint16_t* pixels, int32_t pitch) {
@@ -273,6 +275,11 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
 void HeadlessOnFrame(void (*onFrame)(void* user), void* user) {
     gOnFrame = onFrame;
     gOnFrameUser = user;
+}
+
+void HeadlessOnKeyboardRead(void (*onRead)(void* user), void* user) {
+    gOnKeyboardRead = onRead;
+    gOnKeyboardReadUser = user;
 }
 
 void PlatShowCursor(int32_t show) {
@@ -324,6 +331,7 @@ int32_t PlatQuitRequested() {
 // Keyboard and text
 
 int32_t PlatReadKeyboard(uint8_t keys[256]) {
+    if (gOnKeyboardRead) gOnKeyboardRead(gOnKeyboardReadUser);
     ApplyDue();
     if (keys)
         std::memcpy(keys, g.keys, 256);
@@ -408,6 +416,8 @@ void HeadlessReset() {
     g = HeadlessState();
     gOnFrame = nullptr;
     gOnFrameUser = nullptr;
+    gOnKeyboardRead = nullptr;
+    gOnKeyboardReadUser = nullptr;
 }
 
 void HeadlessSetPixelFormat(PlatPixelFormat format) {
