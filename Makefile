@@ -13,7 +13,7 @@ PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenc
 SOAK_PASSES ?= 20000
 SOAK_SEED   ?= 1
 
-.PHONY: all deps build play test test-asan bench sheet fuzz soak clean
+.PHONY: all deps build play test test-asan bench sheet fuzz robot soak clean
 
 all: build
 
@@ -40,6 +40,19 @@ bench: deps build
 
 sheet: build
 	cd $(BUILD) && ./tools/datagen/datagen --data $(CURDIR)/data --sheet sheets
+
+# The robot plays the whole game: the test of all 30 levels (skipped by
+# `make test`), then a run into build/robot/ that the runner replays; both
+# must end the same.
+ROBOT_DIR = $(abspath $(BUILD))/robot
+robot: build
+	cd $(BUILD) && BIX_ROBOT_FULL=1 ./test_robot --gtest_filter='RobotGame.AllThirtyLevels*'
+	rm -rf $(ROBOT_DIR) && mkdir -p $(ROBOT_DIR)/replay
+	cd $(ROBOT_DIR) && ../bixtalmor-robot --script robot.txt > robot.out
+	cat $(ROBOT_DIR)/robot.out
+	cd $(ROBOT_DIR)/replay && ../../bixtalmor-headless --script ../robot.txt > replay.out
+	grep -v '^robot:' $(ROBOT_DIR)/robot.out | diff - $(ROBOT_DIR)/replay/replay.out
+	@echo "bixtalmor-headless replays the robot's game with the same end."
 
 fuzz: deps
 	./tools/run-fuzz.sh

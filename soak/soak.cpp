@@ -146,8 +146,8 @@ int main(int argc, char** argv) {
     HeadlessReset();
     HeadlessKeepAudio(0);
     HeadlessEchoMessages(0);
-    HeadlessOnFrame(OnFrame, nullptr);
-    HeadlessOnKeyboardRead(OnFrame, nullptr);
+    HeadlessSetPresentHook(OnFrame, nullptr);
+    HeadlessSetKeyboardHook(OnFrame, nullptr);
     if (!PlatInit()) return 2;
     PlatGetCurrentDir(gStartDir, static_cast<int32_t>(sizeof gStartDir));
     if (!InitGame()) {
@@ -226,8 +226,8 @@ int main(int argc, char** argv) {
     }
     if (status == 0 && heapWarm == 0) std::printf("soak: no game finished; the heap was not compared\n");
 
-    HeadlessOnFrame(nullptr, nullptr);
-    HeadlessOnKeyboardRead(nullptr, nullptr);
+    HeadlessSetPresentHook(nullptr, nullptr);
+    HeadlessSetKeyboardHook(nullptr, nullptr);
     ShutDownGame();
     PlatShutdown();
     fs::current_path(data);

@@ -203,3 +203,29 @@ void PlatSetMemoryFile(const char* name, const void* data, size_t size);
 // The current directory (as the game's start directory) and changing it.
 int32_t PlatGetCurrentDir(char* out, int32_t size);
 int32_t PlatSetCurrentDir(const char* dir);
+
+// The folder that holds the game's data.  Once set, names that begin with
+// one of the data folders ("Bitmaps\", "Sounds\", "Levels\", or the same
+// with a forward slash) are opened under dir; every other name (saved
+// games, the high-score file, screenshots) stays relative to the current
+// directory.  A relative dir is taken from the current directory at the call.
+// Null or "" opens data relative to the current directory again.
+void PlatSetDataDir(const char* dir);
+
+// 1 when path names a folder.
+int32_t PlatIsDirectory(const char* path);
+// Creates the folder path (its parent must exist); 1 when it is a folder
+// afterwards, also when it was one already.
+int32_t PlatMakeDir(const char* path);
+// The folder of the running program's own binary into out (size bytes);
+// 1, or 0 when it cannot be found or does not fit.
+int32_t PlatProgramDir(char* out, int32_t size);
+
+// ---------------------------------------------------------------------------
+// Key names: the DIK codes above by their names without the prefix
+// ("RETURN", "F1", "A", "LCONTROL").
+
+// The DIK code of a name (letters in either case), or 0 when there is none.
+int32_t PlatKeyByName(const char* name);
+// The name of a DIK code, or null when the code has none.
+const char* PlatKeyName(int32_t dik);

@@ -1,5 +1,5 @@
 // The part of the platform layer both backends share: files by the game's
-// own names and the current directory.
+// own names, the data folder and the current directory.
 #include "platform/platform.h"
 
 #include <cerrno>
@@ -30,6 +30,9 @@ std::string gMemoryName;
 const void* gMemoryData = nullptr;
 size_t gMemorySize = 0;
 
+// Where names of the data folders are opened; empty: the current directory.
+std::string gDataDir;
+
 // The game's names use the backslash as folder separator.
 std::string HostName(const char* name) {
     std::string s(name);
@@ -37,6 +40,14 @@ std::string HostName(const char* name) {
         if (c == '\\')
             c = '/';
     return s;
+}
+
+// 1 when a host name begins with one of the data folders.
+int32_t IsDataName(const std::string& host) {
+    for (const char* folder : {"Bitmaps/", "Sounds/", "Levels/"})
+        if (host.compare(0, std::strlen(folder), folder) == 0)
+            return 1;
+    return 0;
 }
 
 int32_t WriteAll(int fd, const uint8_t* p, size_t size) {
@@ -117,13 +128,15 @@ void SyncFolderOf(const std::string& path) {
 FILE* PlatOpenFile(const char* name, const char* mode) {
     if (!name || !mode)
         return nullptr;
-    const std::string host = HostName(name);
+    std::string host = HostName(name);
     if (gMemoryData && host == gMemoryName && mode[0] == 'r' && !std::strchr(mode, '+')) {
         // fmemopen takes a buffer it may write to; a read-only stream never does.
         if (gMemorySize == 0)
             return std::fopen("/dev/null", "rb");
         return fmemopen(const_cast<void*>(gMemoryData), gMemorySize, "rb");
     }
+    if (!gDataDir.empty() && IsDataName(host))
+        host = gDataDir + "/" + host;
     return std::fopen(host.c_str(), mode);
 }
 
@@ -209,4 +222,48 @@ int32_t PlatSetCurrentDir(const char* dir) {
     if (!dir)
         return 0;
     return chdir(dir) == 0 ? 1 : 0;
+}
+
+void PlatSetDataDir(const char* dir) {
+    gDataDir = dir ? dir : "";
+    // A relative folder is taken from where the program is now, so that a
+    // later change of the current directory leaves the data where it was.
+    char cwd[PATH_MAX];
+    if (!gDataDir.empty() && gDataDir[0] != '/' && getcwd(cwd, sizeof cwd))
+        gDataDir = std::string(cwd) + "/" + gDataDir;
+    while (gDataDir.size() > 1 && gDataDir.back() == '/')
+        gDataDir.pop_back();
+}
+
+int32_t PlatIsDirectory(const char* path) {
+    struct stat st;
+    return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+int32_t PlatMakeDir(const char* path) {
+    if (!path || !*path)
+        return 0;
+    if (mkdir(path, 0777) != 0 && errno != EEXIST)
+        return 0;
+    return PlatIsDirectory(path);
+}
+
+int32_t PlatProgramDir(char* out, int32_t size) {
+    if (!out || size <= 0)
+        return 0;
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return 0;
+    exe[n] = 0;
+    char* slash = std::strrchr(exe, '/');
+    if (!slash)
+        return 0;
+    if (slash == exe)
+        ++slash;  // the root folder keeps its slash
+    *slash = 0;
+    if (std::strlen(exe) + 1 > static_cast<size_t>(size))
+        return 0;
+    std::strcpy(out, exe);
+    return 1;
 }

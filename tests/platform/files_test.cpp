@@ -264,4 +264,87 @@ TEST_F(PlatformFiles, CurrentDirRoundTrip) {
     EXPECT_EQ(PlatGetCurrentDir(tiny, sizeof tiny), 0);
 }
 
+// With a data folder set, names of the three data folders are read from it
+// and every other name (the player's files) stays in the current directory.
+TEST_F(PlatformFiles, DataFolderServesOnlyTheDataNames) {
+    const fs::path data = dir / "data";
+    for (const char* folder : {"Bitmaps", "Sounds", "Levels"}) {
+        fs::create_directories(data / folder);
+        Put(data / folder / "x.dat", std::string("data ") + folder);
+    }
+    Put(dir / "Bitmaps" / "x.dat", "cwd Bitmaps");
+    Put(dir / "HighScore.dat", "cwd score");
+    Put(dir / "Bitmapsx.dat", "cwd lookalike");
+
+    struct Case {
+        const char* name;
+        const char* expect;  // null: the file must not open
+    };
+    const Case cases[] = {
+        {"Bitmaps\\x.dat", "data Bitmaps"},
+        {"Bitmaps/x.dat", "data Bitmaps"},
+        {"Sounds\\x.dat", "data Sounds"},
+        {"Levels\\x.dat", "data Levels"},
+        {"HighScore.dat", "cwd score"},
+        {"Bitmapsx.dat", "cwd lookalike"},
+        {"bitmaps\\x.dat", nullptr},  // case matters: no such folder anywhere
+    };
+    PlatSetDataDir((data.string() + "/").c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FILE* f = PlatOpenFile(c.name, "rb");
+        if (!c.expect) {
+            EXPECT_EQ(f, nullptr);
+            if (f) std::fclose(f);
+            continue;
+        }
+        ASSERT_NE(f, nullptr);
+        char buf[64] = {};
+        const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        EXPECT_EQ(std::string(buf, n), c.expect);
+    }
+    // The player's files are still written where the game runs.
+    ASSERT_EQ(PlatWriteFileAtomic("save.bix", "0123456789abcdef", 16), 1);
+    EXPECT_EQ(Slurp(dir / "save.bix"), "0123456789abcdef");
+    EXPECT_FALSE(fs::exists(data / "save.bix"));
+
+    // A relative folder stays the same folder when the current one changes.
+    PlatSetDataDir("data");
+    ASSERT_EQ(PlatSetCurrentDir("Bitmaps"), 1);
+    FILE* moved = PlatOpenFile("Sounds\\x.dat", "rb");
+    ASSERT_NE(moved, nullptr);
+    std::fclose(moved);
+    ASSERT_EQ(PlatSetCurrentDir(".."), 1);
+
+    PlatSetDataDir("");
+    FILE* f = PlatOpenFile("Bitmaps\\x.dat", "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[64] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buf, n), "cwd Bitmaps");
+}
+
+TEST_F(PlatformFiles, FoldersAreMadeAndRecognised) {
+    EXPECT_EQ(PlatIsDirectory("Bitmaps"), 1);
+    EXPECT_EQ(PlatIsDirectory("frames"), 0);
+    EXPECT_EQ(PlatMakeDir("frames"), 1);
+    EXPECT_EQ(PlatIsDirectory("frames"), 1);
+    EXPECT_EQ(PlatMakeDir("frames"), 1);  // already there
+    Put(dir / "plain", "x");
+    EXPECT_EQ(PlatIsDirectory("plain"), 0);
+    EXPECT_EQ(PlatMakeDir("plain"), 0);          // a file is in the way
+    EXPECT_EQ(PlatMakeDir("no/such/parent"), 0);
+    EXPECT_EQ(PlatMakeDir(""), 0);
+}
+
+TEST_F(PlatformFiles, ProgramFolderHoldsTheTestBinary) {
+    char out[PATH_MAX];
+    ASSERT_EQ(PlatProgramDir(out, sizeof out), 1);
+    EXPECT_EQ(fs::path(out), fs::canonical("/proc/self/exe").parent_path());
+    char tiny[2];
+    EXPECT_EQ(PlatProgramDir(tiny, sizeof tiny), 0);
+}
+
 } // namespace

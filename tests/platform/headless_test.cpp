@@ -196,6 +196,39 @@ TEST_F(Headless, SetKeyAndClearKeysActAtOnce) {
     EXPECT_EQ(keys[DIK_ESCAPE], 0);
 }
 
+// The hook presses Space on the third read: that read sees it already, and
+// the same entry given as a script from the start gives the same reads.
+void PressSpaceOnThirdRead(void* user) {
+    int32_t* reads = static_cast<int32_t*>(user);
+    if (++*reads == 3) HeadlessScriptKey(HeadlessNow(), DIK_SPACE, 1);
+}
+
+TEST_F(Headless, KeyboardHookScriptsKeysTheSameReadSees) {
+    int32_t reads = 0;
+    HeadlessSetKeyboardHook(PressSpaceOnThirdRead, &reads);
+    uint8_t keys[256];
+    std::vector<int32_t> closedLoop;
+    for (int32_t i = 0; i < 4; ++i) {
+        PlatSleep(7);
+        PlatReadKeyboard(keys);
+        closedLoop.push_back(keys[DIK_SPACE]);
+    }
+    EXPECT_EQ(closedLoop, (std::vector<int32_t>{0, 0, 0x80, 0x80}));
+    const uint32_t pressedAt = 2 * 8 + 7;  // two reads of 8 ms, then a sleep
+
+    // Reset removes the hook; the recorded press replays the same.
+    HeadlessReset();
+    HeadlessScriptKey(pressedAt, DIK_SPACE, 1);
+    std::vector<int32_t> replayed;
+    for (int32_t i = 0; i < 4; ++i) {
+        PlatSleep(7);
+        PlatReadKeyboard(keys);
+        replayed.push_back(keys[DIK_SPACE]);
+    }
+    EXPECT_EQ(replayed, closedLoop);
+    EXPECT_EQ(reads, 4) << "the hook runs at every read before the reset, at none after it";
+}
+
 TEST_F(Headless, JoystickPlugStateAndUnplug) {
     PlatJoystick j;
     std::memset(&j, 0x55, sizeof j);
@@ -534,6 +567,76 @@ TEST_F(HeadlessFiles, WavHeaderAndSamples) {
     // Frame 3: left 3, right -3.
     EXPECT_EQ(Le16(b, 44 + 12), 3u);
     EXPECT_EQ(Le16(b, 44 + 14), 0xFFFDu);
+}
+
+// ---------------------------------------------------------------------------
+// Scripted calls and the present hook
+
+struct CallLog {
+    std::vector<std::string> entries;
+};
+
+CallLog gLog;
+
+void LogCall(void* user) {
+    gLog.entries.push_back(std::string(static_cast<const char*>(user)) + "@" +
+                           std::to_string(HeadlessNow()));
+}
+
+struct Stop {};
+void Throw(void*) { throw Stop{}; }
+
+TEST_F(Headless, ScriptedCallsRunAtTheirTimeInScriptOrder) {
+    gLog.entries.clear();
+    static char late[] = "late", early[] = "early", first[] = "first", second[] = "second";
+    HeadlessScriptCall(30, LogCall, late);
+    HeadlessScriptCall(10, LogCall, first);
+    HeadlessScriptCall(10, LogCall, second);
+    HeadlessScriptCall(5, LogCall, early);
+    HeadlessAdvance(9);
+    EXPECT_EQ(gLog.entries, (std::vector<std::string>{"early@5"}));
+    HeadlessAdvance(100);
+    EXPECT_EQ(gLog.entries,
+              (std::vector<std::string>{"early@5", "first@10", "second@10", "late@30"}));
+    EXPECT_EQ(HeadlessNow(), 109u);
+}
+
+// A call that throws stops the clock at its time and is not run again.
+TEST_F(Headless, AThrowingCallStopsAtItsTime) {
+    HeadlessScriptCall(40, Throw, nullptr);
+    EXPECT_THROW(PlatSleep(1000), Stop);
+    EXPECT_EQ(HeadlessNow(), 40u);
+    PlatSleep(100);
+    EXPECT_EQ(HeadlessNow(), 140u);
+}
+
+int32_t gHookFrames = 0;
+uint16_t gHookPixel = 0;
+void CountFrame(void*) {
+    ++gHookFrames;
+    gHookPixel = HeadlessLastFrame().at(0);
+}
+
+TEST_F(Headless, PresentHookSeesEveryKeptFrame) {
+    gHookFrames = 0;
+    PlatPixelFormat format;
+    ASSERT_EQ(PlatOpenScreen(4, 2, &format), 1);
+    HeadlessSetPresentHook(CountFrame, nullptr);
+    std::vector<uint16_t> pixels(8, 0);
+    for (uint16_t v : {7, 8, 9}) {
+        pixels[0] = v;
+        PlatPresent(pixels.data(), 8);
+        EXPECT_EQ(gHookPixel, v);
+    }
+    EXPECT_EQ(gHookFrames, 3);
+    HeadlessSetPresentHook(nullptr, nullptr);
+    PlatPresent(pixels.data(), 8);
+    EXPECT_EQ(gHookFrames, 3);
+    HeadlessSetPresentHook(CountFrame, nullptr);
+    HeadlessReset();  // the reset clears the hook
+    ASSERT_EQ(PlatOpenScreen(4, 2, &format), 1);
+    PlatPresent(pixels.data(), 8);
+    EXPECT_EQ(gHookFrames, 3);
 }
 
 } // namespace

@@ -248,7 +248,7 @@ protected:
         gScore = 0;
     }
     void TearDown() override {
-        HeadlessOnFrame(nullptr, nullptr);
+        HeadlessSetPresentHook(nullptr, nullptr);
         ShutDownGame();  // a failed start-up releases nothing itself
         PlatShutdown();
         fs::current_path(startDir_);
@@ -298,7 +298,7 @@ TEST_P(DamagedData, EndsAsTheGameSays) {
     Driver driver;
     driver.c = &c;
     driver.dir = dir_;
-    HeadlessOnFrame(OnFrame, &driver);
+    HeadlessSetPresentHook(OnFrame, &driver);
     // Should the game hang, a closed window ends it after five virtual minutes.
     HeadlessScriptMessage(300000, PLAT_MSG_QUIT, 0);
     EXPECT_EQ(RunGame(), c.result);

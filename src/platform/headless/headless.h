@@ -40,22 +40,34 @@ void HeadlessScriptJoystickUnplug(uint32_t atMs);
 void HeadlessScriptText(uint32_t atMs, const char* utf8);
 // A window message delivered at atMs.
 void HeadlessScriptMessage(uint32_t atMs, PlatMessageType type, int32_t param);
+
+typedef void (*HeadlessHook)(void* user);
+// fn(user) is called when the clock reaches atMs, in time order with the
+// other script entries (for a picture of the screen at that time, or to
+// stop a run).  fn may throw: the entry counts as applied.
+void HeadlessScriptCall(uint32_t atMs, HeadlessHook fn, void* user);
+// fn(user) is called after every presented frame has been kept (see
+// HeadlessLastFrame), before the clock moves to the next refresh; null
+// for none.  HeadlessReset clears it.
+void HeadlessSetPresentHook(HeadlessHook fn, void* user);
+
 // Sets the key state at once (for unit tests that drive one read).
 void HeadlessSetKey(int32_t dik, int32_t down);
 void HeadlessClearKeys();
+
+// Closed-loop driving (the robot): hook(user) runs at the start of every
+// keyboard read, before the script entries due by then are applied, so keys
+// it scripts for HeadlessNow() are seen by that very read.  Null (or
+// HeadlessReset) removes it.
+// Scripting a key for the present time is the only thing a hook should do:
+// the same entries given as a script from the start give the same run.
+void HeadlessSetKeyboardHook(void (*hook)(void* user), void* user);
 
 // Message boxes shown so far, in order.  When echo is 1 they are also
 // printed to stderr as they come.
 const std::vector<std::string>& HeadlessMessages();
 void HeadlessClearMessages();
 void HeadlessEchoMessages(int32_t echo);
-
-// A function called after every presented frame (null for none), so a test
-// can act at a chosen moment of a whole run.
-void HeadlessOnFrame(void (*onFrame)(void* user), void* user);
-// The same before every keyboard read, for loops that read keys without
-// presenting frames (the file picker between two changes).
-void HeadlessOnKeyboardRead(void (*onRead)(void* user), void* user);
 
 // Frames presented so far, and the last one.
 int32_t HeadlessFrameCount();

@@ -20,6 +20,7 @@ enum HeadlessEventKind : int32_t {
     HE_JOYSTICK_UNPLUG,
     HE_TEXT,
     HE_MESSAGE,
+    HE_CALL,
 };
 
 struct HeadlessEvent {
@@ -27,6 +28,8 @@ struct HeadlessEvent {
     HeadlessEventKind kind;
     int32_t a, b, c;       // key: dik, down; joystick: x, y, button; message: type, param
     std::string text;
+    HeadlessHook call = nullptr;   // call: the function and its argument
+    void* user = nullptr;
 };
 
 // Refresh of the virtual display: 60 a second, on a grid anchored at 0.
@@ -40,6 +43,8 @@ struct HeadlessState {
     size_t nextEvent = 0;                   // first script entry not yet applied
 
     uint8_t keys[256] = {};
+    void (*keyboardHook)(void*) = nullptr;
+    void* keyboardHookUser = nullptr;
     std::string text;
     int32_t textInput = 0;
 
@@ -57,6 +62,8 @@ struct HeadlessState {
     int32_t screenOpen = 0;
     int32_t width = 0, height = 0;
     int32_t frameCount = 0;
+    HeadlessHook presentHook = nullptr;
+    void* presentUser = nullptr;
     std::vector<uint16_t> lastFrame;
     int32_t lastFrameWidth = 0, lastFrameHeight = 0;
     PlatPixelFormat lastFrameFormat = PLAT_FORMAT_565;
@@ -126,6 +133,10 @@ void ApplyEvent(const HeadlessEvent& e) {
         g.messages.push_back(PlatMessage{e.a, e.b});
         if (e.a == PLAT_MSG_QUIT)
             g.quitRequested = 1;
+        break;
+    case HE_CALL:
+        if (e.call)
+            e.call(e.user);
         break;
     }
 }
@@ -242,13 +253,6 @@ void PlatCloseScreen() {
     g.screenOpen = 0;
 }
 
-namespace {
-void (*gOnFrame)(void*) = nullptr;
-void* gOnFrameUser = nullptr;
-void (*gOnKeyboardRead)(void*) = nullptr;
-void* gOnKeyboardReadUser = nullptr;
-}  // namespace
-
 void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     ApplyDue();
     if (g.screenOpen && pixels) {
@@ -263,23 +267,14 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         g.lastFrameHeight = g.height;
         g.lastFrameFormat = g.screenFormat;
         ++g.frameCount;
+        if (g.presentHook)
+            g.presentHook(g.presentUser);
     }
     // The next refresh strictly after now; refresh k is at k * 1000 / 60 ms,
     // reached at the first whole millisecond not before it.
     uint64_t k = g.now * kRefreshRate / 1000 + 1;
     uint64_t target = (k * 1000 + kRefreshRate - 1) / kRefreshRate;
     AdvanceTo(target);
-    if (gOnFrame) gOnFrame(gOnFrameUser);
-}
-
-void HeadlessOnFrame(void (*onFrame)(void* user), void* user) {
-    gOnFrame = onFrame;
-    gOnFrameUser = user;
-}
-
-void HeadlessOnKeyboardRead(void (*onRead)(void* user), void* user) {
-    gOnKeyboardRead = onRead;
-    gOnKeyboardReadUser = user;
 }
 
 void PlatShowCursor(int32_t show) {
@@ -331,7 +326,8 @@ int32_t PlatQuitRequested() {
 // Keyboard and text
 
 int32_t PlatReadKeyboard(uint8_t keys[256]) {
-    if (gOnKeyboardRead) gOnKeyboardRead(gOnKeyboardReadUser);
+    if (g.keyboardHook)
+        g.keyboardHook(g.keyboardHookUser);
     ApplyDue();
     if (keys)
         std::memcpy(keys, g.keys, 256);
@@ -414,10 +410,6 @@ void PlatUnlockAudio() {}
 
 void HeadlessReset() {
     g = HeadlessState();
-    gOnFrame = nullptr;
-    gOnFrameUser = nullptr;
-    gOnKeyboardRead = nullptr;
-    gOnKeyboardReadUser = nullptr;
 }
 
 void HeadlessSetPixelFormat(PlatPixelFormat format) {
@@ -457,6 +449,18 @@ void HeadlessScriptMessage(uint32_t atMs, PlatMessageType type, int32_t param) {
     AddEvent(HeadlessEvent{atMs, HE_MESSAGE, type, param, 0, {}});
 }
 
+void HeadlessScriptCall(uint32_t atMs, HeadlessHook fn, void* user) {
+    HeadlessEvent e{atMs, HE_CALL, 0, 0, 0, {}};
+    e.call = fn;
+    e.user = user;
+    AddEvent(std::move(e));
+}
+
+void HeadlessSetPresentHook(HeadlessHook fn, void* user) {
+    g.presentHook = fn;
+    g.presentUser = user;
+}
+
 void HeadlessSetKey(int32_t dik, int32_t down) {
     if (dik >= 0 && dik < 256)
         g.keys[dik] = down ? 0x80 : 0;
@@ -464,6 +468,11 @@ void HeadlessSetKey(int32_t dik, int32_t down) {
 
 void HeadlessClearKeys() {
     std::memset(g.keys, 0, sizeof g.keys);
+}
+
+void HeadlessSetKeyboardHook(void (*hook)(void* user), void* user) {
+    g.keyboardHook = hook;
+    g.keyboardHookUser = user;
 }
 
 const std::vector<std::string>& HeadlessMessages() {

@@ -1,0 +1,234 @@
+// bixtalmor-headless: the whole game on the headless backend, played from a
+// script, for tests and for watching a run frame by frame.
+//
+//     bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]
+//                        [--until MS] [--format 565|555] [--wav FILE]
+//
+// Prints "message: TEXT" for every message box, in order, then "exit: CODE"
+// and "state: level=N score=N lives=N blasts=N".  Exit code 0 after a normal
+// end of the game, 1 when the game failed, 2 for a bad command line or
+// script, 3 when --until stopped a run that was still going.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "shell/script.h"
+#include "shell/shell.h"
+#include "state/globals.h"
+
+namespace {
+
+enum : int32_t {
+    EXIT_NORMAL = 0,
+    EXIT_GAME_FAILED = 1,
+    EXIT_BAD_INPUT = 2,
+    EXIT_UNTIL = 3,
+};
+
+struct RunnerOptions {
+    std::string dataDir;
+    std::string scriptFile;
+    std::string framesDir;
+    std::string wavFile;
+    int32_t hasUntil = 0;
+    uint32_t untilMs = 0;
+    PlatPixelFormat format = PLAT_FORMAT_565;
+};
+
+// Thrown by the --until entry of the script; caught around the game.
+struct RunStopped {};
+
+RunnerOptions gOptions;
+std::vector<ScriptEvent> gEvents;  // kept for the run: shots point at their names
+int32_t gFrameWriteFailed = 0;
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]\n"
+                 "                          [--until MS] [--format 565|555] [--wav FILE]\n");
+}
+
+int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "bixtalmor-headless: %s needs a value\n", arg.c_str());
+            return 0;
+        }
+        const char* value = argv[++i];
+        if (arg == "--data") {
+            o->dataDir = value;
+        } else if (arg == "--script") {
+            o->scriptFile = value;
+        } else if (arg == "--frames") {
+            o->framesDir = value;
+        } else if (arg == "--wav") {
+            o->wavFile = value;
+        } else if (arg == "--until") {
+            if (!ParseScriptTime(value, &o->untilMs)) {
+                std::fprintf(stderr, "bixtalmor-headless: --until needs milliseconds, not \"%s\"\n", value);
+                return 0;
+            }
+            o->hasUntil = 1;
+        } else if (arg == "--format") {
+            if (std::strcmp(value, "565") == 0) {
+                o->format = PLAT_FORMAT_565;
+            } else if (std::strcmp(value, "555") == 0) {
+                o->format = PLAT_FORMAT_555;
+            } else {
+                std::fprintf(stderr, "bixtalmor-headless: --format is 565 or 555, not \"%s\"\n", value);
+                return 0;
+            }
+        } else {
+            std::fprintf(stderr, "bixtalmor-headless: unknown option \"%s\"\n", arg.c_str());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int32_t ReadWholeFile(const std::string& name, std::string* out) {
+    FILE* f = PlatOpenFile(name.c_str(), "rb");
+    if (!f) return 0;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out->append(buffer, n);
+    const int32_t ok = std::ferror(f) ? 0 : 1;
+    std::fclose(f);
+    return ok;
+}
+
+// The data folder: as given, else the current directory when it holds the
+// pictures, else the folder of this program, where the build puts them.
+int32_t ChooseDataDir(const RunnerOptions& o) {
+    if (!o.dataDir.empty()) {
+        if (!PlatIsDirectory(o.dataDir.c_str())) {
+            std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", o.dataDir.c_str());
+            return 0;
+        }
+        PlatSetDataDir(o.dataDir.c_str());
+        return 1;
+    }
+    if (PlatIsDirectory("Bitmaps")) return 1;
+    char dir[4096];
+    if (PlatProgramDir(dir, static_cast<int32_t>(sizeof dir)) &&
+        PlatIsDirectory((std::string(dir) + "/Bitmaps").c_str()))
+        PlatSetDataDir(dir);
+    return 1;
+}
+
+void WriteFrame(void*) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame_%06d.bmp", static_cast<int>(HeadlessFrameCount()));
+    const std::string path = gOptions.framesDir + name;
+    if (!HeadlessWriteFrameBmp(path.c_str()) && !gFrameWriteFailed) {
+        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", path.c_str());
+        gFrameWriteFailed = 1;
+    }
+}
+
+void WriteShot(void* user) {
+    const std::string* name = static_cast<const std::string*>(user);
+    if (!HeadlessWriteFrameBmp(name->c_str()))
+        std::fprintf(stderr, "bixtalmor-headless: cannot write the picture %s\n", name->c_str());
+}
+
+void StopRun(void*) { throw RunStopped{}; }
+
+void ScheduleEvents() {
+    for (ScriptEvent& e : gEvents) {
+        switch (e.kind) {
+        case SCRIPT_DOWN:
+            HeadlessScriptKey(e.atMs, e.key, 1);
+            break;
+        case SCRIPT_UP:
+            HeadlessScriptKey(e.atMs, e.key, 0);
+            break;
+        case SCRIPT_TAP:
+            HeadlessScriptTap(e.atMs, e.key, SCRIPT_TAP_HOLD_MS);
+            break;
+        case SCRIPT_TYPE:
+            HeadlessScriptText(e.atMs, e.text.c_str());
+            break;
+        case SCRIPT_CLOSE:
+            HeadlessScriptMessage(e.atMs, PLAT_MSG_QUIT, 0);
+            break;
+        case SCRIPT_SHOT:
+            HeadlessScriptCall(e.atMs, WriteShot, &e.text);
+            break;
+        case SCRIPT_JOY:
+            HeadlessScriptJoystick(e.atMs, e.x, e.y, e.button);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+int32_t Report(int32_t code) {
+    if (!gOptions.wavFile.empty() && !HeadlessWriteAudioWav(gOptions.wavFile.c_str()))
+        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", gOptions.wavFile.c_str());
+    for (const std::string& text : HeadlessMessages()) std::printf("message: %s\n", text.c_str());
+    std::printf("exit: %d\n", static_cast<int>(code));
+    std::printf("state: level=%d score=%d lives=%d blasts=%d\n", static_cast<int>(gLevel),
+                static_cast<int>(gScore), static_cast<int>(gLives), static_cast<int>(gBlasts));
+    std::fflush(stdout);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!ParseArgs(argc, argv, &gOptions)) {
+        Usage();
+        return EXIT_BAD_INPUT;
+    }
+    if (!gOptions.scriptFile.empty()) {
+        std::string text;
+        if (!ReadWholeFile(gOptions.scriptFile, &text)) {
+            std::fprintf(stderr, "bixtalmor-headless: cannot read the script %s\n",
+                         gOptions.scriptFile.c_str());
+            return EXIT_BAD_INPUT;
+        }
+        int32_t line = 0;
+        std::string why;
+        if (!ParseScript(text, &gEvents, &line, &why)) {
+            std::fprintf(stderr, "%s:%d: %s\n", gOptions.scriptFile.c_str(), static_cast<int>(line),
+                         why.c_str());
+            return EXIT_BAD_INPUT;
+        }
+    }
+    if (!gOptions.framesDir.empty() && !PlatMakeDir(gOptions.framesDir.c_str())) {
+        std::fprintf(stderr, "bixtalmor-headless: cannot make the folder %s\n", gOptions.framesDir.c_str());
+        return EXIT_BAD_INPUT;
+    }
+    if (!ChooseDataDir(gOptions)) return EXIT_BAD_INPUT;
+
+    HeadlessReset();
+    HeadlessSetPixelFormat(gOptions.format);
+    HeadlessKeepAudio(gOptions.wavFile.empty() ? 0 : 1);
+    HeadlessEchoMessages(0);
+    if (!gOptions.framesDir.empty()) HeadlessSetPresentHook(WriteFrame, nullptr);
+    ScheduleEvents();
+    // Scripted last, so that events at the same time still happen first.
+    if (gOptions.hasUntil) HeadlessScriptCall(gOptions.untilMs, StopRun, nullptr);
+
+    int32_t code;
+    try {
+        code = RunGame() ? EXIT_NORMAL : EXIT_GAME_FAILED;
+    } catch (const RunStopped&) {
+        code = EXIT_UNTIL;
+    }
+    Report(code);
+    std::fflush(stderr);
+    // A failed game releases nothing, as the real one does, and a stopped run
+    // ends in the middle of things: both leave at once, without the exit
+    // handlers (a leak checker among them) that would count what was left.
+    if (code != EXIT_NORMAL) std::_Exit(code);
+    return code;
+}
