@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "as_nobody.h"
 
 namespace fs = std::filesystem;
 
@@ -130,12 +131,18 @@ TEST_F(PlatformFiles, FailedRenameLeavesTheOldFileWholeAndNoTemporary) {
 }
 
 TEST_F(PlatformFiles, AtomicWriteInAReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
+    // Root writes into any folder: the write is tried as a user who cannot.
     Put(dir / "Bitmaps" / "HighScore.dat", "old");
-    fs::permissions(dir / "Bitmaps", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(PlatWriteFileAtomic("Bitmaps\\HighScore.dat", "new!", 4), 0);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir / "Bitmaps", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::string why;
+    const int result =
+        as_nobody::Run([] { return PlatWriteFileAtomic("Bitmaps\\HighScore.dat", "new!", 4) == 0 ? 0 : 1; }, &why);
     fs::permissions(dir / "Bitmaps", fs::perms::owner_all);
+    if (result == -1) GTEST_SKIP() << why;
+    EXPECT_EQ(result, 0) << why;
     EXPECT_EQ(Slurp(dir / "Bitmaps" / "HighScore.dat"), "old");
     EXPECT_EQ(Others(dir / "Bitmaps", {"HighScore.dat"}), 0);
 }
