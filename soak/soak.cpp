@@ -30,7 +30,9 @@
 #endif
 #endif
 #ifdef BIX_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer allocator's bytes in use (its public interface; g++ ships
+// no header for it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "engine/input.h"
