@@ -3,17 +3,20 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 ifeq ($(CI),true)
 CMAKE_FLAGS += -DBIX_WERROR=ON
 endif
 
 PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenchmark-dev \
-           libfreetype-dev fonts-dejavu-core clang libclang-rt-14-dev
+           libfreetype-dev fonts-dejavu-core libpng-dev \
+           desktop-file-utils appstream clang libclang-rt-14-dev
 
 SOAK_PASSES ?= 20000
 SOAK_SEED   ?= 1
 
-.PHONY: all deps build play test test-asan bench sheet fuzz robot soak clean
+.PHONY: all deps build play test test-asan bench sheet fuzz robot soak clean install uninstall
 
 all: build
 
@@ -21,7 +24,7 @@ deps:
 	@./tools/install-deps.sh $(PACKAGES)
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: deps build
@@ -40,6 +43,16 @@ bench: deps build
 
 sheet: build
 	cd $(BUILD) && ./tools/datagen/datagen --data $(CURDIR)/data --sheet sheets
+	cd $(BUILD) && ./bix_textsheet sheets
+
+# The game, its data, desktop entry, icons, metainfo, manual page and
+# documents under PREFIX (inside DESTDIR when given); uninstall removes
+# exactly what the last install wrote.
+install: deps build
+	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --install $(BUILD)
+
+uninstall:
+	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --build $(BUILD) --target uninstall
 
 # The robot plays the whole game: the test of all 30 levels (skipped by
 # `make test`), then a run into build/robot/ that the runner replays; both

@@ -1,5 +1,6 @@
 // The renderer's benchmarks: a first-person frame along a fixed walk through
-// a maze with enemies and pellets in sight, the overhead map, and the copy of
+// a maze with enemies and pellets in sight, the view from a tunnel mouth,
+// the overhead map, and the copy of
 // one 640 x 480 16-bit frame that every renderer stands on.
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,21 @@ void BM_RenderFirstPerson(benchmark::State& state) {
     TearDownWorld();
 }
 BENCHMARK(BM_RenderFirstPerson);
+
+// Where every level starts: in the right tunnel mouth looking into the maze,
+// the view under the tunnel's shimmer.
+void BM_RenderTunnelMouth(benchmark::State& state) {
+    SetUpBenchWorld();
+    gMapView = 0;
+    PlacePlayer(608, 224, 1920);
+    for (auto _ : state) {
+        RenderFrame();
+        benchmark::DoNotOptimize(gBackSurface->pixels[240 * 320]);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    TearDownWorld();
+}
+BENCHMARK(BM_RenderTunnelMouth);
 
 void BM_RenderOverheadMap(benchmark::State& state) {
     SetUpBenchWorld();

@@ -25,7 +25,7 @@ constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
 
 // The box and what is in it.
-constexpr int32_t kBoxLeft = 100, kBoxTop = 70, kBoxRight = 540, kBoxBottom = 410;
+constexpr int32_t kBoxLeft = 100, kBoxTop = 66, kBoxRight = 540, kBoxBottom = 418;
 constexpr int32_t kBorder = 2;
 constexpr int32_t kTextLeft = kBoxLeft + 16;
 constexpr int32_t kTitleY = kBoxTop + 12;
@@ -94,9 +94,11 @@ int32_t IsFolder(const std::string& name) {
     return fs::is_directory(fs::path(name), ec) ? 1 : 0;
 }
 
-// The usable file names of the current directory that match, sorted.
-std::vector<std::string> ListFiles(const char* pattern) {
+// The usable file names of the current directory that match, sorted, and
+// in *newest the one written last (-1 when none; the first of equals).
+std::vector<std::string> ListFiles(const char* pattern, int32_t* newest) {
     std::vector<std::string> names;
+    std::vector<std::pair<std::string, fs::file_time_type>> found;
     std::error_code ec;
     fs::directory_iterator it(fs::path("."), ec), end;
     for (; !ec && it != end && names.size() < kMaxListed; it.increment(ec)) {
@@ -105,23 +107,37 @@ std::vector<std::string> ListFiles(const char* pattern) {
         const std::string name = it->path().filename().string();
         if (CheckDialogFileName(name.c_str()) != FILE_NAME_OK) continue;
         if (pattern && !MatchFilePattern(name.c_str(), pattern)) continue;
-        names.push_back(name);
+        std::error_code timeError;
+        fs::file_time_type written = it->last_write_time(timeError);
+        if (timeError) written = fs::file_time_type::min();
+        found.emplace_back(name, written);
     }
-    std::sort(names.begin(), names.end());
+    std::sort(found.begin(), found.end());
+    *newest = -1;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (*newest < 0 || found[i].second > found[static_cast<size_t>(*newest)].second)
+            *newest = static_cast<int32_t>(i);
+        names.push_back(found[i].first);
+    }
     return names;
 }
 
-// A text cut to the row's width.
+// A text cut to the row's width in pixels (about 8 to a column).
 std::string FitRow(const std::string& text, int32_t columns) {
-    if (static_cast<int32_t>(text.size()) <= columns) return text;
-    return text.substr(0, static_cast<size_t>(columns - 3)) + "...";
+    const int32_t width = columns * 8;
+    if (ScreenTextWidth(text.c_str()) <= width) return text;
+    std::string cut = text;
+    while (!cut.empty() && ScreenTextWidth((cut + "...").c_str()) > width) cut.pop_back();
+    return cut + "...";
 }
 
 // The end of the name line with the cursor, cut from the left to fit.
 std::string FitLine(const std::string& line, int32_t columns) {
+    const int32_t width = columns * 8;
     std::string shown = line + "_";
-    if (static_cast<int32_t>(shown.size()) <= columns) return shown;
-    return "<" + shown.substr(shown.size() - static_cast<size_t>(columns - 1));
+    if (ScreenTextWidth(shown.c_str()) <= width) return shown;
+    while (shown.size() > 1 && ScreenTextWidth(("<" + shown).c_str()) > width) shown.erase(0, 1);
+    return "<" + shown;
 }
 
 void FillRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
@@ -149,9 +165,15 @@ struct Picker {
 
 void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
     Blt(frame, nullptr, saved, nullptr);
-    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, MakeColour(24, 24, 26));
-    FillRect(frame, kBoxLeft + kBorder, kBoxTop + kBorder, kBoxRight - kBorder, kBoxBottom - kBorder,
-             MakeColour(2, 3, 9));
+    // One of the game's panels: a bevelled bronze frame, a gold line inside
+    // it, a deep blue face and a title band.
+    FillRect(frame, kBoxLeft + 4, kBoxTop + 4, kBoxRight + 4, kBoxBottom + 4, MakeColour(1, 1, 2));  // shadow
+    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, MakeColour(12, 8, 4));
+    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight - kBorder, kBoxTop + kBorder, MakeColour(26, 20, 10));
+    FillRect(frame, kBoxLeft, kBoxTop, kBoxLeft + kBorder, kBoxBottom - kBorder, MakeColour(26, 20, 10));
+    FillRect(frame, kBoxLeft + 4, kBoxTop + 4, kBoxRight - 4, kBoxBottom - 4, MakeColour(27, 21, 8));
+    FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kBoxBottom - 5, MakeColour(2, 3, 9));
+    FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kFilterY - 4, MakeColour(4, 6, 16));
     DrawScreenText(p.title, kTextLeft, kTitleY, kYellow, frame);
     if (p.description) DrawScreenText(FitRow(p.description, kColumns).c_str(), kTextLeft, kFilterY, kGrey, frame);
 
@@ -170,7 +192,8 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         DrawScreenText("v", kBoxRight - 24, kListY + (FILE_DIALOG_ROWS - 1) * kRowHeight, kGrey, frame);
 
     DrawScreenText("Name:", kTextLeft, kNameY, kGrey, frame);
-    DrawScreenText(FitLine(p.line, kColumns - 6).c_str(), kTextLeft + 6 * 8, kNameY, kWhite, frame);
+    DrawScreenText(FitLine(p.line, kColumns - 6).c_str(), kTextLeft + ScreenTextWidth("Name: "), kNameY, kWhite,
+                   frame);
     if (p.notice) DrawScreenText(p.notice, kTextLeft, kNoticeY, kRed, frame);
     DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
 }
@@ -286,6 +309,27 @@ int32_t AddDefaultExtension(const char* name, const char* ext, char* out, int32_
     return 1;
 }
 
+void DrawFileDialogPreview(Surface* frame, int32_t save, const char* description, const char* const* files,
+                           int32_t count, int32_t selected, const char* line, const char* notice) {
+    if (!frame) return;
+    Picker p;
+    p.save = save;
+    p.title = FileDialogTitle(save, description, save ? "bix" : nullptr);
+    p.description = description;
+    for (int32_t i = 0; i < count; ++i) p.files.push_back(files[i]);
+    p.selected = selected;
+    p.top = 0;
+    p.line = line ? line : "";
+    p.notice = notice;
+    ShowSelected(&p);
+    if (line) p.line = line;
+    Surface* under = CreateOffscreenSurface(frame->width, frame->height, SURF_SYSTEM_MEMORY);
+    if (!under) return;
+    Blt(under, nullptr, frame, nullptr);
+    DrawPicker(frame, under, p);
+    ReleaseSurface(under);
+}
+
 int32_t RunFileDialog(int32_t save, const char* description, const char* pattern,
                       const char* defaultExt, char* fileName, int32_t size) {
     if (!fileName || size <= 0) return 0;
@@ -294,11 +338,17 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     p.save = save;
     p.title = FileDialogTitle(save, description, defaultExt);
     p.description = description;
-    p.files = ListFiles(pattern);
+    int32_t newest = -1;
+    p.files = ListFiles(pattern, &newest);
     p.selected = -1;
     p.top = 0;
     p.line = std::string(fileName, strnlen(fileName, static_cast<size_t>(size)));
     if (p.line.size() > kLineLimit) p.line.resize(kLineLimit);
+    // Loading starts on the newest game, so that Enter loads it.
+    if (!save && newest >= 0) {
+        p.selected = newest;
+        ShowSelected(&p);
+    }
     p.notice = nullptr;
 
     // The picture under the box, to draw over and to put back.

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/display.h"
+
 enum : int32_t {
     FILE_NAME_MAX_BYTES = 255,   // longest file name the picker accepts
     FILE_DIALOG_ROWS = 14,       // file names shown at a time
@@ -41,3 +43,9 @@ int32_t CheckDialogFileName(const char* name);
 // name with ".ext" added when it has no extension of its own, into out
 // (size bytes); 0 when it does not fit.
 int32_t AddDefaultExtension(const char* name, const char* ext, char* out, int32_t size);
+
+// The open picker as it is drawn over the picture on frame, for review
+// sheets: files (count names, sorted as the picker sorts them), the one
+// selected (-1 for none), the name line and a notice (null for none).
+void DrawFileDialogPreview(Surface* frame, int32_t save, const char* description, const char* const* files,
+                           int32_t count, int32_t selected, const char* line, const char* notice);

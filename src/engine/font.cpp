@@ -222,3 +222,56 @@ const uint8_t* FontGlyph(unsigned char c) {
     if (c < FONT_FIRST_CHAR || c > FONT_LAST_CHAR) return kGlyphs[0].data();
     return kGlyphs[c - FONT_FIRST_CHAR].data();
 }
+
+// --- the screen font -----------------------------------------------------------------
+
+#if !defined(BIX_GENERATED_FONT)
+namespace {
+
+// The bitmap font as a screen font: 8 x 13 cells, an outline around the ink.
+struct FallbackFont {
+    ScreenGlyph glyphs[kGlyphCount];
+    uint8_t pixels[kGlyphCount * (FONT_CELL_WIDTH + 2) * (FONT_CELL_HEIGHT + 2) * 2];
+    ScreenFont font;
+};
+
+const FallbackFont* BuildFallback() {
+    static FallbackFont f;
+    constexpr int32_t w = FONT_CELL_WIDTH + 2, h = FONT_CELL_HEIGHT + 2;
+    auto ink = [](int32_t i, int32_t x, int32_t y) {
+        return x >= 0 && x < FONT_CELL_WIDTH && y >= 0 && y < FONT_CELL_HEIGHT &&
+               (kGlyphs[i][y] & (0x80u >> x));
+    };
+    for (int32_t i = 0; i < kGlyphCount; ++i) {
+        const uint32_t offset = static_cast<uint32_t>(i * w * h * 2);
+        f.glyphs[i] = ScreenGlyph{FONT_CELL_WIDTH, -1, -1, w, h, offset};
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                bool around = false;
+                for (int32_t dy = -1; dy <= 1; ++dy)
+                    for (int32_t dx = -1; dx <= 1; ++dx) around = around || ink(i, x - 1 + dx, y - 1 + dy);
+                uint8_t* p = &f.pixels[offset + static_cast<uint32_t>((y * w + x) * 2)];
+                p[0] = ink(i, x - 1, y - 1) ? 255 : 0;
+                p[1] = around ? 255 : 0;
+            }
+    }
+    f.font = ScreenFont{10, FONT_FIRST_CHAR, FONT_LAST_CHAR, f.glyphs, f.pixels, 0};
+    return &f;
+}
+
+}  // namespace
+#endif
+
+const ScreenFont* GameScreenFont() {
+#if defined(BIX_GENERATED_FONT)
+    return &kGeneratedScreenFont;
+#else
+    static const FallbackFont* fallback = BuildFallback();
+    return &fallback->font;
+#endif
+}
+
+const ScreenGlyph* ScreenFontGlyph(const ScreenFont* font, unsigned char c) {
+    if (c < font->first || c > font->last) c = static_cast<unsigned char>(font->first);
+    return &font->glyphs[c - font->first];
+}

@@ -1,6 +1,7 @@
 // Short texts written straight onto a surface with the game's bitmap font.
 #include "engine/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/font.h"
@@ -14,30 +15,64 @@ uint16_t ColourFromRef(COLORREF colour) {
 
 int32_t ScreenTextWidth(const char* text) {
     if (!text) return 0;
-    const size_t n = std::strlen(text);
-    const size_t cap = static_cast<size_t>(INT32_MAX / FONT_CELL_WIDTH);
-    return static_cast<int32_t>((n < cap ? n : cap) * FONT_CELL_WIDTH);
+    const ScreenFont* font = GameScreenFont();
+    int64_t width = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && width < INT32_MAX; ++p)
+        width += ScreenFontGlyph(font, *p)->advance;
+    return static_cast<int32_t>(width < INT32_MAX ? width : INT32_MAX);
 }
+
+namespace {
+
+// Five-bit components of a pixel in the display's format, and back.
+void Split(uint16_t p, int32_t* r, int32_t* g, int32_t* b) {
+    if (gPixelFormat555) {
+        *r = (p >> 10) & 31, *g = (p >> 5) & 31, *b = p & 31;
+    } else {
+        *r = (p >> 11) & 31, *g = (p >> 6) & 31, *b = p & 31;
+    }
+}
+
+uint16_t Blend(uint16_t under, int32_t r, int32_t g, int32_t b, int32_t alpha) {
+    if (alpha >= 255) return MakeColour(r, g, b);
+    int32_t ur, ug, ub;
+    Split(under, &ur, &ug, &ub);
+    auto mix = [alpha](int32_t from, int32_t to) { return (from * (255 - alpha) + to * alpha + 127) / 255; };
+    return MakeColour(mix(ur, r), mix(ug, g), mix(ub, b));
+}
+
+}  // namespace
 
 int32_t DrawScreenText(const char* text, int32_t x, int32_t y, COLORREF colour, Surface* surface) {
     if (!surface || !surface->pixels || !text) return 0;
-    const uint16_t ink = ColourFromRef(colour);
+    int32_t inkR, inkG, inkB;
+    Split(ColourFromRef(colour), &inkR, &inkG, &inkB);
+    // The outline: the ink's colour at an eighth of its brightness, never
+    // the transparent black.
+    const int32_t lineR = inkR / 8, lineG = inkG / 8, lineB = std::max<int32_t>(inkB / 8, 1);
+    const ScreenFont* font = GameScreenFont();
     // Positions in 64 bits, so that no start point overflows.
-    int64_t left = x;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;
-         ++p, left += FONT_CELL_WIDTH) {
-        if (left >= surface->width) break;          // the rest lies right of the surface
-        if (left + FONT_CELL_WIDTH <= 0) continue;  // left of the surface
-        const uint8_t* glyph = FontGlyph(*p);
-        for (int32_t r = 0; r < FONT_CELL_HEIGHT; ++r) {
-            const int64_t py = static_cast<int64_t>(y) + r;
-            if (py < 0 || py >= surface->height || glyph[r] == 0) continue;
+    int64_t pen = x;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        const ScreenGlyph* g = ScreenFontGlyph(font, *p);
+        const int64_t left = pen + g->left;
+        pen += g->advance;
+        if (left >= surface->width) break;  // the rest lies right of the surface
+        if (left + g->width <= 0) continue;   // left of the surface
+        const uint8_t* cover = font->pixels + g->offset;
+        for (int32_t r = 0; r < g->height; ++r) {
+            const int64_t py = static_cast<int64_t>(y) + g->top + r;
+            if (py < 0 || py >= surface->height) continue;
             uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(surface->pixels) +
                                                         py * surface->pitch);
-            for (int32_t c = 0; c < FONT_CELL_WIDTH; ++c) {
-                if (!(glyph[r] & (0x80u >> c))) continue;  // paper stays as it is
+            for (int32_t c = 0; c < g->width; ++c) {
+                const uint8_t ink = cover[2 * (r * g->width + c)], line = cover[2 * (r * g->width + c) + 1];
                 const int64_t px = left + c;
-                if (px >= 0 && px < surface->width) row[px] = ink;
+                if ((ink | line) == 0 || px < 0 || px >= surface->width) continue;  // paper stays as it is
+                uint16_t v = row[px];
+                if (line) v = Blend(v, lineR, lineG, lineB, line);
+                if (ink) v = Blend(v, inkR, inkG, inkB, ink);
+                row[px] = v;
             }
         }
     }

@@ -1,4 +1,5 @@
-// Short texts written straight onto a surface with the game's bitmap font.
+// Short texts written straight onto a surface with the game's screen font
+// (engine/font.h): proportional, outlined in a dark shade of the ink.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@ typedef uint32_t COLORREF;  // 0x00BBGGRR
 // Draws text at (x, y) (its top left) in colour, transparent background.
 // Returns 1, or 0 for a null surface.
 int32_t DrawScreenText(const char* text, int32_t x, int32_t y, COLORREF colour, Surface* surface);
-// The width in pixels DrawScreenText gives the text (every character is 8
-// pixels wide, 13 high).
+// The width in pixels DrawScreenText advances over the text; a line is about
+// 13 pixels high, its baseline 10 rows under y.
 int32_t ScreenTextWidth(const char* text);
 // The colour a COLORREF gives in the display's format.
 uint16_t ColourFromRef(COLORREF colour);

@@ -38,6 +38,9 @@ void HandleWindowMessage(const PlatMessage* msg);
 // Runs the menu until a game is set up (gGameState = GS_PLAYING) or the
 // player quits (GS_QUIT_NOW).  1, or 0 when its pictures could not be loaded.
 int32_t MainMenu();
+// A new game at the level (1..30) with the start values of lives, score
+// and blasts, set up as the menu's new game does it.  SetUpLevel's result.
+int32_t StartNewGameAt(int32_t level);
 // One menu frame's keys: MENU_STAY, MENU_STARTED or MENU_QUIT.
 int32_t MenuHandleInput();
 int32_t ShowHowTo();

@@ -12,6 +12,7 @@
 #include "engine/sound.h"
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
+#include "levels/levels.h"
 #include "levels/savegame.h"
 #include "platform/platform.h"
 #include "state/globals.h"
@@ -66,22 +67,24 @@ void StepKeyDelay(int32_t* delay) {
     }
 }
 
-int32_t StartNewGame() {
+int32_t StartNewGame() { return StartNewGameAt(1) ? MENU_STARTED : MENU_QUIT; }
+
+}  // namespace
+
+int32_t StartNewGameAt(int32_t level) {
     StopAllSounds();
     PlaySoundId(gSndSelect, 0);
     PlatSleep(kNewGamePauseMs);
     gMapView = 1;
     gScore = 0;
-    gLevel = 1;
-    gLevelBase = 0;
+    gLevel = level;
+    gLevelBase = LevelBaseOf(level);
     gLives = 3;
     gBlasts = 3;
     gPelletsTotal = 0;
     gPelletsEaten = 0;
-    return SetUpLevel() ? MENU_STARTED : MENU_QUIT;
+    return SetUpLevel();
 }
-
-}  // namespace
 
 int32_t RunLoadDialog() {
     if (!FlipToGDISurface()) return MENU_STAY;

@@ -11,6 +11,7 @@
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
 #include "platform/platform.h"
+#include "state/angles.h"
 #include "state/globals.h"
 #include "gameplay/levelsetup.h"
 #include "engine/waits.h"
@@ -21,7 +22,7 @@ namespace {
 // Map pixels of the player's start cell 159 and the enemies' home cell 89.
 constexpr int32_t kPlayerStartX = 608, kPlayerStartY = 224, kPlayerStartAux = 256;
 constexpr int32_t kEnemyHomeX = 288, kEnemyHomeY = 128, kEnemyHomeAux = 352;
-constexpr int32_t kStartAngle = 1920;  // facing left, towards the maze
+constexpr int32_t kStartAngle = ANGLE_LEFT;  // facing left, towards the maze
 
 void CopyTile(Surface* dst, int32_t x, int32_t y, Bob* bob, int32_t size) {
     // A surface that could not be made is never drawn into.

@@ -10,6 +10,7 @@
 #include "levels/levels.h"
 #include "levels/savegame.h"
 #include "platform/platform.h"
+#include "state/angles.h"
 #include "state/globals.h"
 #include "view3d/view3d.h"
 
@@ -48,12 +49,6 @@ constexpr int32_t kIdleShowTicks = 12;
 
 constexpr int32_t kStepTicks = 4;
 constexpr int32_t kTurnRate = 240;
-constexpr int32_t kFullTurn = 3840;
-
-constexpr int32_t ANGLE_RIGHT = 0;
-constexpr int32_t ANGLE_DOWN = 960;
-constexpr int32_t ANGLE_LEFT = 1920;
-constexpr int32_t ANGLE_UP = 2880;
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 
@@ -442,10 +437,10 @@ void AdvanceStep() {
     gPlayer.y += 2 * gPlayer.yv;
     gViewAngle += gTurnRate;
     gPlayer.aux -= 2 * gPlayer.yv;
-    if (gViewAngle >= kFullTurn)
-        gViewAngle -= kFullTurn;
+    if (gViewAngle >= ANGLE_FULL_TURN)
+        gViewAngle -= ANGLE_FULL_TURN;
     else if (gViewAngle < 0)
-        gViewAngle += kFullTurn;
+        gViewAngle += ANGLE_FULL_TURN;
     if (++gStepTicks < kStepTicks)
         return;
     gTurnRate = 0;

@@ -222,6 +222,25 @@ int32_t PlatMakeDir(const char* path);
 int32_t PlatProgramDir(char* out, int32_t size);
 
 // ---------------------------------------------------------------------------
+// Finding the game's folders
+
+// 1 when dir is a folder holding the game's data (a Bitmaps folder).
+int32_t PlatFolderHoldsData(const char* dir);
+// Makes a folder and every missing folder above it.  Returns 1 when dir is
+// a folder afterwards.
+int32_t PlatMakeFolders(const char* dir);
+// An environment variable, or null when it is not set.
+const char* PlatGetEnv(const char* name);
+// Sets an environment variable for this process (read later by the
+// backends, such as BIX_PIXEL_FORMAT).  Returns 1 or 0.
+int32_t PlatSetEnv(const char* name, const char* value);
+
+// The renderer the screen asks the system for (an SDL render driver name
+// such as "software" or "opengl"); null or "" leaves the choice to the
+// system.  Call before PlatInit.
+void PlatSetRenderer(const char* name);
+
+// ---------------------------------------------------------------------------
 // Key names: the DIK codes above by their names without the prefix
 // ("RETURN", "F1", "A", "LCONTROL").
 

@@ -1,9 +1,10 @@
 // The part of the platform layer both backends share: files by the game's
-// own names, the data folder and the current directory.
+// own names, the data folder, the current directory and the game's folders.
 #include "platform/platform.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -266,4 +267,35 @@ int32_t PlatProgramDir(char* out, int32_t size) {
         return 0;
     std::strcpy(out, exe);
     return 1;
+}
+
+int32_t PlatFolderHoldsData(const char* dir) {
+    if (!dir || !*dir)
+        return 0;
+    return PlatIsDirectory((std::string(dir) + "/Bitmaps").c_str());
+}
+
+int32_t PlatMakeFolders(const char* dir) {
+    if (!dir || !*dir)
+        return 0;
+    const std::string path(dir);
+    // Each prefix that ends before a slash, then the whole path.
+    for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
+        const std::string part = at == std::string::npos ? path : path.substr(0, at);
+        if (!part.empty() && !PlatIsDirectory(part.c_str()) && !PlatMakeDir(part.c_str()))
+            return 0;
+        if (at == std::string::npos)
+            break;
+    }
+    return PlatIsDirectory(dir);
+}
+
+const char* PlatGetEnv(const char* name) {
+    return name ? std::getenv(name) : nullptr;
+}
+
+int32_t PlatSetEnv(const char* name, const char* value) {
+    if (!name || !*name || !value)
+        return 0;
+    return setenv(name, value, 1) == 0 ? 1 : 0;
 }

@@ -1,40 +1,19 @@
-// The entry point.  The game's data folders (Bitmaps, Sounds, Levels) are
-// found relative to the current directory; started from elsewhere, the game
-// changes into the folder of its own binary, where the build puts them.
-#include <climits>
+// The entry point.  Where the game's data and the player's files are is
+// chosen in BixMain (shell/launch.h); BIX_SHARE_DIR is the installed data
+// folder, compiled in.
 #include <string>
+#include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "shell/launch.h"
 
-#include "shell/shell.h"
+#ifndef BIX_SHARE_DIR
+#define BIX_SHARE_DIR "/usr/local/share/bixtalmor"
+#endif
+#ifndef BIX_VERSION
+#define BIX_VERSION "1.0.0"
+#endif
 
-namespace {
-
-int32_t HasDataFolder(const char* dir) {
-    std::string path = std::string(dir) + "/Bitmaps";
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-void FindDataFolder() {
-    if (HasDataFolder(".")) return;
-    char exe[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return;
-    exe[n] = 0;
-    std::string folder(exe);
-    const size_t slash = folder.rfind('/');
-    if (slash == std::string::npos) return;
-    folder.resize(slash == 0 ? 1 : slash);
-    if (HasDataFolder(folder.c_str())) {
-        if (chdir(folder.c_str()) != 0) return;
-    }
-}
-
-}  // namespace
-
-int main() {
-    FindDataFolder();
-    return RunGame() ? 0 : 1;
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    return BixMain(args, BIX_SHARE_DIR, nullptr, BIX_VERSION);
 }

@@ -161,6 +161,8 @@ int32_t GameLoopPass() {
     return PASS_GO_ON;
 }
 
+int32_t gStartLevel = 0;
+
 int32_t GameMain() {
     if (!InitGame()) {
         PlatMessageBox("Error initializing game.");
@@ -175,6 +177,9 @@ int32_t GameMain() {
         return 0;
     }
     gGameState = GS_MENU;
+    // A level asked for on the command line: no menu, unless closed already.
+    if (gStartLevel >= 1 && !QuitPending())
+        gGameState = StartNewGameAt(gStartLevel) ? GS_PLAYING : GS_QUIT_NOW;
     do {
         const int32_t result = GameLoopPass();
         if (result == PASS_FAILED) return 0;

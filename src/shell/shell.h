@@ -5,10 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // The whole program: platform up, start directory, the game, the high
 // scores, the credits, the shut-down.  1 after a normal run (also when the
 // player closed the window), 0 after a failure that was reported.
 int32_t RunGame();
+
+// How the window stood just before RunGame's shut-down closed it, for the
+// settings file; gClosingPlacementKnown is 1 once it was read.
+extern PlatWindowPlacement gClosingPlacement;
+extern int32_t gClosingPlacementKnown;
+
+// A level from 1 to 30: after the intro a new game starts there at once
+// instead of the menu (for maze authors and testers).  0: the menu.
+extern int32_t gStartLevel;
 
 int32_t GameMain();
 int32_t InitGame();

@@ -7,7 +7,11 @@
 #include "shell/shell.h"
 #include "engine/waits.h"
 
+PlatWindowPlacement gClosingPlacement = {1, 0, 0, 0, 0, 0};
+int32_t gClosingPlacementKnown = 0;
+
 int32_t RunGame() {
+    gClosingPlacementKnown = 0;
     if (!PlatInit()) return 0;
     PlatGetCurrentDir(gStartDir, static_cast<int32_t>(sizeof gStartDir));
     // The game writes its table, saves and screenshots here; a write cut
@@ -34,6 +38,7 @@ int32_t RunGame() {
     }
 
     ClearBackBuffer();
+    gClosingPlacementKnown = PlatGetWindowPlacement(&gClosingPlacement);
     if (!ShutDownGame()) {
         PlatMessageBox("Error shutting down game.");
         PlatShutdown();

@@ -2,12 +2,18 @@
 // effects, or the overhead map; the blast display and the minimap; the small
 // clocks of the view (tunnel animation, blast flash, tunnel markers).
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/random.h"
 #include "levels/levels.h"
 #include "platform/platform.h"
 #include "state/globals.h"
+#include "view3d/shade.h"
 #include "view3d/view_internal.h"
 
 int32_t gPortalFrame = 0;
@@ -23,10 +29,10 @@ namespace {
 // The tunnel mouths are at the ends of row 7: the player is in the right one
 // from map x 592 on and in the left one up to map x 16.
 bool LooksOutOfTunnel() {
-    return (gPlayer.x >= 592 && gViewAngle == 0) || (gPlayer.x <= 16 && gViewAngle == 1920);
+    return (gPlayer.x >= 592 && gViewAngle == ANGLE_RIGHT) || (gPlayer.x <= 16 && gViewAngle == ANGLE_LEFT);
 }
 bool LooksIntoMaze() {
-    return (gPlayer.x >= 592 && gViewAngle == 1920) || (gPlayer.x <= 16 && gViewAngle == 0);
+    return (gPlayer.x >= 592 && gViewAngle == ANGLE_LEFT) || (gPlayer.x <= 16 && gViewAngle == ANGLE_RIGHT);
 }
 
 void CopyWhole(Surface* dst, int32_t x, int32_t y, Surface* src, int32_t useColorKey) {
@@ -35,14 +41,55 @@ void CopyWhole(Surface* dst, int32_t x, int32_t y, Surface* src, int32_t useColo
     BltFast(dst, x, y, src, &rect, useColorKey);
 }
 
+// The overhead map's floor picture with its cell picture over it (black
+// cells let the floor through), in one pass instead of two copies.  Pictures
+// that do not fit that pass are copied one after the other as usual.
+void DrawMapPictures(Surface* dst, Surface* floor, Surface* cells) {
+    const bool onePass = dst && floor && cells && dst->pixels && floor->pixels && cells->pixels && dst != floor &&
+                         dst != cells && floor != cells && dst != gPrimarySurface &&
+                         floor->width == cells->width && floor->height == cells->height &&
+                         floor->width <= dst->width && floor->height <= dst->height;
+    if (!onePass) {
+        CopyWhole(dst, 0, 0, floor, 0);
+        CopyWhole(dst, 0, 0, cells, 1);
+        return;
+    }
+    const int32_t w = floor->width;
+    for (int32_t y = 0; y < floor->height; ++y) {
+        const uint16_t* f = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(floor->pixels) +
+                                                              static_cast<intptr_t>(y) * floor->pitch);
+        const uint16_t* c = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(cells->pixels) +
+                                                              static_cast<intptr_t>(y) * cells->pitch);
+        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
+                                                  static_cast<intptr_t>(y) * dst->pitch);
+        if (cells->colorKey) {
+            int32_t i = 0;
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            for (; i + 8 <= w; i += 8) {
+                const __m128i cell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+                const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+                const __m128i black = _mm_cmpeq_epi16(cell, zero);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                                 _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, cell)));
+            }
+#endif
+            for (; i < w; ++i) {
+                const uint16_t p = c[i];
+                d[i] = p != 0 ? p : f[i];
+            }
+        } else {
+            std::memcpy(d, c, static_cast<size_t>(w) * 2);
+        }
+    }
+}
+
 void DrawBlastIcons(int32_t x0, int32_t y) {
     for (int32_t i = 0; i < gBlasts; ++i) {
         SetBobPosition(&gBlastIconBob, x0 + 35 * i, y);
         DrawBob(&gBlastIconBob, gBackSurface, 1);
     }
 }
-
-int32_t ClampCoordinate(int32_t v) { return v < -4096 ? -4096 : v > 4096 ? 4096 : v; }
 
 // Images are drawn unclipped, so only one that lies inside the picture is drawn.
 void DrawImageOnScreen(BitmapImage* image, int32_t transparent) {
@@ -77,19 +124,25 @@ void DrawPortalShimmer() {
     if (!gBackBufferPixels || !gTallWallRows[875]) return;
     const uint16_t* tex = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
     if (!tex) return;
-    const uint16_t* shadeView = gShadeTable[16];
-    const uint16_t* shadeTex = gShadeTable[15];
-    const uint32_t flash = FlashPixel();
+    const ChannelShade shadeView = MakeChannelShade(16);
+    const ChannelShade shadeTex = MakeChannelShade(15);
+    const uint16_t flash = static_cast<uint16_t>(FlashPixel());
     const int32_t* rows = gTallWallRows[875];
+    // The texture row under a screen row, stretched to 640 columns and
+    // shaded; the tunnel is taller than the texture, so neighbouring rows
+    // share one.
+    alignas(16) uint16_t texels[VIEW_WIDTH];
+    int32_t texelsRow = -1;
     uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels);
     for (int32_t r = 0; r < VIEW_HEIGHT; ++r) {
-        // Row offsets are in pixel pairs: 128 of them to a texture row.
-        const uint16_t* texRow = tex + 2 * rows[r];
-        uint16_t* dst = reinterpret_cast<uint16_t*>(dstRow);
-        for (int32_t c = 0; c < VIEW_WIDTH; ++c) {
-            const uint16_t p = texRow[gColumnToTexel[c]];
-            dst[c] = static_cast<uint16_t>(static_cast<uint16_t>(shadeView[dst[c]] + shadeTex[p]) | flash);
+        if (rows[r] != texelsRow) {
+            // Row offsets are in pixel pairs: 128 of them to a texture row.
+            texelsRow = rows[r];
+            const uint16_t* texRow = tex + 2 * texelsRow;
+            for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
+            ShadeRun(texels, texels, VIEW_WIDTH, shadeTex);
         }
+        AddShadedRun(reinterpret_cast<uint16_t*>(dstRow), texels, VIEW_WIDTH, shadeView, flash);
         dstRow += gBackBufferPitch;
     }
 }
@@ -179,8 +232,7 @@ int32_t DrawMiniMap() {
 
 int32_t DrawOverheadMap() {
     // The prepared floor and cell pictures.
-    CopyWhole(gBackSurface, 0, 0, gMapFloorSurface, 0);
-    CopyWhole(gBackSurface, 0, 0, gMapCellSurface, 1);
+    DrawMapPictures(gBackSurface, gMapFloorSurface, gMapCellSurface);
     // Enemies (hidden ones are skipped by DrawBob).
     for (int32_t i = 0; i < 10; ++i) DrawBob(&gEnemies[i], gBackSurface, 1);
     // The bonus item's map picture is the blast icon.
@@ -215,18 +267,19 @@ int32_t RenderFrame() {
         // The overhead map.
         DrawOverheadMap();
     } else {
-        // The viewpoint in world units.
-        const int32_t X = ClampCoordinate(2 * gPlayer.x + 32);
-        const int32_t Y = ClampCoordinate((480 - (gPlayer.aux - 16)) * 2);
-        // Looking out of a tunnel mouth shows noise; otherwise the passes.
+        // Looking out of a tunnel mouth shows noise; otherwise the passes,
+        // all from the one viewpoint.  The walls go first so that the floor
+        // and ceiling fill only the rows the walls leave.
         if (LooksOutOfTunnel()) {
             DrawStatic();
         } else {
             LockBackBuffer();
-            DrawFloorAndCeiling(X, Y, gViewAngle);
-            CastWalls(X, Y, gViewAngle);
-            DrawEnemySprites(X, Y, gViewAngle);
-            DrawPellets();
+            const Viewpoint view = PlayerViewpoint();
+            WallSpans spans;
+            CastWalls(view, &spans);
+            DrawFloorAndCeiling(view, &spans);
+            DrawEnemySprites(view);
+            DrawPellets(view);
         }
         // Looking into the maze from a tunnel mouth.
         if (LooksIntoMaze()) DrawPortalShimmer();

@@ -6,6 +6,7 @@
 
 #include "levels/levels.h"
 #include "state/globals.h"
+#include "view3d/shade.h"
 #include "view3d/view_internal.h"
 
 int32_t gLastSpriteDepth = 0;
@@ -66,10 +67,11 @@ void DrawSpriteRing(int32_t cx, int32_t cy, int32_t size) {
     if (radius < 239) DrawCircle(gBackBufferPixels, gBackBufferPitch, cx, cy, radius, gPulseColour);
 }
 
-void DrawEnemySprites(int32_t X, int32_t /*Y*/, int32_t angle) {
+void DrawEnemySprites(const Viewpoint& view) {
     // Only while looking along an axis.
-    if (angle < 0 || angle >= ANGLES_PER_TURN || angle % 960 != 0) return;
+    if (!view.alongAxis) return;
     if (!gBackBufferPixels || !gCosTable) return;
+    const int32_t angle = view.angle;
 
     // The view angle negated.
     const float c = gCosTable[ANGLES_PER_TURN - angle];
@@ -85,8 +87,8 @@ void DrawEnemySprites(int32_t X, int32_t /*Y*/, int32_t angle) {
         const PixelPair* tex = reinterpret_cast<const PixelPair*>(TexturePixels(&gEnemyTex[i], 512, 512));
 
         // Forward and sideways distance from the viewpoint.
-        const int32_t dx = 2 * enemy.x + 32 - X;
-        const int32_t dy = 2 * (gPlayer.y - enemy.y);
+        const int32_t dx = 2 * enemy.x + 32 - view.x;
+        const int32_t dy = view.y - (2 * enemy.y + 32);
         const float fwd = static_cast<float>(dx) * c + static_cast<float>(dy) * s;
         const float side = static_cast<float>(dy) * c - static_cast<float>(dx) * s;
         // Behind or too close.
@@ -143,10 +145,9 @@ void DrawEnemySprites(int32_t X, int32_t /*Y*/, int32_t angle) {
     }
 }
 
-void DrawPellets() {
+void DrawPellets(const Viewpoint& view) {
     // Only while looking along an axis.
-    const int32_t angle = gViewAngle;
-    if (angle < 0 || angle >= ANGLES_PER_TURN || angle % 960 != 0) return;
+    if (!view.alongAxis) return;
     if (!gBackBufferPixels || !gColumnScale) return;
 
     // Empty slots, no bonus slot, not adjacent.
@@ -157,25 +158,25 @@ void DrawPellets() {
     // Scan the cells straight ahead up to the first wall.
     int32_t delta, cellsPerStep;
     int32_t offset;
-    switch (angle) {
-    case 0:
+    switch (view.angle) {
+    case ANGLE_RIGHT:
         delta = 1, cellsPerStep = 1;
-        offset = gPlayer.x & 31;
+        offset = view.mapX & 31;
         break;
-    case 1920:
+    case ANGLE_LEFT:
         delta = -1, cellsPerStep = 1;
-        offset = 24 - ((gPlayer.x - 8) & 31);
+        offset = 24 - ((view.mapX - 8) & 31);
         break;
-    case 960:
-        delta = 20, cellsPerStep = 20;
-        offset = gPlayer.y & 31;
+    case ANGLE_DOWN:
+        delta = LEVEL_COLUMNS, cellsPerStep = LEVEL_COLUMNS;
+        offset = view.mapY & 31;
         break;
     default:
-        delta = -20, cellsPerStep = 20;
-        offset = 24 - ((gPlayer.y - 8) & 31);
+        delta = -LEVEL_COLUMNS, cellsPerStep = LEVEL_COLUMNS;
+        offset = 24 - ((view.mapY - 8) & 31);
         break;
     }
-    const int32_t start = gPlayerCell;
+    const int32_t start = view.cell;
     int32_t rel = start - gLevelBase;
     if (rel >= 0 && rel < LEVEL_CELLS && gLevelBase >= 0 && gLevelBase + LEVEL_CELLS <= LEVEL_COUNT * LEVEL_CELLS) {
         int32_t n = start;
@@ -201,10 +202,11 @@ void DrawPellets() {
     }
 
     // Farthest first.
-    const uint32_t flash = FlashPixel();
-    const uint16_t* shadeView = gShadeTable[16];
-    const uint16_t* shadeTex = gShadeTable[15];
+    const uint16_t flash = static_cast<uint16_t>(FlashPixel());
+    const ChannelShade shadeView = MakeChannelShade(16);
+    const ChannelShade shadeTex = MakeChannelShade(15);
     const int32_t pitch = gBackBufferPitch;
+    alignas(16) uint16_t texels[VIEW_WIDTH];
     for (int32_t s = 3; s >= 0; --s) {
         if (slots[s].distance == 0) continue;
         const int32_t distance = slots[s].distance - 2 * slots[s].offset;
@@ -226,17 +228,14 @@ void DrawPellets() {
         const BitmapImage* image = s == bonusSlot ? &gBonusTex : &gPelletTex;
         const uint16_t* tex = TexturePixels(image, 512, 512);
         if (!tex) continue;
-        const int32_t* texels = gSpriteTexels[h];
+        const int32_t* columns = gSpriteTexels[h];
         const int32_t* rows = gSpriteRows[h];
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
         for (int32_t r = 0; r < rowCount; ++r) {
+            // The sprite's row, then its black pixels left out of the blend.
             const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
-            uint16_t* dst = reinterpret_cast<uint16_t*>(dstRow) + left;
-            for (int32_t col = 0; col < h; ++col) {
-                const uint16_t p = texRow[texels[col]];
-                if (p != 0)
-                    dst[col] = static_cast<uint16_t>(static_cast<uint16_t>(shadeView[dst[col]] + shadeTex[p]) | flash);
-            }
+            for (int32_t col = 0; col < h; ++col) texels[col] = texRow[columns[col]];
+            BlendRun(reinterpret_cast<uint16_t*>(dstRow) + left, texels, h, shadeView, shadeTex, flash, true);
             dstRow += pitch;
         }
     }

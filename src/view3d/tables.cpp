@@ -33,7 +33,7 @@ int32_t* sSizeBlock = nullptr;
 // An angle in radians: computed in double, kept in single precision.  The
 // small offset keeps every tangent and its inverse finite, also on the axes.
 float AngleRadians(int32_t a) {
-    return static_cast<float>(2.0 * a * 3.141592654 / 3840.0 + 0.0003272);
+    return static_cast<float>(2.0 * a * 3.141592654 / ANGLE_FULL_TURN + 0.0003272);
 }
 
 }  // namespace
@@ -86,9 +86,9 @@ void BuildProjectionTables() {
         gTanTable[a] = static_cast<float>(std::tan(r));
         gCotTable[a] = 1.0f / gTanTable[a];
         float ystep = 64.0f * std::fabs(gTanTable[a]);
-        gCrossYStep[a] = a < 1920 ? ystep : -ystep;
+        gCrossYStep[a] = a < ANGLE_LEFT ? ystep : -ystep;
         float xstep = 64.0f * std::fabs(gCotTable[a]);
-        gCrossXStep[a] = (a >= 960 && a < 2880) ? -xstep : xstep;
+        gCrossXStep[a] = (a >= ANGLE_DOWN && a < ANGLE_UP) ? -xstep : xstep;
         gSecTable[a] = static_cast<float>(1.0 / std::cos(r));
         gCscTable[a] = static_cast<float>(1.0 / std::sin(r));
     }

@@ -3,15 +3,20 @@
 // Units of the first-person view: a cell is 64 world units square (the grid
 // spans X 0..1279, Y 0..959, Y growing down the map); a Bob at map position
 // (x, y) stands at world (2x + 32, 2y + 32).  Angles run 0..3839, 3840 to a
-// full turn: 0 looks along +X, 960 along +Y, 1920 along -X, 2880 along -Y.
+// full turn (state/angles.h): ANGLE_RIGHT looks along +X, ANGLE_DOWN along
+// +Y, ANGLE_LEFT along -X, ANGLE_UP along -Y.
 // The field of view is 640 angle units; screen column c looks along
 // view angle - 320 + c.
 //
 // Walls, floor, ceiling and enemy sprites move pixel pairs (two 16-bit
 // pixels as one 32-bit word, the even column in the low half) and always
-// write to even screen columns.  Pellets and the tunnel shimmer work pixel by
-// pixel.  While a blast runs every pixel those passes write is ORed with the
-// flash value gFlashPhase * 7 + 7.
+// write to even screen columns.  Pellets and the tunnel shimmer blend pixel
+// by pixel (view3d/shade.h).  While a blast runs every pixel those passes
+// write is ORed with the flash value gFlashPhase * 7 + 7.
+//
+// A frame of the first-person view works out its Viewpoint once and hands it
+// to every pass: the walls first (CastWalls), then the floor and ceiling
+// around them, the enemies and the pellets.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +24,11 @@
 
 #include "engine/bitmap.h"
 #include "engine/display.h"
+#include "state/angles.h"
 
 enum : int32_t {
     CELL_UNITS = 64,
-    ANGLES_PER_TURN = 3840,
+    ANGLES_PER_TURN = ANGLE_FULL_TURN,
     VIEW_ANGLES = 640,
     VIEW_WIDTH = 640,
     VIEW_HEIGHT = 480,
@@ -36,6 +42,23 @@ extern uint16_t gPulseColour;  // colour of the rings around the enemies on the 
 extern BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTex, gFloorTex,
     gCeilingTex, gLockedTex, gPortalTex[4], gPortalSignTex, gExitSignTex, gPictureTex[7],
     gEnemyTex[10], gPelletTex, gBonusTex;
+
+// --- the viewpoint -----------------------------------------------------------------
+// Where the view is seen from, worked out once per frame and handed to every
+// pass of the first-person view.
+struct Viewpoint {
+    int32_t x, y;      // world units (2 * map + 32), clamped to -4096..4096
+    int32_t angle;     // view angle brought into 0..3839
+    bool alongAxis;    // the angle given was exactly one of the four quarter
+                       // turns: only then are enemies and pellets drawn
+    int32_t mapX, mapY;  // map position (the player Bob's x and y)
+    int32_t cell;        // the cell the player stands in (an index into gLevelCells)
+};
+
+// The viewpoint of a map position, a view angle (any value) and a cell.
+Viewpoint MakeViewpoint(int32_t mapX, int32_t mapY, int32_t angle, int32_t cell);
+// The player's viewpoint: gPlayer's position, gViewAngle and gPlayerCell.
+Viewpoint PlayerViewpoint();
 
 // --- projection tables -----------------------------------------------------------
 // Angle tables, 3841 entries each (a = 0..3840).
@@ -81,23 +104,31 @@ enum : int32_t {
     WALL_PICTURE_LAST = 13,
 };
 
+// The rows the wall pass wrote in each pair of columns, top..bottom
+// inclusive; a pair it left alone has top > bottom.
+struct WallSpans {
+    int16_t top[VIEW_PAIRS];
+    int16_t bottom[VIEW_PAIRS];
+};
+
 // Depth of a column whose ray found no wall inside the grid.
 enum : int32_t { WALL_DEPTH_NONE = 0x7FFFFFFF };
 
+// One pair of columns of wall, as the caster chose it.
 struct WallColumn {
     int32_t pair;        // 0..319
     int32_t height;      // 1..480 normal, 481..875 tall
-    bool tall;
+    bool tall;           // taller than the view: drawn over all 480 rows
     int32_t top;         // first row of a normal slice
     int32_t texColumn;   // 0..255
-    const uint16_t* base;
-    const uint16_t* overlay;
+    const uint16_t* base;     // the wall's texture
+    const uint16_t* overlay;  // a sign or picture over it (its black pairs show the base), or null
 };
 
 extern int32_t gWallDepth[640];
 
 // The ray of pair 0 for a view angle (0..3839), and the ray of the next pair:
-// two units on, wrapping to 0, and one more unit past 960 and 2880, so no
+// two units on, wrapping to 0, and one more unit past ANGLE_DOWN and ANGLE_UP, so no
 // ray after the first runs exactly along the Y axis.
 inline int32_t FirstRayAngle(int32_t viewAngle) {
     const int32_t a = viewAngle - VIEW_ANGLES / 2;
@@ -106,16 +137,23 @@ inline int32_t FirstRayAngle(int32_t viewAngle) {
 inline int32_t NextRayAngle(int32_t a) {
     a += 2;
     if (a >= ANGLES_PER_TURN) a = 0;
-    if (a == 960 || a == 2880) a += 1;
+    if (a == ANGLE_DOWN || a == ANGLE_UP) a += 1;
     return a;
 }
 
-void CastWalls(int32_t X, int32_t Y, int32_t angle);
+// Casts the 320 rays of the view, sets gWallDepth and draws the walls; when
+// spans is given it receives the rows drawn in each pair.
+void CastWalls(const Viewpoint& view, WallSpans* spans = nullptr);
+// One column drawn down all its rows: the base texture alone, or with the
+// overlay over it.
 void DrawWallColumn(const WallColumn* col);
 void DrawOverlayColumn(const WallColumn* col);
 
 // --- floor and ceiling --------------------------------------------------------------
-void DrawFloorAndCeiling(int32_t X, int32_t Y, int32_t angle);
+// Fills floor rows 250..479 and ceiling rows 229..0; with around, only the
+// rows of each pair that the wall pass left alone (the same picture as
+// drawing the floor first and the walls over it).
+void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around = nullptr);
 
 // --- enemies, pellets and rings -------------------------------------------------------
 struct PelletSlot {
@@ -127,8 +165,8 @@ extern int32_t gLastSpriteDepth;
 extern int32_t gPelletBob[4];
 extern int32_t gPelletBobStep[4];
 
-void DrawEnemySprites(int32_t X, int32_t Y, int32_t angle);
-void DrawPellets();
+void DrawEnemySprites(const Viewpoint& view);
+void DrawPellets(const Viewpoint& view);
 void DrawSpriteRing(int32_t cx, int32_t cy, int32_t size);
 void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t r, uint16_t colour);
 void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t x, int32_t y,

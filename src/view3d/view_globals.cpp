@@ -1,6 +1,6 @@
 #include "view3d/view3d.h"
 
-int32_t gViewAngle = 1920;
+int32_t gViewAngle = ANGLE_LEFT;
 uint16_t gPulseColour = 0xFFC0;
 
 BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTex, gFloorTex,

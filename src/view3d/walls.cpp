@@ -17,8 +17,11 @@ constexpr int64_t kNoHit = INT64_MAX;
 // counts as a wall.
 constexpr int32_t kOffGridNeighbour = 2;
 
-// Rows of a band of wall drawing.
-constexpr int32_t kBandRows = 80;
+// Pairs of columns drawn together, a band of rows at a time: 16 pairs are
+// one 64-byte row of the picture, and neighbouring pairs read neighbouring
+// texels.
+constexpr int32_t kGroupPairs = 16;
+constexpr int32_t kBandRows = 48;
 
 inline bool IsOpen(int32_t type) { return type == 0 || type == 1; }
 
@@ -30,17 +33,143 @@ inline int32_t GridType(int32_t row, int32_t col) {
 }
 
 struct Hit {
-    int64_t distance;   // kNoHit when the search left the grid
-    int32_t face;       // the hit's coordinate along the face, trunc of yi or xi
+    int64_t distance;  // kNoHit when the search left the grid
+    int32_t face;      // the hit's coordinate along the face, trunc of the crossing
     int32_t type;
     int32_t code;
-    int32_t first;      // neighbour above (vertical hit) or to the left (horizontal hit)
-    int32_t second;     // neighbour below or to the right
+    int32_t first;   // neighbour above (vertical hit) or to the left (horizontal hit)
+    int32_t second;  // neighbour below or to the right
 };
+
+// One search of a ray: from grid line to grid line across one axis until a
+// cell that is not open.  kVertical walks the vertical grid lines (steps of
+// 64 in X, the crossing's Y moving by the per-angle step), otherwise the
+// horizontal ones (steps in Y, the crossing's X moving).
+template <bool kVertical>
+Hit Search(const Viewpoint& view, int32_t a) {
+    // The first grid line ahead, the step to the next and, looking back
+    // along the axis, the probe that puts the cell beyond the line.
+    const int32_t origin = kVertical ? view.x : view.y;
+    const bool forward = kVertical ? (a < ANGLE_DOWN || a >= ANGLE_UP) : a < ANGLE_LEFT;
+    int32_t line = forward ? (origin & ~63) + 64 : origin & ~63;
+    const int32_t step = forward ? 64 : -64;
+    const int32_t probe = forward ? 0 : -1;
+    // Where the ray crosses the line, along the other axis.
+    const int32_t other = kVertical ? view.y : view.x;
+    float along = static_cast<float>(line - origin) * (kVertical ? gTanTable[a] : gCotTable[a]) +
+                  static_cast<float>(other);
+    const float cross = kVertical ? gCrossYStep[a] : gCrossXStep[a];
+    const int32_t lines = kVertical ? LEVEL_COLUMNS : LEVEL_ROWS;
+    const float extent = kVertical ? 960.0f : 1280.0f;
+    for (;;) {
+        const int32_t across = (line + probe) >> 6;
+        // Left the grid: no hit.
+        if (across < 0 || across >= lines || !(along > -1.0f && along < extent)) return Hit{kNoHit, 0, 0, 0, 0, 0};
+        const int32_t t = static_cast<int32_t>(along);
+        const int32_t row = kVertical ? t >> 6 : across;
+        const int32_t col = kVertical ? across : t >> 6;
+        const int32_t type = gLevelGrid[row][col];
+        if (IsOpen(type)) {
+            along += cross;
+            line += step;
+            continue;
+        }
+        Hit hit;
+        hit.type = type;
+        hit.code = WallMap[row][col];
+        hit.first = kVertical ? GridType(row - 1, col) : GridType(row, col - 1);
+        hit.second = kVertical ? GridType(row + 1, col) : GridType(row, col + 1);
+        const double scale = kVertical ? gCscTable[a] : gSecTable[a];
+        hit.distance = static_cast<int64_t>((static_cast<double>(along) - static_cast<double>(other)) * scale);
+        hit.face = t;
+        return hit;
+    }
+}
+
+// The textures of one frame; a texture never filled is null and not drawn.
+struct FrameTextures {
+    const uint16_t* wall;
+    const uint16_t* corner;
+    const uint16_t* locked;
+    const uint16_t* portal;
+    const uint16_t* replace[5];  // by wall code 1..4
+    const uint16_t* exitSign;
+    const uint16_t* portalSign;
+    const uint16_t* pictures[7];
+};
+
+FrameTextures TexturesOfFrame() {
+    FrameTextures t;
+    t.wall = TexturePixels(&gWallTex, 256, 256);
+    t.corner = TexturePixels(&gCornerTex, 256, 256);
+    t.locked = TexturePixels(&gLockedTex, 256, 256);
+    t.portal = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
+    t.replace[0] = nullptr;
+    t.replace[1] = TexturePixels(&gNorthTex, 256, 256);
+    t.replace[2] = TexturePixels(&gSouthTex, 256, 256);
+    t.replace[3] = TexturePixels(&gEastTex, 256, 256);
+    t.replace[4] = TexturePixels(&gWestTex, 256, 256);
+    t.exitSign = TexturePixels(&gExitSignTex, 256, 256);
+    t.portalSign = TexturePixels(&gPortalSignTex, 256, 256);
+    for (int32_t i = 0; i < 7; ++i) t.pictures[i] = TexturePixels(&gPictureTex[i], 256, 256);
+    return t;
+}
+
+// The slice of a hit: height, rows, texture column and textures.  0 when
+// the column shows no wall (a negative wall code).
+int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, const FrameTextures& tex,
+                    WallColumn* wc) {
+    wc->pair = pair;
+    // Slice height; a distance below 1 only comes from a viewpoint inside a
+    // wall and is drawn as the tallest slice.
+    int32_t height = 875;
+    if (depth >= 1) {
+        const float q = gColumnScale[2 * pair] / static_cast<float>(depth);
+        height = q >= 875.0f ? 875 : static_cast<int32_t>(q);
+    }
+    wc->tall = height > VIEW_HEIGHT;
+    wc->height = height;
+    wc->top = wc->tall ? 0 : 240 - (height >> 1);
+    wc->texColumn = (hit.face << 2) & 255;
+
+    // Base texture, corner mirroring.
+    const int32_t type = hit.type;
+    if (type == CT_PORTAL) {
+        wc->base = tex.portal;
+    } else if (type == CT_LOCKED) {
+        wc->base = tex.locked;
+    } else if (IsCorner(type)) {
+        wc->base = tex.corner;
+        if (IsOpen(hit.first) && IsOpen(hit.second)) {
+            if (wc->texColumn >= 128) wc->texColumn = 255 - wc->texColumn;
+        } else if (hit.first > 1 && hit.first != CT_PORTAL) {
+            wc->texColumn = 255 - wc->texColumn;
+        }
+    } else {
+        wc->base = tex.wall;
+    }
+    wc->overlay = nullptr;
+
+    // The wall code: a replacement texture or an overlay; codes above 13
+    // name no texture and show the plain wall.
+    const int32_t code = hit.code;
+    if (height < 1 || code < 0) return 0;
+    if (code >= WALL_NORTH && code <= WALL_WEST) {
+        wc->base = tex.replace[code];
+    } else if (code == WALL_EXIT_SIGN) {
+        wc->overlay = tex.exitSign;
+        if (!vertical) wc->texColumn = (hit.face << 2) & 255;
+    } else if (code == WALL_PORTAL_SIGN) {
+        wc->overlay = tex.portalSign;
+    } else if (code >= WALL_PICTURE && code <= WALL_PICTURE_LAST) {
+        wc->overlay = tex.pictures[code - WALL_PICTURE];
+    }
+    return 1;
+}
 
 // Rows first..last (screen rows, inclusive) of a column; the rows outside its
 // slice are skipped.  Walls never overlap, so a column can be drawn in
-// several bands of rows, which keeps the rows being written in the cache.
+// pieces, a band of rows at a time.
 template <bool kOverlay, bool kFlash>
 void DrawColumnRows(const WallColumn* col, int32_t first, int32_t last) {
     const int32_t top = col->tall ? 0 : col->top;
@@ -48,12 +177,13 @@ void DrawColumnRows(const WallColumn* col, int32_t first, int32_t last) {
     if (first < top) first = top;
     if (last > bottom) last = bottom;
     if (first > last) return;
-    const int32_t wp = gBackBufferPitch / 4;
+    const intptr_t wp = gBackBufferPitch / 4;
     const int32_t* rows = (col->tall ? gTallWallRows[col->height] : gWallRows[col->height]) + (first - top);
     const PixelPair* src = reinterpret_cast<const PixelPair*>(col->base) + (col->texColumn >> 1);
-    const PixelPair* over = kOverlay ? reinterpret_cast<const PixelPair*>(col->overlay) + (col->texColumn >> 1) : nullptr;
+    const PixelPair* over =
+        kOverlay ? reinterpret_cast<const PixelPair*>(col->overlay) + (col->texColumn >> 1) : nullptr;
     const uint32_t flash = kFlash ? FlashPair() : 0u;
-    PixelPair* dst = reinterpret_cast<PixelPair*>(gBackBufferPixels) + col->pair + static_cast<intptr_t>(first) * wp;
+    PixelPair* dst = reinterpret_cast<PixelPair*>(gBackBufferPixels) + col->pair + first * wp;
     const int32_t count = last - first + 1;
 #pragma GCC unroll 4
     for (int32_t i = 0; i < count; ++i) {
@@ -70,9 +200,7 @@ void DrawColumnRows(const WallColumn* col, int32_t first, int32_t last) {
     }
 }
 
-void DrawRows(const WallColumn* col, int32_t first, int32_t last) {
-    if (!gBackBufferPixels || !col->base) return;
-    const bool flash = FlashPixel() != 0;
+void DrawRows(const WallColumn* col, int32_t first, int32_t last, bool flash) {
     if (col->overlay) {
         if (flash)
             DrawColumnRows<true, true>(col, first, last);
@@ -86,123 +214,66 @@ void DrawRows(const WallColumn* col, int32_t first, int32_t last) {
     }
 }
 
+// The rows a column's slice covers.
+inline int32_t SliceTop(const WallColumn& col) { return col.tall ? 0 : col.top; }
+inline int32_t SliceBottom(const WallColumn& col) { return col.tall ? VIEW_HEIGHT - 1 : col.top + col.height - 1; }
+
+// Draws the chosen columns and notes the rows drawn in each pair.  A group
+// of neighbouring pairs is drawn a band of rows at a time: the band's rows of
+// the group and the texels its columns read stay in the first-level cache.
+void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans) {
+    for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
+        spans->top[p] = 1;
+        spans->bottom[p] = 0;
+    }
+    if (!gBackBufferPixels) return;
+    const bool flash = FlashPixel() != 0;
+    for (int32_t g = 0; g < VIEW_PAIRS; g += kGroupPairs) {
+        int32_t first = VIEW_HEIGHT, last = -1;
+        for (int32_t p = g; p < g + kGroupPairs; ++p) {
+            if (!chosen[p] || !columns[p].base) continue;
+            spans->top[p] = static_cast<int16_t>(SliceTop(columns[p]));
+            spans->bottom[p] = static_cast<int16_t>(SliceBottom(columns[p]));
+            if (spans->top[p] < first) first = spans->top[p];
+            if (spans->bottom[p] > last) last = spans->bottom[p];
+        }
+        for (int32_t band = first; band <= last; band += kBandRows)
+            for (int32_t p = g; p < g + kGroupPairs; ++p)
+                if (spans->top[p] <= spans->bottom[p]) DrawRows(&columns[p], band, band + kBandRows - 1, flash);
+    }
+}
+
 }  // namespace
 
 void DrawWallColumn(const WallColumn* col) {
+    if (!gBackBufferPixels || !col->base) return;
     WallColumn plain = *col;
     plain.overlay = nullptr;
-    DrawRows(&plain, 0, VIEW_HEIGHT - 1);
+    DrawRows(&plain, 0, VIEW_HEIGHT - 1, FlashPixel() != 0);
 }
 
-void DrawOverlayColumn(const WallColumn* col) { DrawRows(col, 0, VIEW_HEIGHT - 1); }
+void DrawOverlayColumn(const WallColumn* col) {
+    if (!gBackBufferPixels || !col->base) return;
+    DrawRows(col, 0, VIEW_HEIGHT - 1, FlashPixel() != 0);
+}
 
-void CastWalls(int32_t X, int32_t Y, int32_t angle) {
-    if (!gBackBufferPixels || !gTanTable) return;
-    X = X < -4096 ? -4096 : X > 4096 ? 4096 : X;
-    Y = Y < -4096 ? -4096 : Y > 4096 ? 4096 : Y;
-    const float fx = static_cast<float>(X);
-    const float fy = static_cast<float>(Y);
-    const double dx = X;
-    const double dy = Y;
-
-    // Textures of this frame; a texture never filled is not drawn.
-    const uint16_t* wallTex = TexturePixels(&gWallTex, 256, 256);
-    const uint16_t* cornerTex = TexturePixels(&gCornerTex, 256, 256);
-    const uint16_t* lockedTex = TexturePixels(&gLockedTex, 256, 256);
-    const uint16_t* portalTex = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
-    const uint16_t* replaceTex[5] = {nullptr, TexturePixels(&gNorthTex, 256, 256),
-                                     TexturePixels(&gSouthTex, 256, 256),
-                                     TexturePixels(&gEastTex, 256, 256),
-                                     TexturePixels(&gWestTex, 256, 256)};
-
-    // The ray of pair 0.
-    int32_t a = FirstRayAngle(WrapAngle(angle));
+void CastWalls(const Viewpoint& view, WallSpans* spans) {
+    WallSpans unused;
+    if (!spans) spans = &unused;
+    if (!gBackBufferPixels || !gTanTable) {
+        for (int32_t p = 0; p < VIEW_PAIRS; ++p) spans->top[p] = 1, spans->bottom[p] = 0;
+        return;
+    }
+    const FrameTextures tex = TexturesOfFrame();
     WallColumn columns[VIEW_PAIRS];
-    bool drawn[VIEW_PAIRS] = {};
+    bool chosen[VIEW_PAIRS] = {};
 
+    int32_t a = FirstRayAngle(view.angle);
     for (int32_t pair = 0; pair < VIEW_PAIRS; ++pair) {
-        // Vertical grid lines.
-        int32_t gx, xstep, xprobe;
-        if (a < 960 || a >= 2880) {
-            gx = (X & ~63) + 64;
-            xstep = 64;
-            xprobe = 0;
-        } else {
-            gx = X & ~63;
-            xstep = -64;
-            xprobe = -1;
-        }
-        float yi = static_cast<float>(gx - X) * gTanTable[a] + fy;
-
-        // Horizontal grid lines.
-        int32_t gy, ystep, yprobe;
-        if (a < 1920) {
-            gy = (Y & ~63) + 64;
-            ystep = 64;
-            yprobe = 0;
-        } else {
-            gy = Y & ~63;
-            ystep = -64;
-            yprobe = -1;
-        }
-        float xi = static_cast<float>(gy - Y) * gCotTable[a] + fx;
-
-        // Both searches run to their own hit.
-        const float crossY = gCrossYStep[a];
-        const float crossX = gCrossXStep[a];
-        Hit v{kNoHit, 0, 0, 0, 0, 0};
-        Hit h{kNoHit, 0, 0, 0, 0, 0};
-        bool vOpen = true, hOpen = true;
-        while (vOpen || hOpen) {
-            if (vOpen) {
-                const int32_t col = (gx + xprobe) >> 6;
-                if (col < 0 || col >= LEVEL_COLUMNS || !(yi > -1.0f && yi < 960.0f)) {
-                    vOpen = false;   // left the grid: no hit
-                } else {
-                    const int32_t ty = static_cast<int32_t>(yi);
-                    const int32_t row = ty >> 6;
-                    const int32_t type = gLevelGrid[row][col];
-                    if (IsOpen(type)) {
-                        yi += crossY;
-                        gx += xstep;
-                    } else {
-                        vOpen = false;
-                        v.type = type;
-                        v.code = WallMap[row][col];
-                        v.first = GridType(row - 1, col);
-                        v.second = GridType(row + 1, col);
-                        v.distance = static_cast<int64_t>((static_cast<double>(yi) - dy) *
-                                                          static_cast<double>(gCscTable[a]));
-                        v.face = ty;
-                    }
-                }
-            }
-            if (hOpen) {
-                const int32_t row = (gy + yprobe) >> 6;
-                if (row < 0 || row >= LEVEL_ROWS || !(xi > -1.0f && xi < 1280.0f)) {
-                    hOpen = false;
-                } else {
-                    const int32_t tx = static_cast<int32_t>(xi);
-                    const int32_t col = tx >> 6;
-                    const int32_t type = gLevelGrid[row][col];
-                    if (IsOpen(type)) {
-                        xi += crossX;
-                        gy += ystep;
-                    } else {
-                        hOpen = false;
-                        h.type = type;
-                        h.code = WallMap[row][col];
-                        h.first = GridType(row, col - 1);
-                        h.second = GridType(row, col + 1);
-                        h.distance = static_cast<int64_t>((static_cast<double>(xi) - dx) *
-                                                          static_cast<double>(gSecTable[a]));
-                        h.face = tx;
-                    }
-                }
-            }
-        }
-
-        // The nearer hit; equal distances take the horizontal one.
+        // Both searches run to their own hit; the nearer one is drawn, and
+        // equal distances take the horizontal one.
+        const Hit v = Search<true>(view, a);
+        const Hit h = Search<false>(view, a);
         const bool vertical = v.distance < h.distance;
         const Hit& hit = vertical ? v : h;
 
@@ -217,73 +288,10 @@ void CastWalls(int32_t X, int32_t Y, int32_t angle) {
                               : d64 < INT32_MIN         ? INT32_MIN
                                                         : static_cast<int32_t>(d64);
             gWallDepth[2 * pair] = gWallDepth[2 * pair + 1] = d;
-
-            // Slice height; a distance below 1 only comes from a
-            // viewpoint inside a wall and is drawn as the tallest slice.
-            WallColumn wc;
-            wc.pair = pair;
-            int32_t height = 875;
-            if (d >= 1) {
-                const float q = gColumnScale[2 * pair] / static_cast<float>(d);
-                height = q >= 875.0f ? 875 : static_cast<int32_t>(q);
-            }
-            wc.tall = height > 480;
-            wc.height = height;
-            wc.top = wc.tall ? 0 : 240 - (height >> 1);
-
-            // Texture column.
-            wc.texColumn = (hit.face << 2) & 255;
-
-            // Base texture, corner mirroring.
-            const int32_t type = hit.type;
-            if (type == CT_PORTAL) {
-                wc.base = portalTex;
-            } else if (type == CT_LOCKED) {
-                wc.base = lockedTex;
-            } else if (IsCorner(type)) {
-                wc.base = cornerTex;
-                if (IsOpen(hit.first) && IsOpen(hit.second)) {
-                    if (wc.texColumn >= 128) wc.texColumn = 255 - wc.texColumn;
-                } else if (hit.first > 1 && hit.first != CT_PORTAL) {
-                    wc.texColumn = 255 - wc.texColumn;
-                }
-            } else {
-                wc.base = wallTex;
-            }
-            wc.overlay = nullptr;
-
-            // Draw by the wall code.
-            const int32_t code = hit.code;
-            if (height >= 1 && code >= 0) {
-                if (code >= WALL_NORTH && code <= WALL_WEST) {
-                    wc.base = replaceTex[code];
-                    columns[pair] = wc;
-                    drawn[pair] = true;
-                } else if (code >= WALL_EXIT_SIGN && code <= WALL_PICTURE_LAST) {
-                    if (code == WALL_EXIT_SIGN) {
-                        wc.overlay = TexturePixels(&gExitSignTex, 256, 256);
-                        if (!vertical) wc.texColumn = (hit.face << 2) & 255;
-                    } else if (code == WALL_PORTAL_SIGN) {
-                        wc.overlay = TexturePixels(&gPortalSignTex, 256, 256);
-                    } else {
-                        wc.overlay = TexturePixels(&gPictureTex[code - WALL_PICTURE], 256, 256);
-                    }
-                    columns[pair] = wc;
-                    drawn[pair] = true;
-                } else {
-                    // Plain walls, and codes above 13, which name no texture.
-                    columns[pair] = wc;
-                    drawn[pair] = true;
-                }
-            }
+            chosen[pair] = ChooseSlice(hit, vertical, pair, d, tex, &columns[pair]) == 1;
         }
-
         // Next ray; rays never run exactly along the Y axis.
         a = NextRayAngle(a);
     }
-
-    // The columns are drawn in bands of rows, each band across the screen.
-    for (int32_t first = 0; first < VIEW_HEIGHT; first += kBandRows)
-        for (int32_t pair = 0; pair < VIEW_PAIRS; ++pair)
-            if (drawn[pair]) DrawRows(&columns[pair], first, first + kBandRows - 1);
+    DrawColumns(columns, chosen, spans);
 }

@@ -1,8 +1,11 @@
 // The in-game file picker, driven by scripted keys and typed text on the
 // headless platform, in a folder of its own.
 #include "engine/filedialog.h"
+#include "engine/text.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,10 +47,12 @@ protected:
         CloseDisplay();
     }
 
-    static void Touch(const char* name) {
+    // An empty file written `age` seconds ago.
+    static void Touch(const char* name, int32_t age = 1000) {
         FILE* f = std::fopen(name, "wb");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
+        fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::seconds(age));
     }
 
     // Runs the picker with name as its starting text.
@@ -141,28 +146,34 @@ TEST_F(FileDialogTest, RefusedNamesNeverComeOut) {
 
 TEST_F(FileDialogTest, OpeningNeedsAnExistingFile) {
     Touch("one.bix");
-    HeadlessScriptText(50, "two");
-    HeadlessScriptTap(150, DIK_RETURN, 40);
-    for (int32_t i = 0; i < 3; ++i) HeadlessScriptTap(300 + 100 * i, DIK_BACK, 40);
-    HeadlessScriptText(650, "one");
-    HeadlessScriptTap(750, DIK_RETURN, 40);
+    for (int32_t i = 0; i < 7; ++i) HeadlessScriptTap(50 + 100 * i, DIK_BACK, 40);  // off the chosen "one.bix"
+    HeadlessScriptText(800, "two");
+    HeadlessScriptTap(900, DIK_RETURN, 40);
+    for (int32_t i = 0; i < 3; ++i) HeadlessScriptTap(1000 + 100 * i, DIK_BACK, 40);
+    HeadlessScriptText(1350, "one");
+    HeadlessScriptTap(1450, DIK_RETURN, 40);
+    HeadlessScriptTap(3000, DIK_ESCAPE, 40);  // never needed unless the name went wrong
     std::string name;
     ASSERT_EQ(Run(0, &name), 1);
     EXPECT_EQ(name, "one.bix");  // found with the default extension
 }
 
-TEST_F(FileDialogTest, UpAndDownChooseFromTheSortedMatchingFiles) {
-    for (const char* f : {"b.bix", "a.bix", "notes.txt", "c.bix"}) Touch(f);
+TEST_F(FileDialogTest, LoadingStartsOnTheNewestFileAndUpAndDownChooseFromTheSortedList) {
+    Touch("a.bix", 300);
+    Touch("b.bix", 100);  // the newest game
+    Touch("c.bix", 200);
+    Touch("notes.txt", 10);  // newer, but no game
     fs::create_directory("d.bix");  // a folder is no file
     struct Case {
         std::vector<int32_t> keys;
         const char* chosen;
     };
     const std::vector<Case> cases = {
-        {{DIK_DOWN}, "a.bix"},
-        {{DIK_DOWN, DIK_DOWN}, "b.bix"},
-        {{DIK_DOWN, DIK_DOWN, DIK_DOWN, DIK_DOWN, DIK_DOWN}, "c.bix"},  // stops at the last
-        {{DIK_DOWN, DIK_DOWN, DIK_UP, DIK_UP, DIK_UP}, "a.bix"},        // and at the first
+        {{}, "b.bix"},  // Enter at once loads the newest
+        {{DIK_DOWN}, "c.bix"},
+        {{DIK_DOWN, DIK_DOWN, DIK_DOWN}, "c.bix"},  // stops at the last
+        {{DIK_UP}, "a.bix"},
+        {{DIK_UP, DIK_UP, DIK_UP}, "a.bix"},        // and at the first
     };
     for (const Case& c : cases) {
         HeadlessReset();
@@ -172,23 +183,66 @@ TEST_F(FileDialogTest, UpAndDownChooseFromTheSortedMatchingFiles) {
             t += 100;
         }
         HeadlessScriptTap(t, DIK_RETURN, 40);
-        std::string name;
+        std::string name = "typed";
         ASSERT_EQ(Run(0, &name), 1);
         EXPECT_EQ(name, c.chosen);
     }
+}
+
+TEST_F(FileDialogTest, WithNoMatchingFileLoadingStartsOnTheTypedName) {
+    Touch("game.sav", 1);
+    HeadlessScriptTap(50, DIK_RETURN, 40);
+    HeadlessScriptTap(200, DIK_ESCAPE, 40);
+    std::string name = "old";
+    EXPECT_EQ(Run(0, &name), 0);  // "old.bix" does not exist: the picker stays until Esc
+    EXPECT_EQ(name, "old");
+    EXPECT_GE(HeadlessNow(), 200u);
+}
+
+TEST_F(FileDialogTest, SavingStartsOnTheTypedNameEvenWithGamesThere) {
+    Touch("a.bix", 5);
+    HeadlessScriptTap(50, DIK_RETURN, 40);
+    std::string name = "mine";
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "mine.bix");
 }
 
 TEST_F(FileDialogTest, TheListScrollsPastItsFirstPage) {
     for (int32_t i = 0; i < 20; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "f%d.bix", static_cast<int>(10 + i));
-        Touch(name);
+        Touch(name, i == 0 ? 10 : 1000);  // f10, the first, is the newest
     }
     for (int32_t i = 0; i < 18; ++i) HeadlessScriptTap(50 + 100 * i, DIK_DOWN, 40);
     HeadlessScriptTap(2000, DIK_RETURN, 40);
     std::string name;
     ASSERT_EQ(Run(0, &name), 1);
-    EXPECT_EQ(name, "f27.bix");  // the 18th file
+    EXPECT_EQ(name, "f28.bix");  // 18 files on from the first
+}
+
+// The picker as drawn: a panel over the middle of the picture with its
+// title and files in the screen font; the picture around it stays.
+TEST_F(FileDialogTest, ThePanelCoversTheMiddleAndLeavesThePictureAround) {
+    const char* const files[] = {"a.bix", "b.bix"};
+    std::vector<uint16_t> before(640 * 480);
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) before[static_cast<size_t>(y) * 640 + x] = PixelAt(gPrimarySurface, x, y);
+    DrawFileDialogPreview(gPrimarySurface, 0, kGameFilter, files, 2, 1, nullptr, nullptr);
+    int32_t changedInside = 0, changedOutside = 0;
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            const bool changed = PixelAt(gPrimarySurface, x, y) != before[static_cast<size_t>(y) * 640 + x];
+            const bool inPanel = x >= 100 && x < 545 && y >= 60 && y < 425;  // with its shadow
+            (inPanel ? changedInside : changedOutside) += changed;
+        }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(changedInside, 440 * 340 * 9 / 10);
+    // The title in yellow in the panel's first rows.
+    const uint16_t yellow = ColourFromRef(0x0000FFFF);
+    int32_t titleInk = 0;
+    for (int32_t y = 70; y < 95; ++y)
+        for (int32_t x = 110; x < 300; ++x) titleInk += PixelAt(gPrimarySurface, x, y) == yellow;
+    EXPECT_GT(titleInk, 30);
 }
 
 TEST(FileDialogPieces, PatternsAndNamesAndTitles) {

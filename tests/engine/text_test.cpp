@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <set>
@@ -15,10 +16,6 @@ namespace {
 uint16_t PixelAt(const Surface* s, int32_t x, int32_t y) {
     return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(s->pixels) +
                                              static_cast<size_t>(y) * s->pitch)[x];
-}
-
-bool Ink(unsigned char c, int32_t col, int32_t row) {
-    return (FontGlyph(c)[row] & (0x80u >> col)) != 0;
 }
 
 class TextTest : public ::testing::TestWithParam<PlatPixelFormat> {
@@ -39,20 +36,49 @@ TEST_P(TextTest, ColourRefBecomesFiveBitComponents) {
     EXPECT_EQ(ColourFromRef(0x804020), Is555() ? (4 << 10 | 8 << 5 | 16) : (4 << 11 | 8 << 6 | 16));
 }
 
+// Coverage of ink (0) or outline (1) of the text's glyphs at (x, y), the
+// text drawn at (0, 0); the largest where glyph boxes meet.
+int32_t Cover(const char* text, int32_t x, int32_t y, int32_t which) {
+    const ScreenFont* font = GameScreenFont();
+    int32_t pen = 0, best = 0;
+    for (const char* p = text; *p; ++p) {
+        const ScreenGlyph* g = ScreenFontGlyph(font, static_cast<unsigned char>(*p));
+        const int32_t gx = x - pen - g->left, gy = y - g->top;
+        if (gx >= 0 && gx < g->width && gy >= 0 && gy < g->height)
+            best = std::max<int32_t>(best, font->pixels[g->offset + 2 * (gy * g->width + gx) + which]);
+        pen += g->advance;
+    }
+    return best;
+}
+
 TEST_P(TextTest, GlyphsLandAtTheirPlaceInTheColourOverTheBackground) {
-    Surface* s = CreateSurface(40, 20, 12);
+    Surface* s = CreateSurface(60, 24, 12);
     ASSERT_NE(s, nullptr);
-    BltColorFill(s, 0x0421);
+    const uint16_t background = MakeColour(20, 20, 20);
+    BltColorFill(s, background);
     const uint16_t red = ColourFromRef(0x0000FF);
     EXPECT_EQ(DrawScreenText("Ag", 3, 2, 0x0000FF, s), 1);
+    int32_t solid = 0, outlined = 0;
     for (int32_t y = 0; y < s->height; ++y)
         for (int32_t x = 0; x < s->width; ++x) {
-            const int32_t cx = x - 3, cy = y - 2;
-            bool ink = false;
-            if (cy >= 0 && cy < FONT_CELL_HEIGHT && cx >= 0 && cx < 2 * FONT_CELL_WIDTH)
-                ink = Ink(cx < FONT_CELL_WIDTH ? 'A' : 'g', cx % FONT_CELL_WIDTH, cy);
-            ASSERT_EQ(PixelAt(s, x, y), ink ? red : 0x0421) << x << "," << y;
+            const uint16_t v = PixelAt(s, x, y);
+            const int32_t ink = Cover("Ag", x - 3, y - 2, 0), line = Cover("Ag", x - 3, y - 2, 1);
+            ASSERT_NE(v, 0) << "never the transparent black, at " << x << "," << y;
+            if (ink == 0 && line == 0) {
+                ASSERT_EQ(v, background) << "paper stays, at " << x << "," << y;
+            }
+            if (ink == 255) {
+                ASSERT_EQ(v, red) << x << "," << y;
+            }
+            solid += ink == 255;
+            if (ink == 0 && line == 255) {
+                // The outline: a dark shade of red, darker than the paper.
+                ASSERT_LT(v & 31, background & 31) << x << "," << y;
+                ++outlined;
+            }
         }
+    EXPECT_GT(solid, 10);
+    EXPECT_GT(outlined, 20);
     ReleaseSurface(s);
 }
 
@@ -92,10 +118,11 @@ TEST_P(TextTest, TextOnThePrimaryShowsAtOnce) {
         for (int32_t x = 0; x < 640; ++x) {
             const uint16_t v = HeadlessLastFrame()[y * 640 + x];
             if (v == 0) continue;
-            ASSERT_EQ(v, red);
-            ASSERT_TRUE(x >= 200 && x < 200 + ScreenTextWidth("Game Paused - Press 'P' To Resume"));
-            ASSERT_TRUE(y >= 250 && y < 250 + FONT_CELL_HEIGHT);
-            ++inked;
+            // Ink and its outline: the line's 13 rows, the tallest marks
+            // and their outline two rows more above.
+            ASSERT_TRUE(x >= 199 && x <= 200 + ScreenTextWidth("Game Paused - Press 'P' To Resume")) << x;
+            ASSERT_TRUE(y >= 248 && y <= 250 + FONT_CELL_HEIGHT) << y;
+            inked += v == red;
         }
     EXPECT_GT(inked, 100);
 }
@@ -113,6 +140,43 @@ TEST(Text, NullSurfaceOrTextDrawsNothing) {
     EXPECT_EQ(DrawScreenText(nullptr, 0, 0, 0xFFFFFF, s), 0);
     EXPECT_EQ(DrawScreenText("", 0, 0, 0xFFFFFF, s), 1);
     ReleaseSurface(s);
+}
+
+// The screen font: every printable character its own picture, capitals
+// standing on one baseline with one cap height, a proportional width.
+TEST(ScreenFontTable, CapitalsShareTheirLineAndWidthsDiffer) {
+    const ScreenFont* font = GameScreenFont();
+    auto inkRows = [&](char c, int32_t* top, int32_t* bottom) {
+        const ScreenGlyph* g = ScreenFontGlyph(font, static_cast<unsigned char>(c));
+        *top = 1000, *bottom = -1;
+        for (int32_t y = 0; y < g->height; ++y)
+            for (int32_t x = 0; x < g->width; ++x)
+                if (font->pixels[g->offset + 2 * (y * g->width + x)] >= 128) {
+                    *top = std::min(*top, g->top + y);
+                    *bottom = std::max(*bottom, g->top + y);
+                }
+    };
+    int32_t hTop, hBottom;
+    inkRows('H', &hTop, &hBottom);
+    EXPECT_EQ(hBottom, font->baseline - 1);
+    EXPECT_GE(hBottom - hTop + 1, 8);  // about the height of the bitmap font's capitals
+    EXPECT_LE(hBottom - hTop + 1, 10);
+    for (char c : std::string("ABDEFKLMNPRTUVWXYZ")) {
+        int32_t top, bottom;
+        inkRows(c, &top, &bottom);
+        EXPECT_EQ(top, hTop) << c;
+        EXPECT_EQ(bottom, hBottom) << c;
+    }
+    EXPECT_GT(ScreenFontGlyph(font, 'W')->advance, ScreenFontGlyph(font, 'i')->advance);
+    EXPECT_EQ(ScreenTextWidth("Wi"), ScreenFontGlyph(font, 'W')->advance + ScreenFontGlyph(font, 'i')->advance);
+    std::set<std::string> seen;
+    for (int32_t c = font->first; c <= font->last; ++c) {
+        const ScreenGlyph* g = ScreenFontGlyph(font, static_cast<unsigned char>(c));
+        std::string picture(reinterpret_cast<const char*>(font->pixels + g->offset), 2u * g->width * g->height);
+        if (c != ' ') {
+            EXPECT_TRUE(seen.insert(picture).second) << "char " << static_cast<char>(c) << " repeats";
+        }
+    }
 }
 
 TEST(Font, EveryPrintableCharacterHasItsOwnGlyph) {

@@ -37,11 +37,12 @@ std::string QuitFromMenu(uint32_t t) {
            " tap RETURN\n";
 }
 
-// LOAD GAME from a menu that came up before t, the file named in the picker.
+// LOAD GAME from a menu that came up before t, the file named in the picker
+// (Backspace held first clears the newest game's name it starts on).
 std::string LoadFromMenu(uint32_t t, const char* file) {
     auto at = [t](uint32_t d) { return std::to_string(t + d); };
-    return at(0) + " tap DOWN\n" + at(300) + " tap DOWN\n" + at(700) + " tap RETURN\n" + at(1700) + " type " +
-           file + "\n" + at(2200) + " tap RETURN\n";
+    return at(0) + " tap DOWN\n" + at(300) + " tap DOWN\n" + at(700) + " tap RETURN\n" + at(1700) + " down BACK\n" +
+           at(2800) + " up BACK\n" + at(2900) + " type " + file + "\n" + at(3400) + " tap RETURN\n";
 }
 
 // A game of six points left with Esc, Quit, and the name entry given three
@@ -81,7 +82,7 @@ const std::string kSaveAtSixBytes = SavedGameBytes(6, 3, 1, 0);
 Scenario Refused(const char* name, const std::string& bytes) {
     return {.name = name,
             .script = std::string(kToMenu) + LoadFromMenu(18000, "bad.bix") +
-                      "24500 tap UP\n24800 tap UP\n25200 tap RETURN\n36000 close\n",
+                      "25700 tap UP\n26000 tap UP\n26400 tap RETURN\n36000 close\n",
             .filesBefore = {{"bad.bix", bytes}},
             .until = 37000,
             .state = "level=1 score=0 lives=3 blasts=3",

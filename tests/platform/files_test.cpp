@@ -354,4 +354,36 @@ TEST_F(PlatformFiles, ProgramFolderHoldsTheTestBinary) {
     EXPECT_EQ(PlatProgramDir(tiny, sizeof tiny), 0);
 }
 
+TEST_F(PlatformFiles, FolderHoldsDataWhenItHasBitmaps) {
+    EXPECT_EQ(PlatFolderHoldsData(dir.c_str()), 1);
+    fs::create_directories(dir / "empty");
+    EXPECT_EQ(PlatFolderHoldsData((dir / "empty").c_str()), 0);
+    fs::create_directories(dir / "fake");
+    Put(dir / "fake" / "Bitmaps", "a file, not a folder");
+    EXPECT_EQ(PlatFolderHoldsData((dir / "fake").c_str()), 0);
+    EXPECT_EQ(PlatFolderHoldsData(""), 0);
+    EXPECT_EQ(PlatFolderHoldsData(nullptr), 0);
+}
+
+TEST_F(PlatformFiles, MakeFoldersMakesEveryMissingLevel) {
+    const fs::path deep = dir / "a" / "b" / "c";
+    EXPECT_EQ(PlatMakeFolders(deep.c_str()), 1);
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_EQ(PlatMakeFolders(deep.c_str()), 1);  // already there
+    EXPECT_EQ(PlatMakeFolders((deep.string() + "/").c_str()), 1);
+    Put(dir / "file", "x");
+    EXPECT_EQ(PlatMakeFolders((dir / "file" / "sub").c_str()), 0);
+    EXPECT_EQ(PlatMakeFolders((dir / "file").c_str()), 0);
+    EXPECT_EQ(PlatMakeFolders(""), 0);
+}
+
+TEST_F(PlatformFiles, EnvironmentIsReadAndSet) {
+    EXPECT_EQ(PlatSetEnv("BIX_FILES_TEST_VAR", "565"), 1);
+    ASSERT_NE(PlatGetEnv("BIX_FILES_TEST_VAR"), nullptr);
+    EXPECT_STREQ(PlatGetEnv("BIX_FILES_TEST_VAR"), "565");
+    unsetenv("BIX_FILES_TEST_VAR");
+    EXPECT_EQ(PlatGetEnv("BIX_FILES_TEST_VAR"), nullptr);
+    EXPECT_EQ(PlatSetEnv("", "x"), 0);
+}
+
 } // namespace

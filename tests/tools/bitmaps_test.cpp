@@ -3,6 +3,8 @@
 // Runs in the build folder after the data was generated (Bitmaps/ is there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "art.h"
+#include "paint.h"
 #include "bmpfile.h"
 
 namespace {
@@ -296,3 +300,97 @@ TEST(GeneratedBitmaps, WallOverlaysAreTransparentAroundTheirBoard) {
 }
 
 }  // namespace
+
+// The 3D view shows the exit and tunnel signs only on faces whose columns it
+// mirrors, so the stored pictures are the readable signs left for right:
+// each matches the mirrored painting far better than the painting itself.
+TEST(GeneratedBitmaps, SignsAreStoredMirrored) {
+    const struct {
+        const char* file;
+        int which;
+    } kSigns[] = {{"ExitSgn.bmp", 0}, {"PortalSgn.bmp", 1}};
+    for (const auto& sign : kSigns) {
+        Pic p = Load(sign.file);
+        ASSERT_EQ(p.w, 256) << sign.file;
+        Canvas readable = ReadableSign(sign.which);
+        ASSERT_EQ(readable.w, 256);
+        double mirroredError = 0, straightError = 0;
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++) {
+                double v = p.At(x, y)[1] / 255.0;  // green, the lettering's brightest part
+                mirroredError += std::fabs(v - readable.At(255 - x, y).g);
+                straightError += std::fabs(v - readable.At(x, y).g);
+            }
+        EXPECT_LT(mirroredError * 4, straightError) << sign.file;
+    }
+}
+
+// The name-entry grid's letters and digits share one cap height and one
+// baseline: a wide letter (W, M) is squeezed, never drawn smaller.
+TEST(BitmapAtlas, GlyphLettersShareCapHeightAndBaseline) {
+    Pic p = Load("Grid32.bmp");
+    ASSERT_GT(p.w, 0);
+    auto rows = [&](int code, int* top, int* bottom) {
+        int k = code - 48, x0 = 33 * (k % 19) + 1, y0 = 33 * (4 + k / 19) + 1;
+        *top = 99, *bottom = -1;
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++)
+                if (p.At(x0 + x, y0 + y)[1] > 120) {  // the bright face, not the dark outline
+                    *top = std::min(*top, y);
+                    *bottom = std::max(*bottom, y);
+                }
+    };
+    int hTop, hBottom;
+    rows('H', &hTop, &hBottom);
+    ASSERT_GE(hBottom - hTop, 18);
+    for (char c : std::string("ABDEFHIKLMNPRTUVWXYZ0123456789")) {
+        int top, bottom;
+        rows(c, &top, &bottom);
+        // Round letters overshoot the line by a pixel, as type does.
+        EXPECT_NEAR(top, hTop, 1) << c;
+        EXPECT_NEAR(bottom, hBottom, 1) << c;
+    }
+    for (char c : std::string("CGOQSJ")) {
+        int top, bottom;
+        rows(c, &top, &bottom);
+        EXPECT_NEAR(top, hTop, 1) << c;
+    }
+}
+
+// The generator measures every text laid on a page against its box and
+// keeps the overflows; the build fails on any (none in the real pages).
+TEST(TextFit, TextsLeavingTheirBoxOrItsMarginAreCaught) {
+    const size_t before = TextOverflows().size();
+    TextStyle st;
+    st.top = st.bottom = Grey(1);
+    BeginTextPage("test.bmp", 200, 100);
+    Canvas c(200, 100);
+    const struct {
+        const char* what;
+        float x0, x1, textX;
+        bool overflows;
+    } kCases[] = {
+        {"inside", 10, 190, 20, false},
+        {"past the right edge", 10, 40, 20, true},
+        {"in the margin on the left", 19, 190, 20, true},
+        {"left of the box", 40, 190, 20, true},
+    };
+    size_t seen = before;
+    for (const auto& k : kCases) {
+        SetTextBox(k.what, k.x0, 10, k.x1, 90);
+        DrawText(c, FONT_SANS, 16, k.textX, 60, "Fits?", st);
+        const bool caught = TextOverflows().size() > seen;
+        EXPECT_EQ(caught, k.overflows) << k.what;
+        if (caught) {
+            EXPECT_EQ(TextOverflows().back().box, k.what);
+        }
+        seen = TextOverflows().size();
+    }
+    // A canvas of another size (a picture painted on the side) is not the page.
+    Canvas other(50, 50);
+    DrawText(other, FONT_SANS, 16, 40, 30, "Far out", st);
+    EXPECT_EQ(TextOverflows().size(), seen);
+    EndTextPage();
+    DrawText(c, FONT_SANS, 16, 190, 60, "after", st);  // no page open: not measured
+    EXPECT_EQ(TextOverflows().size(), seen);
+}

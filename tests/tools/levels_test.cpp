@@ -84,8 +84,6 @@ std::vector<bool> Reach(const Level& lv) {
     return seen;
 }
 
-bool Corner(int32_t t) { return (t >= 4 && t <= 7) || (t >= 9 && t <= 12); }
-
 bool FacesOpen(const Level& lv, int i) {
     int r = i / kCols, c = i % kCols;
     return (r > 0 && Open(lv.type[i - kCols])) || (r < kRows - 1 && Open(lv.type[i + kCols])) ||
@@ -108,12 +106,35 @@ bool CodeNear(const Level& lv, int centre, int radius, int32_t code) {
     return false;
 }
 
+Maze AsMaze(const Level& lv) {
+    Maze m;
+    for (int i = 0; i < kCells; i++) m.type[i] = lv.type[i], m.view[i] = lv.view[i];
+    return m;
+}
+
+// Every face of cell i that an open cell sees shows a lettered picture
+// reading left to right (the pictures are stored mirrored), and a tunnel
+// sign's arrow towards its mouth.
+bool ReadsRight(const Maze& m, int i) {
+    for (int face = 0; face < 4; face++) {
+        if (MazeFaceViewer(m, i, face) < 0) continue;
+        if (MazeFaceColumnOrder(m, i, face) != -1) return false;
+        if (m.view[i] == 6 && MazeFaceMouthSide(i, face) != MAZE_TUNNEL_ARROW) return false;
+    }
+    return true;
+}
+
 // A tunnel sign within two cells of the cell beside a mouth, or no wall
-// there a sign could go on (every one a corner piece or hidden).
+// there a sign could go on and read right.
 bool TunnelSignBy(const Level& lv, int beside) {
     if (CodeNear(lv, beside, 2, 6)) return true;
-    for (int i : Block(beside, 2))
-        if (Blocks(lv.type[i]) && !Corner(lv.type[i]) && FacesOpen(lv, i)) return false;
+    Maze m = AsMaze(lv);
+    for (int i : Block(beside, 2)) {
+        if (!Blocks(lv.type[i]) || !FacesOpen(lv, i) || (lv.view[i] >= 5 && lv.view[i] != 6)) continue;
+        Maze trial = m;
+        trial.view[i] = 6;
+        if (ReadsRight(trial, i)) return false;
+    }
     return true;
 }
 
@@ -173,22 +194,30 @@ TEST_P(CompiledLevel, KeepsEveryRuleOfTheGame) {
     }
     EXPECT_TRUE(TunnelSignBy(lv, 141)) << "tunnel sign by the left mouth";
     EXPECT_TRUE(TunnelSignBy(lv, 158)) << "tunnel sign by the right mouth";
-    EXPECT_TRUE(CodeNear(lv, 109, 1, 5)) << "exit sign by the gate";
+    EXPECT_TRUE(CodeNear(lv, 109, 2, 5)) << "exit sign by the gate";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThirty, CompiledLevel, ::testing::Range(1, 31));
 
-// The 3D view mirrors the texture columns of corner and T pieces, so a sign
-// or a picture there reads backwards or garbled.
-TEST(CompiledLevels, NoSignOrPictureOnACornerPiece) {
+// The 3D view mirrors the columns of the faces seen looking down or left on
+// the map, and those of some corner and T pieces: every sign or picture shows
+// whole on every face an open cell sees, and lettering reads left to right.
+TEST(CompiledLevels, SignsAndPicturesShowWholeAndLetteringReadsRight) {
     std::string offenders;
     for (int n = 1; n <= 30; n++) {
         Level lv;
         ASSERT_TRUE(Load(n, &lv)) << n;
-        for (int i = 0; i < kCells; i++)
-            if (lv.view[i] >= 5 && lv.view[i] <= 13 && Corner(lv.type[i]))
-                offenders += " level " + std::to_string(n) + " cell " + std::to_string(i) + " (piece " +
-                             std::to_string(lv.type[i]) + ", code " + std::to_string(lv.view[i]) + ")";
+        Maze m = AsMaze(lv);
+        for (int i = 0; i < kCells; i++) {
+            int32_t v = lv.view[i];
+            if (v < 5 || v > 13) continue;
+            bool whole = true;
+            for (int face = 0; face < 4; face++)
+                if (MazeFaceViewer(m, i, face) >= 0 && MazeFaceColumnOrder(m, i, face) == 0) whole = false;
+            if (!whole || (MazeLetteredCode(v) && !ReadsRight(m, i)))
+                offenders += " level " + std::to_string(n) + " cell " + std::to_string(i) + " (code " +
+                             std::to_string(v) + ")";
+        }
     }
     EXPECT_EQ(offenders, "");
 }
@@ -224,15 +253,15 @@ std::vector<std::string> GoodCells() {
             if (r == 0 || r == kRows - 1 || c == 0 || c == kCols - 1 || (r % 2 == 0 && c % 2 == 0)) rows[r][c] = '#';
     rows[7][0] = rows[7][19] = '=';
     rows[5][9] = 'G';
+    rows[5][8] = rows[5][10] = rows[6][9] = '#';  // the gate seen only from above
     rows[4][9] = ' ';
     return rows;
 }
 
 std::vector<std::string> GoodViews() {
     std::vector<std::string> rows(kRows, std::string(kCols, '-'));
-    rows[6][0] = 'T';
-    rows[6][18] = 'T';
-    rows[4][8] = 'X';
+    rows[9][0] = 'T';  // seen from the east, the left mouth to the viewer's right
+    rows[5][9] = 'X';  // on the gate, seen from above
     return rows;
 }
 
@@ -262,33 +291,73 @@ TEST(MazeCompiler, AcceptsAGoodMazeAndPicksItsPieces) {
     EXPECT_EQ(m.type[140], 0);              // a mouth is stored as floor
     EXPECT_EQ(m.type[89], 0);
     EXPECT_EQ(m.type[21], 1);
-    EXPECT_EQ(m.view[6 * 20], 6);
-    EXPECT_EQ(m.view[4 * 20 + 8], 5);
+    EXPECT_EQ(m.view[9 * 20], 6);
+    EXPECT_EQ(m.view[109], 5);
     std::vector<uint8_t> flr = EncodeFloorFile(m), dd = EncodeWallFile(m);
     ASSERT_EQ(flr.size(), 3600u);
     ASSERT_EQ(dd.size(), 1200u);
     EXPECT_EQ(Int(flr, 12 * 299), 19 * 32);
     EXPECT_EQ(Int(flr, 12 * 299 + 4), 14 * 32);
     EXPECT_EQ(Int(flr, 12 * 109 + 8), 17);
-    EXPECT_EQ(Int(dd, 80 * 4 + 4 * 8), 5);
+    EXPECT_EQ(Int(dd, 4 * 109), 5);
 }
 
-TEST(MazeCompiler, SignsGoOnTheGateAndStraightPiecesTexturesAlsoOnCorners) {
+// How the 3D view lays a picture across a face, from the wall caster's
+// texture-column rules: 1 in the picture's order left to right, -1 mirrored.
+struct FaceCase {
+    const char* what;
+    void (*edit)(std::vector<std::string>* cells, std::vector<std::string>* views);
+    int cell, face, order;
+};
+
+void PrintTo(const FaceCase& f, std::ostream* os) { *os << f.what; }
+
+class FaceOrder : public ::testing::TestWithParam<FaceCase> {};
+
+TEST_P(FaceOrder, FollowsTheWallCaster) {
     std::vector<std::string> cells = GoodCells(), views = GoodViews();
-    cells[2][3] = '#', cells[3][2] = '#';  // cell 42 becomes a corner piece
-    views[2][2] = 'N';                     // an alternative texture is fine there
-    views[4][8] = '-', views[5][9] = 'X';  // the exit sign on the gate
-    views[6][0] = '-', views[5][0] = 'T';  // the tunnel sign two cells from 141
+    if (GetParam().edit) GetParam().edit(&cells, &views);
     Maze m;
     std::string error;
-    ASSERT_EQ(ParseMaze(Text(cells, views), &m, &error), 1) << error;
-    EXPECT_EQ(m.type[42], 4);
-    EXPECT_EQ(m.view[109], 5);
+    ASSERT_EQ(ReadMaze(Text(cells, views), &m, &error), 1) << error;
+    ASSERT_GE(MazeFaceViewer(m, GetParam().cell, GetParam().face), 0) << "the face is not seen";
+    EXPECT_EQ(MazeFaceColumnOrder(m, GetParam().cell, GetParam().face), GetParam().order);
+}
 
-    views[2][2] = '3';
-    EXPECT_EQ(ParseMaze(Text(cells, views), &m, &error), 0);
-    EXPECT_NE(error.find("row 2, column 2"), std::string::npos) << error;
-    EXPECT_NE(error.find("corner piece"), std::string::npos) << error;
+// Cell 42 (row 2, column 2) is a pillar in the good maze.
+void MakeCornerDownRight(std::vector<std::string>* c, std::vector<std::string>*) { (*c)[2][3] = '#', (*c)[3][2] = '#'; }
+void MakeCornerDownLeft(std::vector<std::string>* c, std::vector<std::string>*) { (*c)[2][1] = '#', (*c)[3][2] = '#'; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FaceOrder,
+    ::testing::Values(
+        FaceCase{"PlainNorthFaceMirrored", nullptr, 42, MAZE_FACE_NORTH, -1},
+        FaceCase{"PlainEastFaceMirrored", nullptr, 42, MAZE_FACE_EAST, -1},
+        FaceCase{"PlainSouthFaceInOrder", nullptr, 42, MAZE_FACE_SOUTH, 1},
+        FaceCase{"PlainWestFaceInOrder", nullptr, 42, MAZE_FACE_WEST, 1},
+        FaceCase{"CornerWithOpenFirstNeighbourKeepsItsOrder", MakeCornerDownRight, 42, MAZE_FACE_NORTH, -1},
+        FaceCase{"CornerWithOpenFirstNeighbourOnItsWestFace", MakeCornerDownRight, 42, MAZE_FACE_WEST, 1},
+        FaceCase{"CornerWithAWallFirstIsMirroredAgain", MakeCornerDownLeft, 42, MAZE_FACE_NORTH, 1},
+        FaceCase{"CornerWithAWallBelowKeepsItsEastFace", MakeCornerDownLeft, 42, MAZE_FACE_EAST, -1},
+        FaceCase{"ExitSignUndoesTheCornerAcrossAHorizontalLine",
+                 [](auto* c, auto* v) { MakeCornerDownLeft(c, v), (*v)[2][2] = 'X'; }, 42, MAZE_FACE_NORTH, -1},
+        FaceCase{"GateSeenFromAbove", nullptr, 109, MAZE_FACE_NORTH, -1}),
+    [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.what); });
+
+// Which way the nearer tunnel mouth lies on screen from a face, as its
+// viewer sees it; the tunnel sign's arrow points right.
+TEST(MazeCompiler, TunnelMouthSideOnScreen) {
+    const struct {
+        int cell, face, side;
+    } kCases[] = {
+        {9 * 20, MAZE_FACE_EAST, 1},        // below the left mouth, seen looking left: north is on the right
+        {5 * 20, MAZE_FACE_EAST, -1},       // above it: the mouth is on the left
+        {8 * 20 + 2, MAZE_FACE_NORTH, 1},   // seen looking down the map: west is on the right
+        {8 * 20 + 17, MAZE_FACE_NORTH, -1}, // by the right mouth: east is on the left
+        {9 * 20 + 17, MAZE_FACE_WEST, -1},  // seen looking right: south is on the right, the mouth north
+        {8 * 20, MAZE_FACE_NORTH, 0},       // straight under the mouth
+    };
+    for (const auto& k : kCases) EXPECT_EQ(MazeFaceMouthSide(k.cell, k.face), k.side) << k.cell << " " << k.face;
 }
 
 struct BadMaze {
@@ -314,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadMaze{"BorderHole", [](auto* c, auto*) { (*c)[0][5] = '.'; }},
         BadMaze{"WalledOffPellet", [](auto* c, auto*) { (*c)[1][2] = '#', (*c)[2][1] = '#', (*c)[1][1] = '.'; }},
-        BadMaze{"PelletShutBehindTheGate", [](auto* c, auto*) { (*c)[7][9] = '#'; }},
+        BadMaze{"PelletShutBehindTheGate", [](auto* c, auto*) { (*c)[6][9] = '.', (*c)[7][9] = '#'; }},
         BadMaze{"GateMissing", [](auto* c, auto*) { (*c)[5][9] = '.'; }},
         BadMaze{"HomeClosed", [](auto* c, auto*) { (*c)[4][9] = '#'; }},
         BadMaze{"MouthMoved", [](auto* c, auto*) { (*c)[7][0] = '#', (*c)[6][0] = '='; }},
@@ -326,12 +395,12 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         BadMaze{"ViewCodeOnOpenCell", [](auto*, auto* v) { (*v)[1][1] = '3'; }},
         BadMaze{"ViewCodeOnHiddenWall", [](auto*, auto* v) { (*v)[0][0] = 'N'; }},
-        BadMaze{"NoTunnelSign", [](auto*, auto* v) { (*v)[6][0] = '-'; }},
-        BadMaze{"NoExitSign", [](auto*, auto* v) { (*v)[4][8] = '-'; }},
-        BadMaze{"PictureOnCornerPiece",
-                [](auto* c, auto* v) { (*c)[2][3] = '#', (*c)[3][2] = '#', (*v)[2][2] = '1'; }},
-        BadMaze{"ExitSignOnTPiece",
-                [](auto* c, auto* v) { (*c)[2][1] = '#', (*c)[2][3] = '#', (*c)[3][2] = '#', (*v)[2][2] = 'X'; }},
+        BadMaze{"NoTunnelSign", [](auto*, auto* v) { (*v)[9][0] = '-'; }},
+        BadMaze{"NoExitSign", [](auto*, auto* v) { (*v)[5][9] = '-'; }},
+        BadMaze{"LetteringOnAFaceSeenInOrder", [](auto*, auto* v) { (*v)[9][0] = '-', (*v)[6][0] = 'T'; }},
+        BadMaze{"PosterOnAPillar", [](auto*, auto* v) { (*v)[2][2] = '6'; }},
+        BadMaze{"GateSeenFromTheSide", [](auto* c, auto*) { (*c)[5][8] = '.'; }},
+        BadMaze{"TunnelArrowAwayFromItsMouth", [](auto*, auto* v) { (*v)[9][0] = '-', (*v)[5][0] = 'T'; }},
         BadMaze{"UnknownCharacter", [](auto* c, auto*) { (*c)[3][3] = '?'; }},
         BadMaze{"ShortRow", [](auto* c, auto*) { (*c)[3].pop_back(); }}),
     [](const ::testing::TestParamInfo<BadMaze>& info) { return std::string(info.param.what); });

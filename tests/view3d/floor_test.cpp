@@ -1,6 +1,8 @@
 // Floor and ceiling in fixed point.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "view_fixture.h"
 
 namespace {
@@ -30,7 +32,7 @@ protected:
 TEST_F(FloorTest, StartViewpointFacingLeft) {
     // The player's start: s = -1, c = -(4096 - 1); the farthest row of the
     // screen (k = 229) has dv = 35.
-    DrawFloorAndCeiling(1248, 480, 1920);
+    DrawFloorAndCeiling(WorldView(1248, 480, 1920));
     ExpectTexel(229, 0, 11, 5);
     ExpectTexel(229, 1, 12, 5);
     ExpectTexel(229, 2, 13, 5);
@@ -39,7 +41,7 @@ TEST_F(FloorTest, StartViewpointFacingLeft) {
 
 TEST_F(FloorTest, FacingRightFromTheCornerCell) {
     // s = 1 makes B = 0: every row keeps one texture row.
-    DrawFloorAndCeiling(96, 96, 0);
+    DrawFloorAndCeiling(WorldView(96, 96, 0));
     ExpectTexel(229, 0, 52, 52);
     ExpectTexel(229, 1, 51, 52);
     ExpectTexel(229, 2, 50, 52);
@@ -52,7 +54,7 @@ TEST_F(FloorTest, FacingRightFromTheCornerCell) {
 TEST_F(FloorTest, FarthestRowStepsNeedMoreThan32Bits) {
     // k = 0, angle 1920: A = -86400 * 4096, du = 12 * 86400 = 1036800; B is
     // (86400 * 128 * -1) >> 2 = -2764800, dv = 8100.
-    DrawFloorAndCeiling(1248, 480, 1920);
+    DrawFloorAndCeiling(WorldView(1248, 480, 1920));
     const int64_t A = -86400LL * 4096, B = -2764800;
     const int64_t u0 = 2LL * 1248 * 4096 + (A - B), v0 = 2LL * 480 * 4096 + (A + B);
     for (int32_t p = 0; p < 320; ++p) {
@@ -63,7 +65,7 @@ TEST_F(FloorTest, FarthestRowStepsNeedMoreThan32Bits) {
 }
 
 TEST_F(FloorTest, HorizonRowsAreLeftAlone) {
-    DrawFloorAndCeiling(608, 288, 960);
+    DrawFloorAndCeiling(WorldView(608, 288, 960));
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; x += 7) {
             if (y >= 230 && y < 250)
@@ -74,20 +76,92 @@ TEST_F(FloorTest, HorizonRowsAreLeftAlone) {
 }
 
 TEST_F(FloorTest, BlastFlashSetsTheBlueBits) {
-    DrawFloorAndCeiling(608, 288, 2160);
+    DrawFloorAndCeiling(WorldView(608, 288, 2160));
     std::vector<uint16_t> plain;
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; ++x) plain.push_back(Pixel(x, y));
     for (int32_t phase : {0, 1}) {
         gBlastActive = 1;
         gFlashPhase = phase;
-        DrawFloorAndCeiling(608, 288, 2160);
+        DrawFloorAndCeiling(WorldView(608, 288, 2160));
         const uint16_t f = static_cast<uint16_t>(phase * 7 + 7);
         for (int32_t y = 0; y < 480; ++y) {
             if (y >= 230 && y < 250) continue;
             for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, y), plain[y * 640 + x] | f) << x << " " << y;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace viewtest;
+
+// The frame draws the walls first and then the floor and ceiling only where
+// the walls left the rows; the picture must be the one of the floor drawn
+// over every row and the walls over it.
+class FloorAroundWallsTest : public ViewTest {
+protected:
+    std::vector<uint16_t> Picture() {
+        std::vector<uint16_t> v;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) v.push_back(Pixel(x, y));
+        return v;
+    }
+    void Compare(const Viewpoint& view, const char* what) {
+        SCOPED_TRACE(testing::Message() << what << " at " << view.x << ", " << view.y << " angle " << view.angle);
+        FillBack(0x0007);
+        DrawFloorAndCeiling(view);
+        CastWalls(view);
+        const std::vector<uint16_t> want = Picture();
+        FillBack(0x0007);
+        WallSpans spans;
+        CastWalls(view, &spans);
+        DrawFloorAndCeiling(view, &spans);
+        const std::vector<uint16_t> got = Picture();
+        for (size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "x " << i % 640 << " y " << i / 640;
+    }
+};
+
+TEST_F(FloorAroundWallsTest, SamePictureAsTheFloorUnderTheWalls) {
+    MakeRichLevel();
+    ASSERT_NE(LockBackBuffer(), nullptr);
+    struct Spot {
+        int32_t x, y, angle;
+    };
+    // Along corridors, turning, nose to a wall, and turning inside a tunnel
+    // mouth, where some columns have no wall at all.
+    const Spot spots[] = {{576, 224, 1920}, {320, 352, 600}, {576, 224, 960}, {608, 224, 3400},
+                          {608, 224, 200},  {0, 224, 1700},  {288, 96, 960},  {32, 416, 2880},
+                          {100, 37, 3000},  {480, 300, 1234}};
+    for (int32_t blast : {0, 1}) {
+        gBlastActive = blast;
+        for (const Spot& s : spots) {
+            PlacePlayer(s.x, s.y, s.angle);
+            Compare(PlayerViewpoint(), blast ? "flash" : "plain");
+        }
+    }
+}
+
+TEST_F(FloorAroundWallsTest, AWallWithoutItsTextureLeavesTheFloorToShow) {
+    // The south replacement texture was never filled: walls of code 2 are
+    // not drawn, and the floor and ceiling show in their columns.
+    MakeRichLevel();
+    for (int32_t r = 0; r < LEVEL_ROWS; ++r)
+        for (int32_t c = 0; c < LEVEL_COLUMNS; ++c)
+            if (gLevelGrid[r][c] >= 2) WallMap[r][c] = (r + c) % 3 == 0 ? WALL_SOUTH : WALL_PLAIN;
+    DestroyBitmapImage(&gSouthTex);
+    ASSERT_NE(LockBackBuffer(), nullptr);
+    PlacePlayer(576, 224, 1920);
+    Compare(PlayerViewpoint(), "no south texture");
+    PlacePlayer(320, 352, 600);
+    Compare(PlayerViewpoint(), "no south texture");
+    // The view did hold such walls: a hit whose horizon row kept the fill.
+    int32_t missing = 0;
+    for (int32_t x = 0; x < 640; ++x) missing += Pixel(x, 240) == 0x0007 && gWallDepth[x] != WALL_DEPTH_NONE;
+    EXPECT_GT(missing, 0);
 }
 
 }  // namespace

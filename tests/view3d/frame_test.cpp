@@ -85,11 +85,13 @@ TEST_F(FrameTest555, NoiseIsWhiteInTheDisplaysFormat) {
 std::vector<uint16_t> NormalView(int32_t x, int32_t y, int32_t angle) {
     PlacePlayer(x, y, angle);
     LockBackBuffer();
-    const int32_t X = 2 * x + 32, Y = (480 - (gPlayer.aux - 16)) * 2;
-    DrawFloorAndCeiling(X, Y, angle);
-    CastWalls(X, Y, angle);
-    DrawEnemySprites(X, Y, angle);
-    DrawPellets();
+    // The passes in their first order: the floor over every row, the walls
+    // over it.
+    const Viewpoint view = PlayerViewpoint();
+    DrawFloorAndCeiling(view);
+    CastWalls(view);
+    DrawEnemySprites(view);
+    DrawPellets(view);
     UnlockBackBuffer();
     std::vector<uint16_t> v;
     for (int32_t r = 0; r < 480; ++r)
@@ -319,6 +321,32 @@ TEST_F(FrameTest, BonusItemOnTheMapIsTheBlastIcon) {
     EXPECT_EQ(Pixel(608 + 1, 224 + 1), COLOUR_PLAYER_BOB);
 }
 
+TEST_F(FrameTest, MapCellsWithoutAColourKeyCoverTheFloor) {
+    MakeRichLevel();
+    gMapView = 1;
+    RenderFrame();
+    EXPECT_EQ(Pixel(48, 48), COLOUR_MAP_FLOOR);   // an open cell: the floor shows through
+    EXPECT_EQ(Pixel(8, 8), COLOUR_MAP_CELL);
+    // Without its colour key the cell picture is copied whole, black and all.
+    gMapCellSurface->colorKey = 0;
+    RenderFrame();
+    EXPECT_EQ(Pixel(48, 48), 0);
+    EXPECT_EQ(Pixel(8, 8), COLOUR_MAP_CELL);
+    // A floor picture of another size than the cells: each is copied as it
+    // fits, the floor first.
+    gMapCellSurface->colorKey = 1;
+    Surface* small = CreateOffscreenSurface(320, 240, SURF_SYSTEM_MEMORY);
+    FillSurfaceWith(small, 0x0123);
+    Surface* floor = gMapFloorSurface;
+    gMapFloorSurface = small;
+    FillBack(0x0555);
+    RenderFrame();
+    EXPECT_EQ(Pixel(48, 48), 0x0123);
+    EXPECT_EQ(Pixel(400, 48 + 32 * 0), gLevelGrid[1][12] >= 2 ? COLOUR_MAP_CELL : 0x0555);
+    gMapFloorSurface = floor;
+    ReleaseSurface(small);
+}
+
 TEST_F(FrameTest, ALostPrimaryIsRestored) {
     gPrimarySurface->lost = 1;
     EXPECT_EQ(RenderFrame(), 1);
@@ -351,11 +379,13 @@ TEST_F(FrameTest, NoWriteLeavesThePictureFromAnyViewpoint) {
                 gPlayer.aux = 480 - sy;
                 gViewAngle = angle;
                 gPlayerCell = sx / 32 + (sy / 32) * 20;
-                const int32_t X = 2 * sx + 32, Y = 2 * sy + 32;
-                DrawFloorAndCeiling(X, Y, angle);
-                CastWalls(X, Y, angle);
-                DrawEnemySprites(X, Y, angle);
-                DrawPellets();
+                const Viewpoint view = PlayerViewpoint();
+                WallSpans spans;
+                CastWalls(view, &spans);
+                DrawFloorAndCeiling(view, &spans);
+                DrawFloorAndCeiling(view);
+                DrawEnemySprites(view);
+                DrawPellets(view);
                 DrawPortalShimmer();
             }
     gBackBufferPixels = nullptr;
@@ -382,6 +412,12 @@ const GoldenCase kGolden[] = {
     {"map", 576, 224, 1920, 1, 0, 0},
     {"up", 32, 416, 2880, 0, 0, 0},
     {"east", 32, 224, 0, 0, 0, 0},
+    // The left mouth looking in, under the blast's flash.
+    {"mouth_left_flash", 16, 224, 0, 0, 1, 1},
+    // Turning inside a mouth: columns with no wall keep the floor.
+    {"mouth_turning", 608, 224, 3400, 0, 0, 0},
+    // Nose to a wall: tall slices over every row, flashing.
+    {"close", 576, 224, 960, 0, 0, 1},
 };
 
 // The hash of the second frame drawn from a golden viewpoint, every clock of
@@ -414,15 +450,18 @@ protected:
 };
 
 TEST_P(GoldenTest, FramesMatchTheirHashes) {
-    // Order of kGolden.  "turning" and "up" show nothing shaded (no pellet,
-    // no shimmer), so they are the same in both formats.
+    // Order of kGolden.  "turning", "up", "mouth_turning" and "close" show
+    // nothing shaded (no pellet, no shimmer), so they are the same in both
+    // formats.
     const uint64_t want565[] = {
         0xb8d5e4c8c2a9f12eull, 0xbe118f883b580582ull, 0x95bca4b87fb33cd2ull, 0xe2cab250a338eed8ull,
         0xff3bb93f7cd98e5dull, 0x54070dc4f1fd8f57ull, 0x37054e7befa4c1a6ull, 0xab89404d97bb2c8cull,
+        0xde1c8cee6ff7f121ull, 0xa1ec9f81dd9692a3ull, 0xae1d027ee4a14bc3ull,
     };
     const uint64_t want555[] = {
         0xda60ec884c7ebdc1ull, 0xdba65120bd024555ull, 0x858bdd1557f51392ull, 0xe2cab250a338eed8ull,
         0x0adc020db0fd8d7dull, 0x49cdf2808223a41full, 0x37054e7befa4c1a6ull, 0xfb0e07131ef0bb2eull,
+        0xa2f274a1aa7e433full, 0xa1ec9f81dd9692a3ull, 0xae1d027ee4a14bc3ull,
     };
     const uint64_t* want = GetParam() == PLAT_FORMAT_565 ? want565 : want555;
     for (size_t i = 0; i < sizeof kGolden / sizeof kGolden[0]; ++i) {
@@ -430,6 +469,13 @@ TEST_P(GoldenTest, FramesMatchTheirHashes) {
         EXPECT_EQ(h, want[i]) << kGolden[i].name << std::hex << " 0x" << h;
         // The same frame again gives the same picture.
         EXPECT_EQ(GoldenHash(kGolden[i]), h) << kGolden[i].name;
+        if (std::string(kGolden[i].name) == "mouth_turning") {
+            // The view holds columns with a wall and columns without one.
+            int32_t open = 0;
+            for (int32_t c = 0; c < 640; ++c) open += gWallDepth[c] == WALL_DEPTH_NONE;
+            EXPECT_GT(open, 0);
+            EXPECT_LT(open, 640);
+        }
     }
 }
 

@@ -39,7 +39,7 @@ uint32_t ScreenPair(int32_t x, int32_t y) { return Pixel(x & ~1, y) | static_cas
 
 TEST_F(SpritesTest, EnemyStraightAheadAtDistance100) {
     PlaceEnemy(0, 114, 224);   // X 260
-    DrawEnemySprites(160, 480, 0);
+    DrawEnemySprites(WorldView(160, 480, 0));
     // size trunc(39250.004 / 100) = 392: columns 124..515, rows 44..435.
     EXPECT_EQ(EnemyAt(400, 44), 0);
     EXPECT_EQ(EnemyAt(400, 435), 0);
@@ -65,7 +65,7 @@ TEST_F(SpritesTest, EnemyStraightAheadAtDistance100) {
 
 TEST_F(SpritesTest, APairWithOneBlackPixelIsWrittenWhole) {
     PlaceEnemy(0, 114, 224);
-    DrawEnemySprites(160, 480, 0);
+    DrawEnemySprites(WorldView(160, 480, 0));
     bool seen = false;
     for (int32_t x = 124; x < 516; x += 2) {
         if (Pixel(x + 1, 240) != kSentinel && (Pixel(x + 1, 240) & 511) == 101) {
@@ -89,7 +89,7 @@ TEST_F(SpritesTest, TooCloseOrBehindIsNotDrawn) {
         gEnemies[0].attr |= BOB_VISIBLE;
         gEnemies[0].x = (c.enemyX - 32) / 2;
         gEnemies[0].y = 224;
-        DrawEnemySprites(2 * gEnemies[0].x + 32 - (c.enemyX - 160), 480, 0);
+        DrawEnemySprites(WorldView(2 * gEnemies[0].x + 32 - (c.enemyX - 160), 480, 0));
         EXPECT_EQ(EnemyAt(400, 240) == 0, c.drawn) << c.enemyX;
     }
 }
@@ -98,11 +98,11 @@ TEST_F(SpritesTest, TheCentreColumnDecidesOcclusion) {
     PlaceEnemy(0, 114, 224);
     // A nearer wall in the centre column only: nothing of the sprite shows.
     gWallDepth[320] = 99;
-    DrawEnemySprites(160, 480, 0);
+    DrawEnemySprites(WorldView(160, 480, 0));
     for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, 240), kSentinel);
     // Nearer walls everywhere but the centre: the whole sprite is drawn.
     for (int32_t i = 0; i < 640; ++i) gWallDepth[i] = i == 320 ? 100 : 5;
-    DrawEnemySprites(160, 480, 0);
+    DrawEnemySprites(WorldView(160, 480, 0));
     EXPECT_EQ(EnemyAt(510, 240), 0);
     EXPECT_EQ(EnemyAt(300, 240), 0);
 }
@@ -113,7 +113,7 @@ TEST_F(SpritesTest, SpritesAreClippedAtBothSides) {
         gEnemies[0].attr = 0;
         // Up the map (side > 0) the enemy is on the left of the view.
         PlaceEnemy(0, 114, 224 - side * 20);
-        DrawEnemySprites(160, 480, 0);
+        DrawEnemySprites(WorldView(160, 480, 0));
         // The projection, as the pass makes it.
         const float c = gCosTable[3840], s = gSinTable[3840];
         const int32_t dx = 100, dy = 2 * (224 - (224 - side * 20));
@@ -148,21 +148,21 @@ TEST_F(SpritesTest, SpritesAreClippedAtBothSides) {
 TEST_F(SpritesTest, LaterEnemiesCoverEarlierOnesWhateverTheDistance) {
     PlaceEnemy(0, 114, 224);   // 100 ahead
     PlaceEnemy(1, 164, 224);   // 200 ahead
-    DrawEnemySprites(160, 480, 0);
+    DrawEnemySprites(WorldView(160, 480, 0));
     EXPECT_EQ(EnemyAt(400, 240), 1);
     EXPECT_EQ(EnemyAt(500, 240), 0);
     EXPECT_EQ(gLastSpriteDepth, 199);
     // Hidden enemies take no part.
     FillBack(kSentinel);
     gEnemies[1].attr &= ~BOB_VISIBLE;
-    DrawEnemySprites(160, 480, 0);
+    DrawEnemySprites(WorldView(160, 480, 0));
     EXPECT_EQ(EnemyAt(400, 240), 0);
 }
 
 TEST_F(SpritesTest, RingGrowsWithTheSpriteAndPulse) {
     PlaceEnemy(0, 114, 224);
     gPulseRadius = 8;   // (8 >> 2) * (392 >> 3) = 98
-    DrawEnemySprites(160, 480, 0);
+    DrawEnemySprites(WorldView(160, 480, 0));
     EXPECT_EQ(Pixel(320, 240 - 98), gPulseColour);
     EXPECT_EQ(Pixel(320, 240 + 98), gPulseColour);
     EXPECT_EQ(Pixel(320 - 98, 240), gPulseColour);
@@ -170,7 +170,7 @@ TEST_F(SpritesTest, RingGrowsWithTheSpriteAndPulse) {
     // 24 >> 2 = 6: 294 is not below 239, no ring.
     FillBack(kSentinel);
     gPulseRadius = 24;
-    DrawEnemySprites(160, 480, 0);
+    DrawEnemySprites(WorldView(160, 480, 0));
     for (int32_t x = 0; x < 640; ++x) EXPECT_NE(Pixel(x, 240), gPulseColour);
 }
 
@@ -202,8 +202,8 @@ TEST_F(SpritesTest, NothingIsDrawnWhileTurning) {
     SetCell(7, 4, CT_PELLET);
     gLastSpriteDepth = 1000;
     gViewAngle = 1920 + 240;
-    DrawEnemySprites(160, 480, gViewAngle);
-    DrawPellets();
+    DrawEnemySprites(WorldView(160, 480, gViewAngle));
+    DrawPellets(PlayerViewpoint());
     for (int32_t y = 0; y < 480; y += 3)
         for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, y), kSentinel);
     EXPECT_EQ(gPelletBob[0], 2);
@@ -244,7 +244,7 @@ TEST_F(SpritesTest, PelletTwoCellsAheadMidStep) {
     gPlayerCell = 7 * 20 + 2;
     SetCell(7, 4, CT_PELLET);
     gLastSpriteDepth = 97;
-    DrawPellets();
+    DrawPellets(PlayerViewpoint());
     // Slot 0 bobs at 2: top = 240 - 102 + 2 * (204 / 40) = 148.
     ExpectPellet(gPelletTex, 204, 217, 148, 204);
 }
@@ -255,7 +255,7 @@ TEST_F(SpritesTest, PelletsBeyondTheLastEnemyDepthAreHidden) {
     SetCell(7, 4, CT_PELLET);
     for (int32_t depth : {0, 96}) {
         gLastSpriteDepth = depth;
-        DrawPellets();
+        DrawPellets(PlayerViewpoint());
         for (int32_t y = 0; y < 480; y += 2)
             for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, y), kSentinel) << depth;
     }
@@ -276,7 +276,7 @@ TEST_F(SpritesTest, AdjacentPelletSinksDuringTheStep) {
         gPelletBobStep[0] = 1;
         PlacePlayer(c.x, 224, 0);
         gPlayerCell = 7 * 20 + 2;
-        DrawPellets();
+        DrawPellets(PlayerViewpoint());
         ExpectPellet(gPelletTex, 240, 199, c.top, c.rows);
     }
 }
@@ -289,7 +289,7 @@ TEST_F(SpritesTest, BonusItemTakesASlotWithItsOwnTexture) {
     gBonusShown = 1;
     gBonusCell = 7 * 20 + 4;
     gLastSpriteDepth = 129;
-    DrawPellets();
+    DrawPellets(PlayerViewpoint());
     // Slot 0: distance 128, size 306, h 153, top 240 - 76 + 2 * 3 = 170.
     ExpectPellet(gBonusTex, 153, 319 - 76, 170, 153);
     // Without the bonus on the board the cell takes no slot: slot 0 is then
@@ -297,7 +297,7 @@ TEST_F(SpritesTest, BonusItemTakesASlotWithItsOwnTexture) {
     FillBack(kSentinel);
     gBonusShown = 0;
     gPelletBob[0] = 2;
-    DrawPellets();
+    DrawPellets(PlayerViewpoint());
     for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, 240), kSentinel);
 }
 
@@ -309,7 +309,7 @@ TEST_F(SpritesTest, FourPelletsBeyondEmptyCellsUpToTheFirstWall) {
         if (wallAt) SetCell(7, wallAt, 2);
         for (int32_t s = 0; s < 4; ++s) gPelletBob[s] = 0, gPelletBobStep[s] = 1;
         FillBack(kSentinel);
-        DrawPellets();
+        DrawPellets(PlayerViewpoint());
         return BackHash();
     };
     const uint64_t three = frame({4, 7, 9}, 0);
@@ -329,7 +329,7 @@ TEST_F(SpritesTest, PelletBobbing) {
         EXPECT_EQ(gPelletBob[2], slot0[f]) << f;
         EXPECT_EQ(gPelletBob[1], slot1[f]) << f;
         EXPECT_EQ(gPelletBob[3], slot1[f]) << f;
-        DrawPellets();
+        DrawPellets(PlayerViewpoint());
     }
 }
 
@@ -340,7 +340,7 @@ TEST_F(SpritesTest, PelletFlash) {
     gLastSpriteDepth = 97;
     gBlastActive = 1;
     gFlashPhase = 0;
-    DrawPellets();
+    DrawPellets(PlayerViewpoint());
     const int32_t o = gSpriteRows[204][99];
     const uint16_t p = gPelletTex.pixels[o + gSpriteTexels[204][100]];
     EXPECT_EQ(Pixel(217 + 100, 148 + 100),

@@ -21,7 +21,7 @@ protected:
     }
     void Cast(int32_t X, int32_t Y, int32_t angle) {
         FillBack(kSentinel);
-        CastWalls(X, Y, angle);
+        CastWalls(WorldView(X, Y, angle));
     }
     // Texture column (even) of the pair drawn at screen pair p, read on the
     // horizon row, and the texture it came from.
@@ -36,7 +36,7 @@ protected:
 bool FindViewpoint(int32_t distance, int32_t* X, int32_t* Y) {
     for (int32_t y = 130; y < 250; ++y)
         for (int32_t x = 640 - distance - 2; x <= 640 - distance + 2; ++x) {
-            CastWalls(x, y, 0);
+            CastWalls(WorldView(x, y, 0));
             if (gWallDepth[320] == distance) {
                 *X = x;
                 *Y = y;

@@ -163,6 +163,14 @@ inline void PlacePlayer(int32_t x, int32_t y, int32_t angle) {
     gViewAngle = angle;
     gPlayerCell = gLevelBase + (y / 32) * 20 + x / 32;
 }
+// A viewpoint at world units (X, Y), with the placed player's map position
+// and cell (read by the pellet pass).
+inline Viewpoint WorldView(int32_t X, int32_t Y, int32_t angle) {
+    Viewpoint v = MakeViewpoint(gPlayer.x, gPlayer.y, angle, gPlayerCell);
+    v.x = X;
+    v.y = Y;
+    return v;
+}
 inline void PlaceEnemy(int32_t i, int32_t x, int32_t y) {
     gEnemies[i].x = x;
     gEnemies[i].y = y;

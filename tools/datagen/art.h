@@ -48,6 +48,9 @@ void MakeWorldTextures(const World& world, std::vector<Picture>& out);
 // The world's floor as a seamless 64x64 tile (half a cell of the 3D view).
 Canvas WorldFloorTile(const World& world);
 void MakeFixedTextures(const ArtData& data, std::vector<Picture>& out);
+// The exit sign (0) or the tunnel sign (1) as it reads on screen; the
+// stored pictures are its mirror image.
+Canvas ReadableSign(int which);
 void MakeSprites(const ArtData& data, std::vector<Picture>& out);
 void MakeAtlas(const ArtData& data, const std::vector<World>& worlds, std::vector<Picture>& out);
 void MakePages(const ArtData& data, std::vector<Picture>& out);

@@ -158,27 +158,48 @@ Canvas NumberBadge(int n) {
     });
 }
 
+// The mask squeezed to `width` columns, its height and baseline kept.
+Mask Squeeze(const Mask& m, int width) {
+    Mask out = m;
+    float k = float(m.w) / width;
+    out.w = width;
+    out.ox = int(std::lround(m.ox / k));
+    out.a.assign(size_t(width) * m.h, 0);
+    for (int y = 0; y < m.h; y++)
+        for (int x = 0; x < width; x++) {
+            // Box filter over the source columns this one covers.
+            float x0 = x * k, x1 = (x + 1) * k, sum = 0;
+            for (int sx = int(x0); sx < int(std::ceil(x1)); sx++) {
+                float wgt = std::min(x1, float(sx + 1)) - std::max(x0, float(sx));
+                sum += wgt * m.At(sx, y);
+            }
+            out.a[size_t(y) * width + x] = std::min(1.f, sum / k);
+        }
+    return out;
+}
+
 Canvas GlyphCell(int code) {
     Canvas c(32, 32);
     std::string s(1, char(code));
-    float size = 30;
+    // One size for every glyph, so that the letters share their cap height;
+    // a glyph too wide for the cell (W, M) is squeezed, not shrunk.
+    const float size = 30;
     Mask m = RenderText(FONT_SANS_BOLD, size, s);
-    if (m.w > 27) {
-        size = size * 27 / m.w;
-        m = RenderText(FONT_SANS_BOLD, size, s);
-    }
-    // Centre the ink horizontally; baseline at row 27, kept inside the cell.
+    if (m.w > 27) m = Squeeze(m, 27);
+    // Centre the ink horizontally; letters and digits share the baseline at
+    // row 26, the other marks are kept inside the cell.
     float x = 16 - m.w / 2.f + m.ox;
-    float y = 27;
+    float y = 26;
+    bool alnum = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z');
     float top = y - m.oy, bottom = top + m.h;
-    if (bottom > 30) y -= bottom - 30;
-    if (y - m.oy < 2) y += 2 - (y - m.oy);
+    if (!alnum && bottom > 30) y -= bottom - 30;
+    if (!alnum && y - m.oy < 2) y += 2 - (y - m.oy);
     TextStyle st;
     st.top = Hex(0xfff8d0);
     st.bottom = Hex(0xffa020);
     st.outline = Hex(0x6a2000);
     st.outlineWidth = 1.6f;
-    DrawMask(c, m, std::round(x), std::round(y), 27 - 22, 27, st);
+    DrawMask(c, m, std::round(x), std::round(y), 26 - 22, 26, st);
     return c;
 }
 

@@ -273,8 +273,9 @@ void Scene(Canvas& c, const std::string& scene, const ArtData& data) {
             float x = 20 + (k % 3) * 205.f + (k / 3) * 100, y = 20 + (k / 3) * 150.f;
             DrawEnemy(c, order[k], x, y, 150, true);
             TextStyle st = Plain(Hex(0xc0d0ff), 0.4f);
-            DrawText(c, FONT_SERIF_BOLD, 22, x + 130, y + 20, "z", st, 0);
-            DrawText(c, FONT_SERIF_BOLD, 16, x + 145, y + 4, "z", st, 0);
+            float zx = x + 130 > 600 ? x + 10 : x + 130;  // the last sleeper's snores stay on the page
+            DrawText(c, FONT_SERIF_BOLD, 22, zx, y + 20, "z", st, 0);
+            DrawText(c, FONT_SERIF_BOLD, 16, zx + 15, y + 4, "z", st, 0);
         }
     } else if (scene == "crowd") {
         Town(c, true, true);
@@ -328,6 +329,7 @@ void StoryPanel(Canvas& c, const std::string& title, const std::vector<std::stri
     FillRoundRect(c, 22, top, 618, 468, 14, Hex(0x0a1028), 0.82f);
     StrokeRoundRect(c, 22, top, 618, 468, 14, 2, Hex(0xd0a040), 0.9f);
     TextStyle ts = TitleStyle(kGoldTop, kGoldBottom, kGoldLine, 2);
+    SetTextBox("story panel", 22, top, 618, 468);
     DrawText(c, FONT_SERIF_BOLD, 30, 320, top + 38, title, ts, 0);
     for (int i = 0; i < n; i++) DrawText(c, FONT_SANS, 21, 320, top + 70 + 27.f * i, wrapped[i], Plain(Hex(0xf0f0f0)), 0);
 }
@@ -449,8 +451,10 @@ Canvas MainMenu(const ArtData& data) {
         FillRoundRect(c, 86, top + 10, 554, top + 60, 10, Hex(0x10204a), 0.85f);
         StrokeRoundRect(c, 86, top + 10, 554, top + 60, 10, 1.5f, Hex(0x3a5a9a), 0.8f);
         TextStyle st = TitleStyle(Grey(1), Hex(0xb8d8ff), Hex(0x0a1838), 2);
+        SetTextBox("item " + std::to_string(i + 1), 86, top + 10, 554, top + 60);
         DrawText(c, FONT_SANS_BOLD, 30, 320, top + 35 + 11, t, st, 0);
     }
+    SetTextBox("footer", 0, 410, 640, 480);
     DrawText(c, FONT_SANS, 16, 320, 462, data.Find("menu").Get("footer"), Plain(Hex(0x8098c0)), 0);
     return c;
 }
@@ -460,14 +464,18 @@ Canvas HowTo(const ArtData& data) {
     PageBackground(c, Hex(0x0c1438), Hex(0x04060e), 44, false);
     const ArtSection& s = data.Find("howto");
     TextStyle title = TitleStyle(kGoldTop, kGoldBottom, kGoldLine, 3);
+    SetTextBox("title", 0, 0, 640, 66);
     CentreTitle(c, 44, 52, s.Get("title", "HOW TO PLAY"), title);
     FillRoundRect(c, 14, 66, 330, 452, 10, Hex(0x0a1230), 0.9f);
     StrokeRoundRect(c, 14, 66, 330, 452, 10, 1.5f, Hex(0x3a5a9a));
     FillRoundRect(c, 340, 66, 626, 452, 10, Hex(0x0a1230), 0.9f);
     StrokeRoundRect(c, 340, 66, 626, 452, 10, 1.5f, Hex(0x3a5a9a));
     TextStyle head = TitleStyle(Hex(0xfff0c0), Hex(0xf0b040), Hex(0x301000), 1.5f);
+    SetTextBox("controls panel", 14, 66, 330, 452);
     DrawText(c, FONT_SANS_BOLD, 20, 172, 92, s.Get("controls", "CONTROLS"), head, 0);
+    SetTextBox("rules panel", 340, 66, 626, 452);
     DrawText(c, FONT_SANS_BOLD, 20, 483, 92, s.Get("rules", "RULES"), head, 0);
+    SetTextBox("controls panel", 14, 66, 330, 452);
     float y = 118;
     const float keyW = 92;
     for (const std::string& k : s.All("key")) {
@@ -482,25 +490,27 @@ Canvas HowTo(const ArtData& data) {
         y += 25 + 16.f * (lines.size() - 1);
     }
     y = 120;
+    SetTextBox("rules panel", 340, 66, 626, 452);
     for (const std::string& r : s.All("rule")) {
         FillCircle(c, 356, y - 5, 4, Hex(0xf0c040));
         std::vector<std::string> lines = WrapText(FONT_SANS, 13.5f, r, 250);
         for (const std::string& l : lines) {
             DrawText(c, FONT_SANS, 13.5f, 366, y, l, Plain(Hex(0xe8ecf4), 0.5f));
-            y += 17;
+            y += 16;
         }
-        y += 8;
+        y += 6;
     }
-    y += 6;
+    y += 4;
     for (const std::string& l : WrapText(FONT_SANS, 13.5f, s.Get("pad"), 260)) {
         DrawText(c, FONT_SANS, 13.5f, 354, y, l, Plain(Hex(0xa8d8ff), 0.5f));
-        y += 17;
+        y += 16;
     }
     // Who is who, beside the title.
     DrawBix(c, 18, 4, 1.7f, BIX_RIGHT, BIX_WALK, 1);
     DrawOrb(c, 100, 30, 9);
     DrawCanister(c, 540, 30, 40);
     DrawEnemy(c, 0, 570, 4, 56);
+    SetTextBox("footer", 0, 452, 640, 480);
     DrawText(c, FONT_SANS, 15, 320, 471, s.Get("back"), Plain(Hex(0x8098c0)), 0);
     return c;
 }
@@ -532,6 +542,7 @@ Canvas Door(const ArtData& data) {
         FillRoundRect(c, 292, y - 5, 546, y + 37, 6, Hex(0x0c1014));
         StrokeRoundRect(c, 292, y - 5, 546, y + 37, 6, 1.5f, Hex(0x50585f));
         TextStyle st = TitleStyle(Hex(0xfff4c0), Hex(0xf0b030), Hex(0x201000), 1.5f);
+        SetTextBox("label " + std::to_string(i + 1), px0 + 12, y - 8, 292 - 6, y + 40);
         DrawText(c, FONT_SANS_BOLD, 30, 278, y + 16 + 11, s.Get(keys[i], defs[i]), st, 1);
     }
     // Rivets and the handle.
@@ -539,6 +550,7 @@ Canvas Door(const ArtData& data) {
         for (float y : {py0 + 14, py1 - 14}) Sphere(c, x, y, 5, Hex(0xb0b8c0));
     FillRoundRect(c, 250, 420, 390, 444, 8, Hex(0x202428));
     FillRoundRect(c, 254, 422, 386, 438, 6, Hex(0xa8b0b8));
+    SetTextBox("title", 18, py1 + 8, PW - 18, 420);
     GameTitle(c, data, 392, 40);
     return c;
 }
@@ -570,8 +582,10 @@ Canvas HighScorePage(const ArtData& data) {
     PageBackground(c, Hex(0x141c40), Hex(0x04060e), 46, true);
     const ArtSection& s = data.Find("highscore");
     TextStyle st = TitleStyle(kGoldTop, kGoldBottom, kGoldLine, 3);
+    SetTextBox("title", 0, 0, PW, 130);
     CentreTitle(c, 64, 92, s.Get("title", "HALL OF FAME"), st);
     TextStyle head = TitleStyle(Hex(0xd8e8ff), Hex(0x8aa8e0), Hex(0x081030), 1.5f);
+    SetTextBox("headings", 0, 140, PW, 183);
     DrawText(c, FONT_SANS_BOLD, 22, 60, 168, s.Get("name", "NAME"), head);
     DrawText(c, FONT_SANS_BOLD, 22, 370, 168, s.Get("score", "SCORE"), head);
     Col medals[3] = {Hex(0xf0c040), Hex(0xc8d0dc), Hex(0xd08a48)};
@@ -586,6 +600,7 @@ Canvas HighScorePage(const ArtData& data) {
         Sphere(c, 32, y + 16, 15, medals[i]);
         TextStyle ms;
         ms.top = ms.bottom = Hex(0x201808);
+        SetTextBox("medal " + std::to_string(i + 1), 14, y - 2, 50, y + 34);
         DrawText(c, FONT_SANS_BOLD, 18, 32, y + 23, std::to_string(i + 1), ms, 0);
     }
     return c;
@@ -596,6 +611,7 @@ Canvas EnterPage(const ArtData& data) {
     PageBackground(c, Hex(0x141c40), Hex(0x04060e), 47, true);
     const ArtSection& s = data.Find("enter");
     TextStyle st = TitleStyle(kGoldTop, kGoldBottom, kGoldLine, 3);
+    SetTextBox("title", 0, 0, PW, 108);
     CentreTitle(c, 46, 56, s.Get("title", "NEW HIGH SCORE!"), st);
     DrawText(c, FONT_SANS, 20, 320, 92, s.Get("line"), Plain(Hex(0xd0dcf0)), 0);
     // The three name slots, under the chosen letters at y 120.
@@ -613,6 +629,7 @@ Canvas EnterPage(const ArtData& data) {
         FillRoundRect(c, x - 7, y - 7, x + 39, y + 39, 7, Hex(0x2a3a6a));
         FillRoundRect(c, x - 5, y - 5, x + 37, y + 37, 6, Hex(0x121a38));
     }
+    SetTextBox("help", 0, 419, PW, PH);
     DrawText(c, FONT_SANS, 17, 320, 448, s.Get("help"), Plain(Hex(0x90a8d0)), 0);
     return c;
 }
@@ -621,7 +638,9 @@ Canvas Credits(const ArtData& data) {
     Canvas c(PW, PH);
     PageBackground(c, Hex(0x101838), Hex(0x04060e), 48, true);
     const ArtSection& s = data.Find("credits");
+    SetTextBox("title", 0, 0, PW, 100);
     GameTitle(c, data, 84, 64);
+    SetTextBox("credits", 0, 100, PW, 432);
     float y = 136;
     for (const std::string& line : s.All("credit")) {
         DrawText(c, FONT_SANS, 15, 320, y, TrimS(Left(line)), Plain(Hex(0xf0c060), 0.5f), 0);
@@ -629,6 +648,7 @@ Canvas Credits(const ArtData& data) {
         y += 50;
     }
     TextStyle st = TitleStyle(Grey(1), Hex(0xa0e0ff), Hex(0x081830), 2);
+    SetTextBox("thanks", 0, 432, PW, PH);
     DrawText(c, FONT_SANS_BOLD, 24, 320, 456, s.Get("thanks"), st, 0);
     DrawBix(c, 30, 300, 3, BIX_RIGHT, BIX_IDLE, 4);
     DrawEnemy(c, 5, 520, 300, 100);
@@ -808,27 +828,36 @@ void PageBackground(Canvas& c, Col top, Col bottom, uint32_t seed, bool stars) {
     }
 }
 
+// Paints a page or small picture with its texts measured against their boxes.
+template <typename Paint>
+void Page(std::vector<Picture>& out, const std::string& name, Paint paint, int group, int keyCutoff = -1) {
+    BeginTextPage(name, 0, 0);
+    Canvas c = paint();
+    EndTextPage();
+    AddPicture(out, name, c, group, keyCutoff);
+}
+
 void MakePages(const ArtData& data, std::vector<Picture>& out) {
-    AddPicture(out, "qvlogonew2.bmp", LogoQuill(data), PG_PAGE);
-    AddPicture(out, "KR_Logo.bmp", LogoRidge(data), PG_PAGE);
-    AddPicture(out, "Loading.bmp", Loading(data), PG_PAGE);
-    for (int k = 1; k <= 7; k++) AddPicture(out, "Intro_" + std::to_string(k) + ".bmp", StoryPage(data, "intro " + std::to_string(k)), PG_PAGE);
-    AddPicture(out, "Main_Menu.bmp", MainMenu(data), PG_PAGE);
-    AddPicture(out, "HowTo.bmp", HowTo(data), PG_PAGE);
-    AddPicture(out, "Door.bmp", Door(data), PG_PAGE);
-    AddPicture(out, "GameOver.bmp", GameOver(data), PG_PAGE);
-    for (int k = 1; k <= 8; k++) AddPicture(out, "End" + std::to_string(k) + ".bmp", StoryPage(data, "ending " + std::to_string(k)), PG_PAGE);
-    AddPicture(out, "HighScore.bmp", HighScorePage(data), PG_PAGE);
-    AddPicture(out, "Enter.bmp", EnterPage(data), PG_PAGE);
-    AddPicture(out, "Credits.bmp", Credits(data), PG_PAGE);
+    Page(out, "qvlogonew2.bmp", [&] { return LogoQuill(data); }, PG_PAGE);
+    Page(out, "KR_Logo.bmp", [&] { return LogoRidge(data); }, PG_PAGE);
+    Page(out, "Loading.bmp", [&] { return Loading(data); }, PG_PAGE);
+    for (int k = 1; k <= 7; k++) Page(out, "Intro_" + std::to_string(k) + ".bmp", [&] { return StoryPage(data, "intro " + std::to_string(k)); }, PG_PAGE);
+    Page(out, "Main_Menu.bmp", [&] { return MainMenu(data); }, PG_PAGE);
+    Page(out, "HowTo.bmp", [&] { return HowTo(data); }, PG_PAGE);
+    Page(out, "Door.bmp", [&] { return Door(data); }, PG_PAGE);
+    Page(out, "GameOver.bmp", [&] { return GameOver(data); }, PG_PAGE);
+    for (int k = 1; k <= 8; k++) Page(out, "End" + std::to_string(k) + ".bmp", [&] { return StoryPage(data, "ending " + std::to_string(k)); }, PG_PAGE);
+    Page(out, "HighScore.bmp", [&] { return HighScorePage(data); }, PG_PAGE);
+    Page(out, "Enter.bmp", [&] { return EnterPage(data); }, PG_PAGE);
+    Page(out, "Credits.bmp", [&] { return Credits(data); }, PG_PAGE);
 }
 
 void MakeSmallPictures(const ArtData& data, std::vector<Picture>& out) {
-    AddPicture(out, "Blast.bmp", BlastPanel(data), PG_SMALL, 6);
-    AddPicture(out, "Frame.bmp", MiniMapFrame(), PG_SMALL);
-    AddPicture(out, "Card_Back.bmp", CardBack(data), PG_SMALL, 6);
-    for (int n = 0; n < 6; n++) AddPicture(out, "Card" + std::to_string(n + 1) + ".bmp", CardFace(data, n), PG_SMALL, 6);
-    AddPicture(out, "Card_Sel.bmp", SelectionFrame(112, 142, 5, 12, Hex(0xffd040)), PG_SMALL, 6);
-    AddPicture(out, "Letter_Sel.bmp", SelectionFrame(40, 40, 3.5f, 6, Hex(0xffd040)), PG_SMALL, 6);
-    AddPicture(out, "Selector.bmp", SelectorBar(), PG_SMALL, 6);
+    Page(out, "Blast.bmp", [&] { return BlastPanel(data); }, PG_SMALL, 6);
+    Page(out, "Frame.bmp", [&] { return MiniMapFrame(); }, PG_SMALL);
+    Page(out, "Card_Back.bmp", [&] { return CardBack(data); }, PG_SMALL, 6);
+    for (int n = 0; n < 6; n++) Page(out, "Card" + std::to_string(n + 1) + ".bmp", [&] { return CardFace(data, n); }, PG_SMALL, 6);
+    Page(out, "Card_Sel.bmp", [&] { return SelectionFrame(112, 142, 5, 12, Hex(0xffd040)); }, PG_SMALL, 6);
+    Page(out, "Letter_Sel.bmp", [&] { return SelectionFrame(40, 40, 3.5f, 6, Hex(0xffd040)); }, PG_SMALL, 6);
+    Page(out, "Selector.bmp", [&] { return SelectorBar(); }, PG_SMALL, 6);
 }

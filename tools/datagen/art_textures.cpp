@@ -133,12 +133,10 @@ Canvas Sign(const std::string& word, Col face, Col rim, Col text, bool arrows) {
     float baseline = arrows ? 140 : (y0 + y1) / 2 + cap / 2;
     DrawText(c, FONT_SANS_BOLD, size, 128, baseline, word, st, 0);
     if (arrows) {
-        // Arrows both ways: the tunnel leads across the maze.
-        for (int side = -1; side <= 1; side += 2) {
-            float ax = 128 + side * 30.f, tip = 128 + side * 78.f;
-            Line(c, 128 + side * 8.f, 166, ax + side * 20, 166, 7, text);
-            FillPoly(c, {{tip, 166}, {ax + side * 16, 154}, {ax + side * 16, 178}}, text);
-        }
+        // One arrow to the right: the maze compiler keeps the tunnel sign on
+        // faces whose tunnel mouth lies to the viewer's right.
+        Line(c, 58, 166, 170, 166, 7, text);
+        FillPoly(c, {{198, 166}, {166, 150}, {166, 182}}, text);
     } else {
         for (float lx : {36.f, 220.f}) {
             Glow(c, lx, 128, 22, Hex(0x80ff80), 0.8f);
@@ -318,21 +316,36 @@ Canvas FramedPicture(int k) {
     return c;
 }
 
+// Left for right: the 3D view shows a lettered picture only on faces it
+// mirrors, so the picture is stored mirrored and reads right there.
+void Mirror(Canvas& c) {
+    for (int y = 0; y < c.h; y++)
+        for (int x = 0; x < c.w / 2; x++) std::swap(c.At(x, y), c.At(c.w - 1 - x, y));
+}
+
 }  // namespace
+
+Canvas ReadableSign(int which) {
+    return which == 0 ? Sign("EXIT", Hex(0x107a30), Hex(0xc0d0c0), Hex(0xf0fff0), false)
+                      : Sign("TUNNEL", Hex(0x163a8a), Hex(0xb0c0d8), Hex(0xf0f8ff), true);
+}
 
 void MakeFixedTextures(const ArtData&, std::vector<Picture>& out) {
     Canvas locked = LockedGate();
     WallFilter(locked);
     AddPicture(out, "Locked.bmp", locked, PG_TEXTURE);
     for (int k = 0; k < 4; k++) AddPicture(out, "Portal" + std::to_string(k + 1) + ".bmp", PortalFrame(k), PG_TEXTURE);
-    Canvas tunnel = Sign("TUNNEL", Hex(0x163a8a), Hex(0xb0c0d8), Hex(0xf0f8ff), true);
-    Canvas exitSign = Sign("EXIT", Hex(0x107a30), Hex(0xc0d0c0), Hex(0xf0fff0), false);
+    Canvas tunnel = ReadableSign(1);
+    Canvas exitSign = ReadableSign(0);
+    Mirror(tunnel);
+    Mirror(exitSign);
     WallFilter(tunnel);
     WallFilter(exitSign);
     AddPicture(out, "PortalSgn.bmp", tunnel, PG_TEXTURE, 6);
     AddPicture(out, "ExitSgn.bmp", exitSign, PG_TEXTURE, 6);
     for (int k = 0; k < 7; k++) {
         Canvas p = FramedPicture(k);
+        if (k == 5) Mirror(p);  // the WANTED poster's lettering
         WallFilter(p);
         AddPicture(out, "Pic" + std::to_string(k + 1) + ".bmp", p, PG_TEXTURE, 6);
     }

@@ -128,6 +128,10 @@ int MakeAll(const std::string& dataDir, std::vector<Picture>& out) {
     MakeAtlas(data, worlds, out);
     MakePages(data, out);
     MakeSmallPictures(data, out);
+    for (const TextOverflow& o : TextOverflows())
+        std::fprintf(stderr, "datagen: %s: \"%s\" leaves its box %s (ink %.0f,%.0f to %.0f,%.0f; margin %.0f)\n",
+                     o.page.c_str(), o.text.c_str(), o.box.c_str(), o.left, o.top, o.right, o.bottom, kTextMargin);
+    if (!TextOverflows().empty()) return 0;
     return 1;
 }
 
@@ -293,6 +297,30 @@ int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir) {
     ok &= WriteSheet(d / "sheet_atlas.bmp", atlas, 1280, 700, 1);
     ok &= WriteSheet(d / "sheet_pages.bmp", page, 320, 240, 4);
     ok &= WriteSheet(d / "sheet_small.bmp", small, 224, 160, 6);
+    // Every page and small picture with its text boxes outlined: the box in
+    // green, the margin the texts keep inside it in yellow.
+    std::vector<Picture> boxed;
+    for (const Picture* p : page) {
+        Canvas c = FromImage(p->image);
+        auto frame = [&](float x0, float y0, float x1, float y1, Col col) {
+            int a = int(x0), b = int(y0), e = int(x1) - 1, f = int(y1) - 1;
+            FillRect(c, a, b, e + 1, b + 1, col), FillRect(c, a, f, e + 1, f + 1, col);
+            FillRect(c, a, b, a + 1, f + 1, col), FillRect(c, e, b, e + 1, f + 1, col);
+        };
+        for (const TextBox& b : TextBoxes()) {
+            if (b.page != p->name) continue;
+            frame(b.x0, b.y0, b.x1, b.y1, Hex(0x40ff40));
+            frame(b.x0 + kTextMargin, b.y0 + kTextMargin, b.x1 - kTextMargin, b.y1 - kTextMargin, Hex(0xffff40));
+        }
+        Picture q;
+        q.name = p->name;
+        q.image = ToImage(c);
+        q.group = p->group;
+        boxed.push_back(std::move(q));
+    }
+    std::vector<const Picture*> boxedRefs;
+    for (const Picture& q : boxed) boxedRefs.push_back(&q);
+    ok &= WriteSheet(d / "sheet_text_boxes.bmp", boxedRefs, 640, 480, 3);
     // How the worlds look in the 3D view.
     Canvas views(2 * 328 + 8, 5 * 248 + 8, Hex(0x202428));
     for (int w = 1; w <= 10; w++) Blit(views, PreviewView(pics, w), 8 + ((w - 1) % 2) * 328, 8 + ((w - 1) / 2) * 248);

@@ -9,7 +9,16 @@
 int GenerateBitmaps(const std::string& dataDir, const std::string& outDir);
 int GenerateSounds(const std::string& dataDir, const std::string& outDir);
 int GenerateLevels(const std::string& dataDir, const std::string& outDir);
+// The desktop icons: icons/hicolor/NxN/apps/bixtalmor.png under outDir for
+// each size of kIconSizes.
+enum { kIconSizeCount = 5 };
+extern const int kIconSizes[kIconSizeCount];
+int GenerateIcons(const std::string& outDir);
 
 // Contact sheets for review by eye, written into sheetDir.
 int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir);
 int WriteLevelSheets(const std::string& dataDir, const std::string& sheetDir);
+
+// The screen font as a C++ source file (the table kGeneratedScreenFont of
+// engine/font.h).  Returns 1, or 0 after printing why.
+int WriteScreenFont(const std::string& path);

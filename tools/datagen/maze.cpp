@@ -25,7 +25,61 @@ int Fail(std::string* error, const std::string& why) {
     return 0;
 }
 
+bool IsMouth(int i) { return i == MAZE_LEFT_MOUTH || i == MAZE_RIGHT_MOUTH; }
+
+// The cell's type as the 3D view meets it: the game turns the mouths into
+// tunnel cells (18), and a cell off the grid counts as a wall.
+int32_t ViewType(const Maze& maze, int r, int c) {
+    if (r < 0 || r >= MAZE_ROWS || c < 0 || c >= MAZE_COLUMNS) return 2;
+    int i = r * MAZE_COLUMNS + c;
+    return IsMouth(i) ? 18 : maze.type[i];
+}
+
+const int kFaceRow[4] = {-1, 0, 1, 0};
+const int kFaceColumn[4] = {0, 1, 0, -1};
+
 }  // namespace
+
+int MazeFaceViewer(const Maze& maze, int cell, int face) {
+    int r = cell / MAZE_COLUMNS + kFaceRow[face], c = cell % MAZE_COLUMNS + kFaceColumn[face];
+    if (r < 0 || r >= MAZE_ROWS || c < 0 || c >= MAZE_COLUMNS) return -1;
+    int j = r * MAZE_COLUMNS + c;
+    return IsOpen(maze.type[j]) || IsMouth(j) ? j : -1;
+}
+
+int MazeFaceColumnOrder(const Maze& maze, int cell, int face) {
+    // Texture columns follow the map's x along the north and south faces and
+    // its y along the east and west faces; screen columns turn clockwise on
+    // the map, so a viewer looking north or east sees them in order and one
+    // looking south or west sees them reversed.
+    bool horizontal = face == MAZE_FACE_NORTH || face == MAZE_FACE_SOUTH;
+    int order = face == MAZE_FACE_SOUTH || face == MAZE_FACE_WEST ? 1 : -1;
+    int32_t type = maze.type[cell];
+    if (!MazeCornerPiece(type)) return order;
+    // Corner pieces: the neighbours along the face, the first one above or
+    // to the left.
+    int r = cell / MAZE_COLUMNS, c = cell % MAZE_COLUMNS;
+    int32_t first = horizontal ? ViewType(maze, r, c - 1) : ViewType(maze, r - 1, c);
+    int32_t second = horizontal ? ViewType(maze, r, c + 1) : ViewType(maze, r + 1, c);
+    int corner = order;
+    if (IsOpen(first) && IsOpen(second)) corner = 0;
+    else if (first > 1 && first != 18) corner = -order;
+    // The exit sign undoes the mirroring across a horizontal grid line.
+    if (maze.view[cell] == 5 && horizontal) return order;
+    return corner;
+}
+
+int MazeFaceMouthSide(int cell, int face) {
+    // In half cells: the face's middle, the mouth's middle, and the screen's
+    // right-hand direction for the face's viewer.
+    int r = cell / MAZE_COLUMNS, c = cell % MAZE_COLUMNS;
+    int fx = 2 * c + 1 + kFaceColumn[face], fy = 2 * r + 1 + kFaceRow[face];
+    int mouth = c < MAZE_COLUMNS / 2 ? MAZE_LEFT_MOUTH : MAZE_RIGHT_MOUTH;
+    int mx = 2 * (mouth % MAZE_COLUMNS) + 1, my = 2 * (mouth / MAZE_COLUMNS) + 1;
+    const int rightX[4] = {-1, 0, 1, 0}, rightY[4] = {0, -1, 0, 1};
+    int s = (mx - fx) * rightX[face] + (my - fy) * rightY[face];
+    return s < 0 ? -1 : s > 0 ? 1 : 0;
+}
 
 int32_t WallPieceCode(const bool blocking[MAZE_CELLS], int i) {
     int r = i / MAZE_COLUMNS, c = i % MAZE_COLUMNS;
@@ -54,7 +108,7 @@ int32_t WallPieceCode(const bool blocking[MAZE_CELLS], int i) {
     return mass ? 16 : 8;
 }
 
-int ParseMaze(const std::string& text, Maze* maze, std::string* error) {
+int ReadMaze(const std::string& text, Maze* maze, std::string* error) {
     std::istringstream in(text);
     std::string line;
     std::vector<std::string> cells, views;
@@ -116,7 +170,11 @@ int ParseMaze(const std::string& text, Maze* maze, std::string* error) {
         }
         maze->view[i] = code;
     }
-    return CheckMaze(*maze, error);
+    return 1;
+}
+
+int ParseMaze(const std::string& text, Maze* maze, std::string* error) {
+    return ReadMaze(text, maze, error) && CheckMaze(*maze, error);
 }
 
 std::vector<bool> ReachableCells(const int32_t type[MAZE_CELLS]) {
@@ -144,6 +202,28 @@ std::vector<bool> ReachableCells(const int32_t type[MAZE_CELLS]) {
             }
     }
     return seen;
+}
+
+// Whether the cell's sign or picture shows right on every face an open cell
+// sees: no face garbled, lettering only where it reads left to right, the
+// tunnel sign's arrow towards its mouth.
+static int OverlayFits(const Maze& maze, int i, std::string* why) {
+    int32_t v = maze.view[i];
+    if (!MazeOverlayCode(v)) return 1;
+    static const char* const kFace[4] = {"north", "east", "south", "west"};
+    for (int face = 0; face < 4; face++) {
+        if (MazeFaceViewer(maze, i, face) < 0) continue;
+        int order = MazeFaceColumnOrder(maze, i, face);
+        std::string side = std::string(" on its ") + kFace[face] + " face";
+        if (order == 0)
+            return Fail(why, "a sign or picture on a corner piece between two open cells shows garbled" + side);
+        if (MazeLetteredCode(v) && order != -1)
+            return Fail(why, "lettering reads backwards in the 3D view" + side +
+                                 " (lettered pictures go on faces seen looking down or left on the map)");
+        if (v == 6 && MazeFaceMouthSide(i, face) != MAZE_TUNNEL_ARROW)
+            return Fail(why, "the tunnel sign's arrow does not point at its tunnel mouth" + side);
+    }
+    return 1;
 }
 
 int CheckMaze(const Maze& maze, std::string* error) {
@@ -187,10 +267,8 @@ int CheckMaze(const Maze& maze, std::string* error) {
         if (v == 0) continue;
         if (!blocking[i]) return Fail(error, CellName(i) + ": a view code on an open cell never shows");
         if (!faces(i)) return Fail(error, CellName(i) + ": a view code on a wall no open cell faces");
-        if (MazeOverlayCode(v) && MazeCornerPiece(t[i]))
-            return Fail(error, CellName(i) +
-                                   ": a sign or picture on a corner piece shows mirrored in the 3D view"
-                                   " (use a straight wall, an end, a pillar, a cross, a solid wall or the gate)");
+        std::string why;
+        if (!OverlayFits(maze, i, &why)) return Fail(error, CellName(i) + ": " + why);
     }
     // Whether the block of cells within `radius` of `centre` holds the view
     // code, and whether it has a wall a sign can go on at all.
@@ -207,20 +285,21 @@ int CheckMaze(const Maze& maze, std::string* error) {
         for (int r = r0 - radius; r <= r0 + radius; r++)
             for (int c = c0 - radius; c <= c0 + radius; c++) {
                 int j = r * MAZE_COLUMNS + c;
-                if (r >= 0 && r < MAZE_ROWS && c >= 0 && c < MAZE_COLUMNS && blocking[j] && !MazeCornerPiece(t[j]) &&
-                    faces(j))
-                    return true;
+                if (r < 0 || r >= MAZE_ROWS || c < 0 || c >= MAZE_COLUMNS || !blocking[j] || !faces(j)) continue;
+                Maze trial = maze;
+                trial.view[j] = 6;
+                if (OverlayFits(trial, j, nullptr)) return true;
             }
         return false;
     };
     // A tunnel sign within two cells of the cell beside each mouth, unless
-    // every wall there is a corner piece or hidden.
+    // no wall there can carry one.
     for (int beside : {MAZE_LEFT_MOUTH + 1, MAZE_RIGHT_MOUTH - 1})
         if (!codeNear(beside, 2, 6) && signSpotNear(beside, 2))
             return Fail(error, "the tunnel mouth at cell " +
                                    std::to_string(beside == MAZE_LEFT_MOUTH + 1 ? MAZE_LEFT_MOUTH : MAZE_RIGHT_MOUTH) +
                                    " needs a tunnel sign within two cells of " + CellName(beside));
-    if (!codeNear(MAZE_GATE, 1, 5)) return Fail(error, "the gate needs an exit sign beside it");
+    if (!codeNear(MAZE_GATE, 2, 5)) return Fail(error, "the gate needs an exit sign within two cells of it");
     return 1;
 }
 

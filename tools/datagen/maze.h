@@ -33,18 +33,49 @@ struct Maze {
 inline bool MazeBlocking(int32_t type) { return type >= 2; }
 
 // Corner and T pieces (codes 4..7 and 9..12): the 3D view draws them with
-// the corner texture and mirrors its columns, so a sign or a picture on one
-// reads garbled or backwards.
+// the corner texture and mirrors its columns by their neighbours.
 inline bool MazeCornerPiece(int32_t type) { return (type >= 4 && type <= 7) || (type >= 9 && type <= 12); }
 
 // View codes laid over the wall texture: the exit sign 5, the tunnel sign 6,
 // the pictures 7..13.
 inline bool MazeOverlayCode(int32_t view) { return view >= 5 && view <= 13; }
 
+// Pictures with lettering: the exit sign, the tunnel sign and the sixth
+// picture (the WANTED poster).  Their pictures are stored mirrored, so they
+// read right only on a face that the 3D view shows mirrored.
+inline bool MazeLetteredCode(int32_t view) { return view == 5 || view == 6 || view == 12; }
+
+// The tunnel sign's arrow, read on screen, points to the right: the compiler
+// keeps the sign on faces whose tunnel mouth lies to the viewer's right.
+enum : int { MAZE_TUNNEL_ARROW = 1 };
+
+// The four faces of a wall cell, by the side of the cell they are on (the
+// north face is seen from the cell above, looking down the map).
+enum : int { MAZE_FACE_NORTH, MAZE_FACE_EAST, MAZE_FACE_SOUTH, MAZE_FACE_WEST };
+
+// The open cell that sees the face, or -1 when the face looks off the grid
+// or onto a wall.  Tunnel mouths count as open: the player stands in them.
+int MazeFaceViewer(const Maze& maze, int cell, int face);
+
+// How the 3D view lays a picture's columns across the face, left to right on
+// screen: 1 in the picture's order, -1 reversed (mirrored), 0 its left half
+// and then that half mirrored (a corner piece between two open cells).
+// Follows the wall caster's texture-column rules, the exit sign's own rule
+// included, so it depends on the cell's view code.
+int MazeFaceColumnOrder(const Maze& maze, int cell, int face);
+
+// Which way, on screen, the nearer tunnel mouth lies from the face's middle
+// as its viewer sees it: -1 to the left, 1 to the right, 0 straight in line.
+int MazeFaceMouthSide(int cell, int face);
+
 // The map piece (2..16) of the wall cell i, from which of its four
 // neighbours block (cells off the grid do not): the table shared with the
 // sprite atlas.  `blocking` holds one flag per cell.
 int32_t WallPieceCode(const bool blocking[MAZE_CELLS], int i);
+
+// Parses a maze text and builds its cell types and view codes without
+// checking the level rules.  Returns 1, or 0 with the reason in *error.
+int ReadMaze(const std::string& text, Maze* maze, std::string* error);
 
 // Parses a maze text and builds its cell types (wall pieces picked) and view
 // codes.  Returns 1, or 0 with the reason in *error.

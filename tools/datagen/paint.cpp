@@ -430,11 +430,63 @@ void DrawMask(Canvas& c, const Mask& m, float x, float y, float capTop, float ca
     }
 }
 
+namespace {
+
+struct TextPage {
+    bool open = false;
+    std::string page;
+    int width = 0, height = 0;
+    TextBox box;
+    std::vector<TextBox> boxes;
+    std::vector<TextOverflow> overflows;
+};
+TextPage gTextPage;
+
+void CheckTextFits(const Canvas& c, const Mask& m, float x, float y, const std::string& text) {
+    TextPage& t = gTextPage;
+    if (!t.open || (t.width && (c.w != t.width || c.h != t.height))) return;
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+    for (int j = 0; j < m.h; j++)
+        for (int i = 0; i < m.w; i++)
+            if (m.a[size_t(j) * m.w + i] > 0.25f) {
+                float px = x + i - m.ox, py = y + j - m.oy;
+                left = std::min(left, px), right = std::max(right, px + 1);
+                top = std::min(top, py), bottom = std::max(bottom, py + 1);
+            }
+    if (right < left) return;  // no ink
+    TextBox b = t.box;
+    if (b.name == "picture") b.x1 = float(c.w), b.y1 = float(c.h);
+    if (left < b.x0 + kTextMargin || top < b.y0 + kTextMargin || right > b.x1 - kTextMargin ||
+        bottom > b.y1 - kTextMargin)
+        t.overflows.push_back({t.page, b.name, text, left, top, right, bottom});
+}
+
+}  // namespace
+
+void BeginTextPage(const std::string& page, int width, int height) {
+    gTextPage.open = true;
+    gTextPage.page = page;
+    gTextPage.width = width;
+    gTextPage.height = height;
+    gTextPage.box = {page, "picture", 0, 0, float(width), float(height)};
+}
+
+void SetTextBox(const std::string& name, float x0, float y0, float x1, float y1) {
+    gTextPage.box = {gTextPage.page, name, x0, y0, x1, y1};
+    gTextPage.boxes.push_back(gTextPage.box);
+}
+
+void EndTextPage() { gTextPage.open = false; }
+
+const std::vector<TextBox>& TextBoxes() { return gTextPage.boxes; }
+const std::vector<TextOverflow>& TextOverflows() { return gTextPage.overflows; }
+
 void DrawText(Canvas& c, FontId font, float size, float x, float y, const std::string& text, const TextStyle& style,
               int align) {
     Mask m = RenderText(font, size, text);
     if (align == 0) x -= m.advance / 2;
     else if (align > 0) x -= m.advance;
+    CheckTextFits(c, m, x, y, text);
     float cap = size * 0.73f;
     DrawMask(c, m, x, y, y - cap, y, style);
 }

@@ -185,3 +185,23 @@ void DrawText(Canvas& c, FontId font, float size, float x, float y, const std::s
 // Draws a prepared mask with the style, its pen origin at (x, y).
 void DrawMask(Canvas& c, const Mask& m, float x, float y, float capTop, float capBottom, const TextStyle& style);
 std::vector<std::string> WrapText(FontId font, float size, const std::string& text, float maxWidth);
+
+// Text fitting.  While a picture is painted between BeginTextPage and
+// EndTextPage, every text DrawText lays on a canvas of the picture's size is
+// measured (its ink) against the box set last by SetTextBox (the whole
+// picture until then), kept kTextMargin pixels inside it.  Overflows are
+// collected with the boxes for the contact sheets.
+const float kTextMargin = 3;
+struct TextBox {
+    std::string page, name;
+    float x0, y0, x1, y1;
+};
+struct TextOverflow {
+    std::string page, box, text;
+    float left, top, right, bottom;  // the ink
+};
+void BeginTextPage(const std::string& page, int width, int height);
+void SetTextBox(const std::string& name, float x0, float y0, float x1, float y1);
+void EndTextPage();
+const std::vector<TextBox>& TextBoxes();
+const std::vector<TextOverflow>& TextOverflows();

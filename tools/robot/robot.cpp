@@ -45,6 +45,7 @@ struct Robot {
     // Load dialog.
     int32_t typed = 0, confirmed = 0;
     uint32_t chosenAt = 0;  // virtual time the menu entry or the file was confirmed
+    uint32_t typedAt = 0;   // virtual time the file's name is in the picker's line
 
     // Play.
     int32_t immunityDone = 0;
@@ -64,6 +65,9 @@ struct Robot {
 constexpr uint32_t kStuckMs = 5000;
 // A game chosen in the menu is playing well within this time.
 constexpr uint32_t kStartMs = 30000;
+// Backspace held this long empties the picker's name line (its first repeat
+// after 400 ms, then one every 60 ms: enough for the longest name).
+constexpr uint32_t kClearLineMs = 400 + 60 * 260;
 
 void Record(Robot* r, uint32_t at, const char* what, const char* key) {
     char line[96];
@@ -165,12 +169,20 @@ void DriveDialog(Robot* r) {
     }
     if (!r->typed) {
         ReleaseAll(r);
+        // The picker starts on the newest saved game: its name is cleared
+        // first, then the chosen one typed.
         const uint32_t now = HeadlessNow();
-        HeadlessScriptText(now, r->opt.loadFile.c_str());
-        Record(r, now, "type", r->opt.loadFile.c_str());
+        HeadlessScriptKey(now, DIK_BACK, 1);
+        HeadlessScriptKey(now + kClearLineMs, DIK_BACK, 0);
+        Record(r, now, "down", "BACK");
+        Record(r, now + kClearLineMs, "up", "BACK");
+        r->typedAt = now + kClearLineMs + 50;
+        HeadlessScriptText(r->typedAt, r->opt.loadFile.c_str());
+        Record(r, r->typedAt, "type", r->opt.loadFile.c_str());
         r->typed = 1;
         return;
     }
+    if (static_cast<int32_t>(HeadlessNow() - r->typedAt) < 50) return;  // the name is not in yet
     if (!r->confirmed) {
         if (Tap(r, DIK_RETURN)) {
             r->confirmed = 1;

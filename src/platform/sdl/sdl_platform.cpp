@@ -358,6 +358,9 @@ void PlatShowCursor(int32_t show) {
 // The window's placement (to be filled in by the window work).
 void PlatSetWindowPlacement(const PlatWindowPlacement* /*placement*/) {}
 
+// The system's own choice of renderer is kept.
+void PlatSetRenderer(const char* /*name*/) {}
+
 int32_t PlatGetWindowPlacement(PlatWindowPlacement* out) {
     *out = PlatWindowPlacement{1, 0, 0, 0, 0, 0};
     return 1;

@@ -1,0 +1,151 @@
+// The program's start: options, the folders, the settings file, RunGame,
+// and the window's placement written back for the next run.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "shell/launch.h"
+#include "shell/shell.h"
+
+namespace {
+
+enum : int32_t { kPathSize = 4096 };
+
+std::string Env(const char* name) {
+    const char* v = PlatGetEnv(name);
+    return v ? v : "";
+}
+
+FolderFacts GatherFacts(const LaunchOptions& options, const char* shareDir, const char* exeDir) {
+    FolderFacts facts;
+    char path[kPathSize];
+    facts.dataOption = options.dataDir;
+    facts.dataEnv = Env("BIX_DATA_DIR");
+    if (PlatGetCurrentDir(path, kPathSize)) facts.currentDir = path;
+    if (exeDir)
+        facts.exeDir = exeDir;
+    else if (PlatProgramDir(path, kPathSize))
+        facts.exeDir = path;
+    facts.shareDir = shareDir ? shareDir : "";
+    facts.currentHasData = PlatFolderHoldsData(facts.currentDir.c_str());
+    facts.exeHasData = PlatFolderHoldsData(facts.exeDir.c_str());
+    facts.shareHasData = PlatFolderHoldsData(facts.shareDir.c_str());
+    const std::string& given = !facts.dataOption.empty() ? facts.dataOption : facts.dataEnv;
+    facts.givenHasData = PlatFolderHoldsData(given.c_str());
+    facts.xdgDataHome = Env("XDG_DATA_HOME");
+    facts.xdgConfigHome = Env("XDG_CONFIG_HOME");
+    facts.home = Env("HOME");
+    return facts;
+}
+
+void PrintFolders(const GameFolders& folders) {
+    std::printf("Folders:\n  data:            %s%s\n", folders.dataDir.c_str(),
+                folders.found ? "" : " (no data found there)");
+    std::printf("  player's files:  %s (saved games, screenshots, HighScore.dat)\n",
+                folders.playerDir.c_str());
+    std::printf("  settings:        %s\n",
+                folders.settingsFile.empty() ? "(none: no home folder)" : folders.settingsFile.c_str());
+}
+
+std::string FolderOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+// The settings file's lines; a missing file gives none, a damaged one none
+// and a line on stderr.
+Settings ReadSettings(const std::string& file) {
+    Settings settings;
+    if (file.empty()) return settings;
+    FILE* f = PlatOpenFile(file.c_str(), "rb");
+    if (!f) return settings;
+    std::string text;
+    char chunk[4096];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= 65536) text.append(chunk, n);
+    std::fclose(f);
+    std::string error;
+    if (!ParseSettings(text, &settings, &error))
+        std::fprintf(stderr, "bixtalmor: %s ignored: %s\n", file.c_str(), error.c_str());
+    return settings;
+}
+
+void WriteSettings(const std::string& file, const Settings& settings, const std::string& before) {
+    const std::string text = FormatSettings(settings);
+    if (file.empty() || text == before) return;
+    if (!PlatMakeFolders(FolderOf(file).c_str()) ||
+        !PlatWriteFileAtomic(file.c_str(), text.data(), text.size()))
+        std::fprintf(stderr, "bixtalmor: could not write %s\n", file.c_str());
+}
+
+// How the window opens: the settings file, then BIX_WINDOWED, then the
+// command line.  1 when any of them said something.
+int32_t ChoosePlacement(const Settings& settings, const LaunchOptions& options,
+                        PlatWindowPlacement* placement) {
+    PlatGetWindowPlacement(placement);
+    int32_t any = PlacementFromSettings(settings, placement);
+    if (Env("BIX_WINDOWED") == "1") {
+        placement->fullscreen = 0;
+        any = 1;
+    }
+    if (options.fullscreen != -1) {
+        placement->fullscreen = options.fullscreen;
+        any = 1;
+    }
+    return any;
+}
+
+}  // namespace
+
+int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, const char* exeDir,
+                const char* version) {
+    LaunchOptions options;
+    std::string error;
+    if (!ParseOptions(args, &options, &error)) {
+        std::fprintf(stderr, "bixtalmor: %s\n%s", error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (options.version) {
+        std::printf("Bix Talmor %s\n", version ? version : "");
+        return 0;
+    }
+
+    GameFolders folders;
+    ChooseFolders(GatherFacts(options, shareDir, exeDir), &folders);
+    if (options.help) {
+        std::printf("%s", UsageText().c_str());
+        PrintFolders(folders);
+        return 0;
+    }
+
+    if (folders.installed) {
+        if (!PlatMakeFolders(folders.playerDir.c_str())) {
+            std::fprintf(stderr, "bixtalmor: could not make the folder %s\n", folders.playerDir.c_str());
+            return 1;
+        }
+        PlatSetDataDir(folders.dataDir.c_str());
+    } else {
+        PlatSetDataDir(nullptr);
+    }
+    if (!folders.playerDir.empty() && !PlatSetCurrentDir(folders.playerDir.c_str())) {
+        std::fprintf(stderr, "bixtalmor: could not enter the folder %s\n", folders.playerDir.c_str());
+        return 1;
+    }
+
+    Settings settings = ReadSettings(folders.settingsFile);
+    const std::string before = FormatSettings(settings);
+    PlatWindowPlacement placement;
+    if (ChoosePlacement(settings, options, &placement)) PlatSetWindowPlacement(&placement);
+    if (options.pixelFormat) PlatSetEnv("BIX_PIXEL_FORMAT", options.pixelFormat == 555 ? "555" : "565");
+    if (!options.renderer.empty()) PlatSetRenderer(options.renderer.c_str());
+    gStartLevel = options.level;
+
+    const int32_t ok = RunGame();
+
+    if (gClosingPlacementKnown) {
+        PlacementToSettings(gClosingPlacement, &settings);
+        WriteSettings(folders.settingsFile, settings, before);
+    }
+    return ok ? 0 : 1;
+}

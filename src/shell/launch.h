@@ -1,0 +1,98 @@
+// The program's start as a Linux game: the command line, the folders it
+// uses (its data and the player's own), and the settings file that
+// remembers the window between runs.  The parsers and the choice of folders
+// are pure functions; BixMain puts them to work around RunGame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// --- the command line ------------------------------------------------------------
+struct LaunchOptions {
+    int32_t help = 0;         // --help
+    int32_t version = 0;      // --version
+    int32_t fullscreen = -1;  // --fullscreen 1, --window 0, -1 not given (the last one counts)
+    std::string dataDir;      // --data DIR; empty when not given
+    int32_t pixelFormat = 0;  // --pixel-format: 565 or 555, 0 when not given
+    int32_t level = 0;        // --level N: 1..30, 0 when not given
+    std::string renderer;     // --renderer NAME; empty when not given
+};
+
+// Reads the arguments after the program's name; "--name value" and
+// "--name=value" both work.  Returns 1, or 0 with *error saying what was wrong.
+int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, std::string* error);
+
+// The usage text, for --help and after a wrong option.
+std::string UsageText();
+
+// --- the folders -----------------------------------------------------------------
+// What the platform reports about the machine, as the choice needs it.
+struct FolderFacts {
+    std::string dataOption;      // --data
+    std::string dataEnv;         // BIX_DATA_DIR
+    std::string currentDir;      // the current directory at start
+    std::string exeDir;          // the binary's folder
+    std::string shareDir;        // the compiled-in share folder
+    int32_t currentHasData = 0;  // 1 when the folder holds the data
+    int32_t exeHasData = 0;
+    int32_t shareHasData = 0;
+    int32_t givenHasData = 0;                      // the folder of --data (or else BIX_DATA_DIR)
+    std::string xdgDataHome, xdgConfigHome, home;  // the environment's values
+};
+
+struct GameFolders {
+    std::string dataDir;       // where Bitmaps, Sounds and Levels are read
+    std::string playerDir;     // where saved games, screenshots and HighScore.dat go
+    std::string settingsFile;  // the settings file; empty when there is no home
+    int32_t installed = 0;     // 1: the data lives apart from the player's files
+    int32_t found = 0;         // 1 when dataDir is known to hold the data
+};
+
+// Data: --data, else BIX_DATA_DIR, else the first of the current directory,
+// the binary's folder and the share folder that holds it.  Given or found
+// in the share folder, the game is installed and the player's folder is
+// $XDG_DATA_HOME/bixtalmor (~/.local/share/bixtalmor); found in the other
+// two, the player's files stay beside the data.
+void ChooseFolders(const FolderFacts& facts, GameFolders* out);
+
+// --- the settings file -----------------------------------------------------------
+// One line of the file: a setting (key not empty) or a comment or blank
+// line kept as it was written.
+struct SettingsLine {
+    std::string key;
+    std::string value;
+    std::string text;  // the comment or blank line itself when key is empty
+};
+
+struct Settings {
+    std::vector<SettingsLine> lines;
+};
+
+// Reads "key = value" lines; '#' or ';' starts a comment line.  Returns 1,
+// or 0 with *error naming the first damaged line (out is then empty).
+int32_t ParseSettings(const std::string& text, Settings* out, std::string* error);
+// The file's text again: settings as "key = value", comments as they were.
+std::string FormatSettings(const Settings& settings);
+// The value of key, or null.
+const std::string* FindSetting(const Settings& settings, const std::string& key);
+// Replaces key's value, or adds the key at the end.
+void SetSetting(Settings* settings, const std::string& key, const std::string& value);
+
+// Applies the window keys that are present and valid to *placement; 1 when
+// any was.
+int32_t PlacementFromSettings(const Settings& settings, PlatWindowPlacement* placement);
+// Writes the placement's keys (the place only when known, the size only
+// when set), keeping every other line.
+void PlacementToSettings(const PlatWindowPlacement& placement, Settings* settings);
+
+// --- the whole start -------------------------------------------------------------
+// The program: options, folders, settings, RunGame, the settings written
+// back.  shareDir is the compiled-in share folder; exeDir the binary's
+// folder, or null to ask the platform (a test passes where an installed
+// binary would be).  Returns the exit status: 0 after a normal run (also
+// --help and --version), 1 after a failure, 2 after a wrong option.
+int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, const char* exeDir,
+                const char* version);

@@ -1,0 +1,150 @@
+// The command line and the choice of the game's folders: pure functions.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/launch.h"
+
+namespace {
+
+enum : int32_t { kLastLevel = 30 };
+
+// 1 when text is a whole decimal number from lo to hi.
+int32_t ReadNumber(const std::string& text, int32_t lo, int32_t hi, int32_t* out) {
+    if (text.empty() || text.size() > 4) return 0;
+    int32_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    if (n < lo || n > hi) return 0;
+    *out = n;
+    return 1;
+}
+
+// A folder given relative to the start is made absolute, as the game
+// changes its current directory later.
+std::string Absolute(const std::string& dir, const std::string& base) {
+    if (dir.empty() || dir[0] == '/' || base.empty()) return dir;
+    return base + "/" + dir;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: bixtalmor [options]\n"
+           "  --window            start in a window\n"
+           "  --fullscreen        start full screen\n"
+           "  --data DIR          read the game's data (Bitmaps, Sounds, Levels) from DIR\n"
+           "  --pixel-format F    draw in the 16-bit pixel format F: 565 or 555\n"
+           "  --renderer NAME     ask SDL for the render driver NAME (software, opengl, ...)\n"
+           "  --level N           start a new game at level N (1 to 30), for maze authors\n"
+           "                      and testers\n"
+           "  --version           print the version and stop\n"
+           "  --help              print this help and the folders the game uses, and stop\n"
+           "Environment: BIX_DATA_DIR (as --data), BIX_WINDOWED=1 (as --window),\n"
+           "BIX_PIXEL_FORMAT=565|555, XDG_DATA_HOME, XDG_CONFIG_HOME.\n";
+}
+
+int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, std::string* error) {
+    *out = LaunchOptions{};
+    error->clear();
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        int32_t hasValue = 0;
+        const size_t eq = name.find('=');
+        if (name.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+            hasValue = 1;
+        }
+        const int32_t takesValue =
+            name == "--data" || name == "--pixel-format" || name == "--level" || name == "--renderer";
+        if (takesValue && !hasValue) {
+            if (i + 1 >= args.size()) {
+                *error = name + " needs a value";
+                return 0;
+            }
+            value = args[++i];
+            hasValue = 1;
+        }
+        if (!takesValue && hasValue) {
+            *error = name + " takes no value";
+            return 0;
+        }
+
+        if (name == "--help" || name == "-h") {
+            out->help = 1;
+        } else if (name == "--version") {
+            out->version = 1;
+        } else if (name == "--window") {
+            out->fullscreen = 0;
+        } else if (name == "--fullscreen") {
+            out->fullscreen = 1;
+        } else if (name == "--data") {
+            if (value.empty()) {
+                *error = "--data needs a folder";
+                return 0;
+            }
+            out->dataDir = value;
+        } else if (name == "--pixel-format") {
+            if (value != "565" && value != "555") {
+                *error = "--pixel-format is 565 or 555, not '" + value + "'";
+                return 0;
+            }
+            out->pixelFormat = value == "565" ? 565 : 555;
+        } else if (name == "--level") {
+            if (!ReadNumber(value, 1, kLastLevel, &out->level)) {
+                *error = "--level is a number from 1 to 30, not '" + value + "'";
+                return 0;
+            }
+        } else if (name == "--renderer") {
+            if (value.empty()) {
+                *error = "--renderer needs a name";
+                return 0;
+            }
+            out->renderer = value;
+        } else {
+            *error = "unknown option '" + args[i] + "'";
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void ChooseFolders(const FolderFacts& facts, GameFolders* out) {
+    *out = GameFolders{};
+    const std::string given = !facts.dataOption.empty() ? facts.dataOption : facts.dataEnv;
+    if (!given.empty()) {
+        out->dataDir = Absolute(given, facts.currentDir);
+        out->installed = 1;
+        out->found = facts.givenHasData;
+    } else if (facts.currentHasData) {
+        out->dataDir = facts.currentDir;
+        out->found = 1;
+    } else if (facts.exeHasData) {
+        out->dataDir = facts.exeDir;
+        out->found = 1;
+    } else if (facts.shareHasData) {
+        out->dataDir = facts.shareDir;
+        out->installed = 1;
+        out->found = 1;
+    } else {
+        // Nowhere: the game starts where it is and reports what it misses.
+        out->dataDir = facts.currentDir;
+    }
+
+    // The XDG folders count only when absolute; else under the home folder.
+    const int32_t hasHome = !facts.home.empty() && facts.home[0] == '/';
+    std::string dataHome = facts.xdgDataHome;
+    if (dataHome.empty() || dataHome[0] != '/')
+        dataHome = hasHome ? facts.home + "/.local/share" : std::string();
+    std::string configHome = facts.xdgConfigHome;
+    if (configHome.empty() || configHome[0] != '/')
+        configHome = hasHome ? facts.home + "/.config" : std::string();
+
+    out->playerDir = out->dataDir;
+    if (out->installed) out->playerDir = dataHome.empty() ? facts.currentDir : dataHome + "/bixtalmor";
+    if (!configHome.empty()) out->settingsFile = configHome + "/bixtalmor/bixtalmor.cfg";
+}

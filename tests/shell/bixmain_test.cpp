@@ -1,0 +1,132 @@
+// The program as a player starts it: options that stop at once, the level
+// option, and the settings file around a run.
+#include "shell/launch_fixture.h"
+
+#include <algorithm>
+
+#include "state/globals.h"
+
+namespace launch_test {
+namespace {
+
+struct StopCase {
+    std::vector<std::string> args;
+    int32_t status;
+    const char* out;  // a piece of stdout
+    const char* err;  // a piece of stderr
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << ' ';
+}
+
+class StopsAtOnce : public LaunchTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopsAtOnce, WithoutAGameOrAFile) {
+    const StopCase& c = GetParam();
+    EXPECT_EQ(Run(c.args), c.status);
+    EXPECT_NE(out_.find(c.out), std::string::npos) << out_;
+    EXPECT_NE(err_.find(c.err), std::string::npos) << err_;
+    EXPECT_EQ(HeadlessFrameCount(), 0);
+    EXPECT_TRUE(TreeOf(home_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StopsAtOnce,
+    ::testing::Values(StopCase{{"--version"}, 0, "Bix Talmor 9.8.7", ""},
+                      StopCase{{"--help"}, 0, "Usage: bixtalmor", ""},
+                      StopCase{{"--bogus"}, 2, "", "unknown option '--bogus'\nUsage: bixtalmor"},
+                      StopCase{{"--level", "31"}, 2, "", "Usage: bixtalmor"},
+                      StopCase{{"--pixel-format", "888"}, 2, "", "Usage: bixtalmor"}));
+
+TEST_F(StopsAtOnce, HelpPrintsTheFoldersOfAnInstalledGame) {
+    setenv("BIX_DATA_DIR", buildDir_.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home_ / "cfg").c_str(), 1);
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(out_.find("data:            " + buildDir_.string() + "\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("player's files:  " + PlayerFolder().string()), std::string::npos) << out_;
+    EXPECT_NE(out_.find("settings:        " + (home_ / "cfg/bixtalmor/bixtalmor.cfg").string()),
+              std::string::npos)
+        << out_;
+    EXPECT_TRUE(TreeOf(home_).empty());
+}
+
+// From the build folder: the level option skips the menu, the player's files
+// stay beside the data, and the pixel format and renderer reach the platform.
+TEST_F(LaunchTest, LevelOptionStartsANewGameThereAfterTheIntro) {
+    HeadlessScriptKey(0, DIK_SPACE, 1);  // skips the intro at its first page
+    HeadlessScriptKey(40000, DIK_SPACE, 0);
+    HeadlessScriptMessage(60000, PLAT_MSG_QUIT, 0);
+    EXPECT_EQ(Run({"--level", "7", "--pixel-format", "555", "--renderer", "software"}), 0) << err_;
+    EXPECT_TRUE(HeadlessMessages().empty());
+    EXPECT_EQ(gLevel, 7);
+    EXPECT_EQ(gLevelBase, 6 * 300);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_EQ(gLives, 3);
+    EXPECT_GT(gPelletsTotal, 0);
+    ASSERT_NE(PlatGetEnv("BIX_PIXEL_FORMAT"), nullptr);
+    EXPECT_STREQ(PlatGetEnv("BIX_PIXEL_FORMAT"), "555");
+    EXPECT_EQ(fs::current_path(), buildDir_);
+    EXPECT_FALSE(fs::exists(PlayerFolder()));
+    // The window's state was written for the next run, and nothing else.
+    EXPECT_EQ(TreeOf(home_),
+              (std::set<std::string>{".config/", ".config/bixtalmor/", ".config/bixtalmor/bixtalmor.cfg"}));
+}
+
+// Closed during the intro, the game sets no level up.
+TEST_F(LaunchTest, LevelOptionAfterAClosedWindowSetsNothingUp) {
+    HeadlessScriptMessage(300, PLAT_MSG_QUIT, 0);
+    EXPECT_EQ(Run({"--level", "7"}), 0) << err_;
+    EXPECT_NE(gLevel, 7);
+    EXPECT_EQ(gPelletsTotal, 0);
+}
+
+// A run closed during the first logo, between two settings files.
+struct SettingsCase {
+    const char* what;
+    const char* before;
+    const char* kept;       // a line that must still be there, or ""
+    const char* complaint;  // a piece of stderr, or ""
+};
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.what; }
+
+class SettingsAroundARun : public LaunchTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SettingsAroundARun, AreReadAndWrittenBack) {
+    const SettingsCase& c = GetParam();
+    if (*c.before) Put(SettingsFile(), c.before);
+    HeadlessScriptMessage(300, PLAT_MSG_QUIT, 0);
+    EXPECT_EQ(Run({}), 0) << err_;
+    if (*c.complaint) {
+        EXPECT_NE(err_.find(c.complaint), std::string::npos) << err_;
+        EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+    } else {
+        EXPECT_EQ(err_, "");
+    }
+    ASSERT_EQ(gClosingPlacementKnown, 1);
+    const std::string after = Slurp(SettingsFile());
+    Settings read;
+    std::string error;
+    ASSERT_EQ(ParseSettings(after, &read, &error), 1) << after;
+    ASSERT_NE(FindSetting(read, "fullscreen"), nullptr) << after;
+    EXPECT_EQ(*FindSetting(read, "fullscreen"), gClosingPlacement.fullscreen ? "1" : "0");
+    if (*c.kept) {
+        EXPECT_NE(after.find(c.kept), std::string::npos) << after;
+    }
+    // Written whole: no temporary file is left beside it.
+    EXPECT_EQ(TreeOf(SettingsFile().parent_path()), (std::set<std::string>{"bixtalmor.cfg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsAroundARun,
+    ::testing::Values(SettingsCase{"no file", "", "", ""},
+                      SettingsCase{"comments and unknown keys", "# mine\ntheme = dark\nfullscreen = 0\n",
+                                   "# mine\ntheme = dark\n", ""},
+                      SettingsCase{"a damaged line", "fullscreen = 1\nthis line is damaged\n", "",
+                                   "bixtalmor.cfg ignored: line 2"},
+                      SettingsCase{"not text",
+                                   "\x7f"
+                                   "ELF\x02\x01\x01\x00\x00",
+                                   "", "ignored"}));
+
+}  // namespace
+}  // namespace launch_test
