@@ -11,9 +11,13 @@ endif
 
 PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenchmark-dev \
            libfreetype-dev fonts-dejavu-core libpng-dev \
-           desktop-file-utils appstream libx11-dev xvfb xdotool x11-apps openbox
+           desktop-file-utils appstream clang libclang-rt-14-dev \
+           libx11-dev xvfb xdotool x11-apps openbox
 
-.PHONY: all deps build play test test-asan bench sheet fuzz robot clean install uninstall
+SOAK_PASSES ?= 20000
+SOAK_SEED   ?= 1
+
+.PHONY: all deps build play test test-asan bench sheet fuzz robot soak clean install uninstall
 
 all: build
 
@@ -71,6 +75,12 @@ robot: build
 
 fuzz: deps
 	./tools/run-fuzz.sh
+
+# Seeded random play under the sanitizers: SOAK_PASSES passes of the main loop.
+soak: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIX_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target bix_soak
+	cd $(ASAN_BUILD) && ./bix_soak --passes $(SOAK_PASSES) --seed $(SOAK_SEED) --data $(CURDIR)/$(ASAN_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -1,5 +1,8 @@
-// Fuzzes the WAV reader, then plays what it read through the mixer for a while.
+// The WAV reader: a refused file takes no sound slot and changes none; an
+// accepted one takes exactly one free slot with no more sample bytes than
+// the file holds, plays through the mixer and gives its slot back.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/sound.h"
@@ -52,16 +55,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = fuzz::InputPath(".wav");
-    if (!fuzz::WriteFile(path, data, size)) return 0;
-    const int32_t id = LoadWav(path.c_str(), 0);
-    if (id >= 0) {
-        SetSoundVolume(id, static_cast<int32_t>(size % 101));
-        PlaySoundId(id, (size & 1) ? DSBPLAY_LOOPING : 0);
-        HeadlessAdvance(3);
-        GetSoundStatus(id);
-        DeleteSoundId(id);
+    static const char kName[] = "Sounds\\fuzz.wav";
+    fuzz::FeedAs(kName, data, size);
+    static SoundSlot before[MAX_SOUNDS];
+    std::memcpy(before, gSounds, sizeof before);
+    const int32_t id = LoadWav(kName, 0);
+    if (id < 0) {
+        FUZZ_CHECK(id == -1);
+        FUZZ_CHECK(std::memcmp(before, gSounds, sizeof before) == 0);
+        HeadlessClearMessages();
+        return 0;
     }
+    FUZZ_CHECK(id < MAX_SOUNDS && before[id].state == 0 && gSounds[id].state == 1);
+    for (int32_t i = 0; i < MAX_SOUNDS; ++i)
+        if (i != id) FUZZ_CHECK(std::memcmp(&before[i], &gSounds[i], sizeof before[i]) == 0);
+    FUZZ_CHECK(gSounds[id].size > 0 && static_cast<size_t>(gSounds[id].size) <= size);
+    FUZZ_CHECK(HeadlessMessages().empty());
+    SetSoundVolume(id, static_cast<int32_t>(size % 101));
+    PlaySoundId(id, (size & 1) ? DSBPLAY_LOOPING : 0);
+    HeadlessAdvance(3);
+    GetSoundStatus(id);
+    DeleteSoundId(id);
+    FUZZ_CHECK(gSounds[id].state == 0);
     HeadlessClearMessages();
     return 0;
 }

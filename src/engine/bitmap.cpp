@@ -24,6 +24,10 @@ constexpr int32_t kInfoHeaderBytes = 40;
 constexpr int32_t kPaletteBytes = 1024;
 constexpr int32_t kMaxSide = 4096;
 
+const char kNotBitmap[] = "File wasn't a bitmap: %s";
+const char kCutShort[] = "Bitmap file is cut short: %s";
+const char kDamaged[] = "Bitmap file is damaged: %s";
+
 
 void ShowNamed(const char* format, const char* name) {
     char text[512];
@@ -73,33 +77,36 @@ int32_t LoadBitmapFile(BitmapFile* bitmap, const char* name) {
     }
 
     // Everything is checked before anything is allocated; the record is only
-    // written once the whole picture is in memory.
+    // written once the whole picture is in memory.  A file that does not
+    // start with "BM" is no bitmap; one that does but ends before the
+    // headers, the palette or the pixels they describe is cut short; one
+    // whose headers this reader cannot take is damaged.
+    const char* problem = nullptr;
     const long fileLength = FileLength(f);
-    uint8_t raw[kFileHeaderBytes + kInfoHeaderBytes];
+    uint8_t raw[kFileHeaderBytes + kInfoHeaderBytes] = {};
+    const size_t got = fileLength < 0 ? 0 : std::fread(raw, 1, sizeof raw, f);
     BitmapFileHeader fileHeader{};
     BitmapInfoHeader info{};
-    bool ok = fileLength >= kFileHeaderBytes + kInfoHeaderBytes &&
-              std::fread(raw, 1, sizeof raw, f) == sizeof raw;
-    if (ok) {
+    if (got < 2 || raw[0] != 'B' || raw[1] != 'M') {
+        problem = kNotBitmap;
+    } else if (got != sizeof raw || fileLength < kFileHeaderBytes + kInfoHeaderBytes) {
+        problem = kCutShort;
+    } else {
         ReadFileHeader(raw, &fileHeader);
         ReadInfoHeader(raw + kFileHeaderBytes, &info);
-        ok = fileHeader.bfType == 0x4D42;
+        if (info.biWidth < 1 || info.biWidth > kMaxSide || info.biHeight < 1 || info.biHeight > kMaxSide ||
+            (info.biBitCount != 8 && info.biBitCount != 16 && info.biBitCount != 24) ||
+            info.biCompression != 0)
+            problem = kDamaged;
     }
-    int32_t bytesPerPixel = 0;
-    if (ok) {
-        ok = info.biWidth >= 1 && info.biWidth <= kMaxSide && info.biHeight >= 1 &&
-             info.biHeight <= kMaxSide &&
-             (info.biBitCount == 8 || info.biBitCount == 16 || info.biBitCount == 24) &&
-             info.biCompression == 0;
-        bytesPerPixel = info.biBitCount / 8;
-    }
+    const int32_t bytesPerPixel = problem ? 0 : info.biBitCount / 8;
 
     PaletteEntry palette[256]{};
     long headerBytes = kFileHeaderBytes + kInfoHeaderBytes;
-    if (ok && info.biBitCount == 8) {
+    if (!problem && info.biBitCount == 8) {
         uint8_t table[kPaletteBytes];
-        ok = std::fread(table, 1, sizeof table, f) == sizeof table;
-        for (int32_t i = 0; ok && i < 256; ++i) {
+        if (std::fread(table, 1, sizeof table, f) != sizeof table) problem = kCutShort;
+        for (int32_t i = 0; !problem && i < 256; ++i) {
             palette[i].red = table[i * 4 + 2];
             palette[i].green = table[i * 4 + 1];
             palette[i].blue = table[i * 4 + 0];
@@ -115,21 +122,20 @@ int32_t LoadBitmapFile(BitmapFile* bitmap, const char* name) {
     const long packedRow = static_cast<long>(info.biWidth) * bytesPerPixel;
     const long paddedRow = (packedRow + 3) & ~3L;
     long fileRow = 0;
-    if (ok) {
+    if (!problem) {
         const long dataBytes = static_cast<long>(info.biSizeImage);
-        ok = dataBytes <= fileLength - headerBytes;
-        if (ok && dataBytes >= paddedRow * info.biHeight) {
+        if (dataBytes >= paddedRow * info.biHeight)
             fileRow = paddedRow;
-        } else if (ok && dataBytes >= packedRow * info.biHeight) {
+        else if (dataBytes >= packedRow * info.biHeight)
             fileRow = packedRow;
-        } else {
-            ok = false;
-        }
-        ok = ok && std::fseek(f, fileLength - dataBytes, SEEK_SET) == 0;
+        else
+            problem = kDamaged;  // the headers promise less than the picture needs
+        if (!problem && dataBytes > fileLength - headerBytes) problem = kCutShort;
+        if (!problem && std::fseek(f, fileLength - dataBytes, SEEK_SET) != 0) problem = kCutShort;
     }
-    if (!ok) {
+    if (problem) {
         std::fclose(f);
-        ShowNamed("File wasn't a bitmap: %s", name);
+        ShowNamed(problem, name);
         return 0;
     }
 
@@ -153,7 +159,7 @@ int32_t LoadBitmapFile(BitmapFile* bitmap, const char* name) {
             std::fclose(f);
             std::free(work);
             std::free(pixels);
-            ShowNamed("File wasn't a bitmap: %s", name);
+            ShowNamed(kCutShort, name);
             return 0;
         }
         uint8_t* out = pixels + outRow * static_cast<size_t>(height - 1 - row);

@@ -21,6 +21,10 @@ enum : int32_t {
     MENU_SELECTOR_X = 70,
 };
 
+// The menu's three pictures, loaded each time the menu comes up.
+extern const char kMenuPictureFile[];
+extern const char kHowToFile[];
+extern const char kSelectorFile[];
 extern BitmapImage gMenuImage;      // "Bitmaps\Main_Menu.bmp", while the menu runs
 extern BitmapImage gHowToImage;     // "Bitmaps\HowTo.bmp"
 extern BitmapImage gSelectorImage;  // "Bitmaps\Selector.bmp", 500x70

@@ -6,9 +6,12 @@
 // shown for six seconds.
 //
 // The file is replaced as a whole (written beside it, then moved over it),
-// so a crash never leaves half a table.  A file of the wrong size is not a
-// table: the game starts from an empty one and leaves the file alone unless
-// a new entry is made.
+// so a crash never leaves half a table; when it is a symbolic link, the
+// link's target is replaced.  A missing file is created empty.  The whole
+// records a file holds are the table: a short file leaves the rest empty
+// and bytes past the three records are ignored.  A file that exists but
+// cannot be read is left exactly as it is: no name is asked for and the
+// table shown is empty.
 #include <cstdio>
 #include <cstring>
 
@@ -148,6 +151,9 @@ int32_t LoadHighScores() {
 
     FILE* file = PlatOpenFile(kHighScoreFile, "rb");
     if (!file) {
+        // A file that is there but cannot be read is not replaced: it may
+        // hold scores the player can get back.
+        if (PlatFileExists(kHighScoreFile)) return 0;
         // A first game: the file is made, empty.
         if (!PlatWriteFileAtomic(kHighScoreFile, nullptr, 0)) return 0;
         file = PlatOpenFile(kHighScoreFile, "rb");

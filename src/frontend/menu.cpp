@@ -22,6 +22,9 @@ BitmapImage gMenuImage;
 BitmapImage gHowToImage;
 BitmapImage gSelectorImage;
 int32_t gMenuChoice = MENU_STAY;
+const char kMenuPictureFile[] = "Bitmaps\\Main_Menu.bmp";
+const char kHowToFile[] = "Bitmaps\\HowTo.bmp";
+const char kSelectorFile[] = "Bitmaps\\Selector.bmp";
 
 namespace {
 
@@ -150,9 +153,9 @@ int32_t ShowHowTo() {
 }
 
 int32_t MainMenu() {
-    if (!LoadMenuPicture(&gMenuImage, "Bitmaps\\Main_Menu.bmp", 0, 0, 640, 480) ||
-        !LoadMenuPicture(&gHowToImage, "Bitmaps\\HowTo.bmp", 0, 0, 640, 480) ||
-        !LoadMenuPicture(&gSelectorImage, "Bitmaps\\Selector.bmp", MENU_SELECTOR_X, MENU_NEW_GAME_Y,
+    if (!LoadMenuPicture(&gMenuImage, kMenuPictureFile, 0, 0, 640, 480) ||
+        !LoadMenuPicture(&gHowToImage, kHowToFile, 0, 0, 640, 480) ||
+        !LoadMenuPicture(&gSelectorImage, kSelectorFile, MENU_SELECTOR_X, MENU_NEW_GAME_Y,
                          500, 70)) {
         DestroyMenuPictures();
         return 0;

@@ -36,7 +36,6 @@ constexpr uint32_t kAfterFlipMs = 200;
 constexpr int32_t kVerticalFrames = 65;    // unfolding from a band across the middle rows
 constexpr int32_t kHorizontalFrames = 50;  // unfolding from a band down the middle columns
 constexpr int32_t kKeyRepeatPasses = 14;
-constexpr int32_t kMaxLives = 6;
 
 int32_t QuitAsked() { return PlatQuitRequested(); }
 
@@ -241,14 +240,14 @@ int32_t TurnCard(int32_t place) {
 
 void PayCardPrize(int32_t value) {
     switch (value) {
-    case 0: gScore += 5; break;
-    case 1: gScore += 10; break;
+    case 0: AddScore(5); break;
+    case 1: AddScore(10); break;
     case 2:
-        if (gLives < kMaxLives) ++gLives;
+        if (gLives < MAX_LIVES) ++gLives;
         break;
-    case 3: gScore += 100; break;
-    case 4: gScore += 50; break;
-    case 5: gScore += 25; break;
+    case 3: AddScore(100); break;
+    case 4: AddScore(50); break;
+    case 5: AddScore(25); break;
     default: break;
     }
 }

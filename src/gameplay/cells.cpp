@@ -73,7 +73,7 @@ void OnPlayerArrived() {
         if (cell.type == CT_PELLET) {
             ++gPelletsEaten;
             PlayOnce(gSndGulp);
-            ++gScore;
+            AddScore(1);
             cell.type = CT_FLOOR;
             RepairMapTile(cell);
             if (IsBonusThreshold()) {

@@ -117,6 +117,10 @@ int32_t LoadLevelMusic(const char* format) {
 
 }  // namespace
 
+void LevelMusicName(int32_t level, char* out, size_t size) {
+    std::snprintf(out, size, "Sounds\\Level%d.wav", level);
+}
+
 int32_t SetUpLevel() {
     if (!LoadWallMap()) return 0;
     if (!InitLevels()) return 0;

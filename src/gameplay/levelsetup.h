@@ -2,12 +2,15 @@
 // frame actions of the states between two stretches of play.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Sets up gLevel for a new or loaded game (the start values already set):
 // the wall file, all floor files, both maps, the world's textures, the
 // music, the first frame and the status door.  1, or 0 on failure.
 int32_t SetUpLevel();
+// The game's name of a level's music.
+void LevelMusicName(int32_t level, char* out, size_t size);
 
 // The frame actions of GS_NEXT_LEVEL, GS_LIFE_LOST, GS_LEVEL_COMPLETE and
 // GS_BONUS_ROUND; 1, or 0 when the game must end with an error.

@@ -46,10 +46,18 @@ int32_t LoadLevelFile(const char* name, int32_t n) {
     return 1;
 }
 
+void FloorFileName(int32_t n, char* out, size_t size) {
+    std::snprintf(out, size, "Levels\\Lvl%d.flr", n);
+}
+
+void WallFileName(int32_t n, char* out, size_t size) {
+    std::snprintf(out, size, "Levels\\Lvl%d.3DD", n);
+}
+
 int32_t InitLevels() {
     char name[32];
     for (int32_t n = 1; n <= LEVEL_COUNT; ++n) {
-        std::snprintf(name, sizeof name, "Levels\\Lvl%d.flr", n);
+        FloorFileName(n, name, sizeof name);
         if (!LoadLevelFile(name, n)) return 0;
     }
     return 1;
@@ -58,7 +66,7 @@ int32_t InitLevels() {
 int32_t LoadWallMap() {
     if (gLevel < 1 || gLevel > LEVEL_COUNT) return 0;
     char name[32];
-    std::snprintf(name, sizeof name, "Levels\\Lvl%d.3DD", gLevel);
+    WallFileName(gLevel, name, sizeof name);
     uint8_t buf[WALL_FILE_BYTES];
     if (!ReadWholeRecord(name, buf, sizeof buf)) return 0;
     for (int32_t row = 0; row < LEVEL_ROWS; ++row)

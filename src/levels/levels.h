@@ -1,6 +1,7 @@
 // The level grid: 30 levels of 20 x 15 cells, their floor and wall files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The size of the grid, of the level set and of the level files.
@@ -46,6 +47,9 @@ extern int32_t gLevelGrid[LEVEL_ROWS][LEVEL_COLUMNS];
 int32_t LoadLevelFile(const char* name, int32_t n);
 // Reads "Levels\Lvl1.flr" .. "Levels\Lvl30.flr"; 0 at the first failure.
 int32_t InitLevels();
+// The game's names of level n's floor file and wall file.
+void FloorFileName(int32_t n, char* out, size_t size);
+void WallFileName(int32_t n, char* out, size_t size);
 // Reads "Levels\Lvl%d.3DD" of gLevel into WallMap; 0 when it cannot be opened
 // or is shorter than 1200 bytes (WallMap is then left as it was).
 int32_t LoadWallMap();

@@ -41,6 +41,10 @@ int32_t SavedGameUsable(const SavedGame* record) {
     // With no life left the game could never end: the catch that makes it
     // 0 is the end, and a count below that is never checked again.
     if (record->lives < 1) return 0;
+    // The game never gives more than MAX_LIVES, and a score is never below
+    // 0: anything else was not written by this program.
+    if (record->lives > MAX_LIVES) return 0;
+    if (record->score < 0) return 0;
     return 1;
 }
 

@@ -29,5 +29,6 @@ int32_t LoadGame(const char* fileName);
 // The file's 16 bytes, little-endian, both ways.
 void EncodeSavedGame(const SavedGame* record, uint8_t out[SAVED_GAME_BYTES]);
 void DecodeSavedGame(const uint8_t in[SAVED_GAME_BYTES], SavedGame* record);
-// 1 when the record can be played: a level 1..30 and at least one life.
+// 1 when the record can be played: a level 1..30, 1..MAX_LIVES lives and
+// a score of at least 0.
 int32_t SavedGameUsable(const SavedGame* record);

@@ -215,9 +215,26 @@ void PlatUnlockAudio();
 FILE* PlatOpenFile(const char* name, const char* mode);
 
 // Writes a file so that a crash or power loss never leaves it half written:
-// the bytes go to a temporary file beside it, which then replaces it.
-// Returns 1 when the whole file was written.
+// the bytes go to a temporary file beside it, which then replaces it.  When
+// the name is a symbolic link, the link's target is replaced and the link
+// kept.  Returns 1 when the whole file was written.
 int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size);
+
+// Removes the temporary files PlatWriteFileAtomic leaves when the game is
+// killed mid-write (".bix-" and six letters or digits, plain files, not
+// touched for ten seconds) from the folder dir ("" for the current one).
+// Returns how many were removed.
+int32_t PlatRemoveStaleTempFiles(const char* dir);
+
+// 1 when something exists under the name, also a file that cannot be read;
+// a symbolic link counts by its target (a link to nothing is missing).
+int32_t PlatFileExists(const char* name);
+
+// From now on PlatOpenFile for reading of exactly this name gives a stream
+// over the size bytes at data (kept by the caller) instead of the disk
+// file; a null name ends it.  For the fuzz targets, which feed the readers
+// from memory.
+void PlatSetMemoryFile(const char* name, const void* data, size_t size);
 
 // The current directory into out (size bytes), 0 when it does not fit; and
 // changing it, 0 when it cannot be changed.

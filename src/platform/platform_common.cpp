@@ -6,14 +6,31 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The temporary files of PlatWriteFileAtomic: this prefix and six letters
+// or digits from mkstemp.
+const char kTempPrefix[] = ".bix-";
+constexpr size_t kTempPrefixLength = sizeof kTempPrefix - 1;
+constexpr size_t kTempRandomLength = 6;
+// A temporary file younger than this may belong to a game still writing it.
+constexpr time_t kStaleTempSeconds = 10;
+// Symbolic links followed before a name is given up as a loop.
+constexpr int kMaxLinks = 40;
+
+// A file of FILE_MEMORY, read from memory instead of from the disk.
+std::string gMemoryName;
+const void* gMemoryData = nullptr;
+size_t gMemorySize = 0;
 
 // Where names of the data folders are opened; empty: the current directory.
 std::string gDataDir;
@@ -62,6 +79,42 @@ mode_t TargetMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+// The file a name finally stands for: a symbolic link is followed to its
+// target (relative targets from the link's folder), so that writing replaces
+// the target and keeps the link.  "" for a loop of links.
+std::string FinalTarget(const std::string& name) {
+    std::string path = name;
+    for (int hops = 0; hops <= kMaxLinks; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size())
+            return std::string();
+        link.resize(static_cast<size_t>(n));
+        const size_t slash = path.rfind('/');
+        if (link[0] != '/' && slash != std::string::npos)
+            link = path.substr(0, slash + 1) + link;
+        path = link;
+    }
+    return std::string();
+}
+
+int32_t IsTempName(const char* name) {
+    if (std::strncmp(name, kTempPrefix, kTempPrefixLength) != 0)
+        return 0;
+    const char* rest = name + kTempPrefixLength;
+    if (std::strlen(rest) != kTempRandomLength)
+        return 0;
+    for (const char* c = rest; *c; ++c) {
+        const bool alnum = (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
+        if (!alnum)
+            return 0;
+    }
+    return 1;
+}
+
 void SyncFolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -78,20 +131,68 @@ FILE* PlatOpenFile(const char* name, const char* mode) {
     if (!name || !mode)
         return nullptr;
     std::string host = HostName(name);
+    if (gMemoryData && host == gMemoryName && mode[0] == 'r' && !std::strchr(mode, '+')) {
+        // fmemopen takes a buffer it may write to; a read-only stream never does.
+        if (gMemorySize == 0)
+            return std::fopen("/dev/null", "rb");
+        return fmemopen(const_cast<void*>(gMemoryData), gMemorySize, "rb");
+    }
     if (!gDataDir.empty() && IsDataName(host))
         host = gDataDir + "/" + host;
     return std::fopen(host.c_str(), mode);
 }
 
+void PlatSetMemoryFile(const char* name, const void* data, size_t size) {
+    gMemoryName = name ? HostName(name) : std::string();
+    gMemoryData = name ? data : nullptr;
+    gMemorySize = name ? size : 0;
+    if (name && !data)
+        gMemoryName.clear();
+}
+
+int32_t PlatFileExists(const char* name) {
+    if (!name || !*name)
+        return 0;
+    struct stat st;
+    return stat(HostName(name).c_str(), &st) == 0 ? 1 : 0;
+}
+
+int32_t PlatRemoveStaleTempFiles(const char* dir) {
+    const std::string folder = dir && *dir ? HostName(dir) : std::string(".");
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return 0;
+    const time_t now = std::time(nullptr);
+    int32_t removed = 0;
+    while (const dirent* e = readdir(d)) {
+        if (!IsTempName(e->d_name))
+            continue;
+        const std::string path = folder + "/" + e->d_name;
+        struct stat st;
+        // Only plain files, and none a game could still be writing.
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (st.st_mtime > now - kStaleTempSeconds)
+            continue;
+        if (unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    closedir(d);
+    return removed;
+}
+
 int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size) {
     if (!name || !*name || (!data && size > 0))
         return 0;
-    std::string target = HostName(name);
+    // Through a symbolic link the link's target is replaced, not the link.
+    const std::string target = FinalTarget(HostName(name));
+    if (target.empty())
+        return 0;
     // The temporary file sits in the target's folder under a short name of
     // its own, so a long target name never makes it too long.
     const size_t slash = target.rfind('/');
     std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-                       ".bix-XXXXXX";
+                       kTempPrefix + std::string(kTempRandomLength, 'X');
     int fd = mkstemp(temp.data());
     if (fd < 0)
         return 0;

@@ -71,12 +71,19 @@ void DestroyEndPages() {
 
 }  // namespace
 
+void EndingFileName(int32_t k, int32_t picture, char* out, size_t size) {
+    std::snprintf(out, size, picture ? "Bitmaps\\End%d.bmp" : "Sounds\\End%d.wav", k + 2);
+}
+
+const char kQvLogoFile[] = "Bitmaps\\qvlogonew2.bmp";
+const char kKrLogoFile[] = "Bitmaps\\KR_Logo.bmp";
+
 int32_t ShowQvLogo() {
-    return ShowLogo("Bitmaps\\qvlogonew2.bmp", gSndQv);
+    return ShowLogo(kQvLogoFile, gSndQv);
 }
 
 int32_t ShowKrLogo() {
-    return ShowLogo("Bitmaps\\KR_Logo.bmp", gSndKr);
+    return ShowLogo(kKrLogoFile, gSndKr);
 }
 
 int32_t WaitOrSkip(int32_t track) {
@@ -105,7 +112,7 @@ int32_t PlayIntro() {
 int32_t PlayEnding() {
     for (int32_t k = 0; k < 7; ++k) {
         char name[64];
-        std::snprintf(name, sizeof name, "Bitmaps\\End%d.bmp", k + 2);
+        EndingFileName(k, 1, name, sizeof name);
         if (!LoadPicture(&gEndImages[k], name, 0, 0, 640, 480)) {
             DestroyEndPages();
             return 0;
@@ -114,7 +121,7 @@ int32_t PlayEnding() {
     int32_t tracksOk = 1;
     for (int32_t k = 0; k < 7; ++k) {
         char name[64];
-        std::snprintf(name, sizeof name, "Sounds\\End%d.wav", k + 2);
+        EndingFileName(k, 0, name, sizeof name);
         gSndTracks[k] = LoadWav(name, 0);
         if (gSndTracks[k] == -1) tracksOk = 0;
     }

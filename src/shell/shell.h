@@ -2,6 +2,7 @@
 // shut-down, the logos, the intro, the ending and the credits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -46,6 +47,52 @@ int32_t InitVariables();
 int32_t InitBobs();
 // The credits page.
 int32_t InitCredits();
+
+// The files the start-up reads, in the order it reads them, and the part of
+// the start-up each belongs to.
+enum : int32_t {
+    SU_EFFECT = 0,      // the seventeen effect sounds
+    SU_MUSIC = 1,       // the intro tracks and the menu music
+    SU_CARD_MUSIC = 2,  // the card round's two tracks
+    SU_QV_LOGO = 3,     // the first logo's picture
+    SU_KR_LOGO = 4,     // the second logo's picture
+    SU_LOADING = 5,     // the loading screen
+    SU_INTRO_PAGE = 6,  // the intro's pages
+    SU_PICTURE = 7,     // the long-lived pictures and the first world's textures
+    SU_FLOOR = 8,       // the floor files of the levels
+    SU_ATLAS = 9,       // the picture the BOBs are cut from
+    SU_CREDITS = 10,    // the credits page
+};
+struct StartUpFile {
+    char name[64];  // as the game names it ("Sounds\\garage.wav")
+    int32_t group;
+};
+// Fills out[0..max-1]; returns how many files there are.
+int32_t ListStartUpFiles(StartUpFile* out, int32_t max);
+
+// The files the game reads while it is played, by when they are needed.
+enum : int32_t {
+    PT_MENU = 5,       // the menu's pictures, whenever the menu comes up
+    PT_FLOOR = 6,      // every level's floor file, at the set-up of every game
+    PT_WALLS = 0,      // a level's wall file, at its set-up
+    PT_MUSIC = 1,      // a level's music, at its set-up
+    PT_WORLD = 2,      // a world's textures, when its first level comes
+    PT_END_PAGE = 3,   // the ending's pages
+    PT_END_TRACK = 4,  // the ending's tracks
+};
+struct PlayTimeFile {
+    char name[64];
+    int32_t group;
+    int32_t level;  // the level it is needed for (the world's first level); 0 for the ending
+};
+int32_t ListPlayTimeFiles(PlayTimeFile* out, int32_t max);
+
+// The file of the ending's page (picture 1) or track (0) k, 0..6.
+void EndingFileName(int32_t k, int32_t picture, char* out, size_t size);
+
+// The two logos' pictures.
+extern const char kQvLogoFile[];
+extern const char kKrLogoFile[];
 
 // One pass of the main loop: one window message, or one wait while the game
 // is inactive, or one frame of the current game state with its pacing.

@@ -46,25 +46,78 @@ const EffectSound kEffects[17] = {
     {&gSndEmit, "Sounds\\emit.wav", "Unable to Load emit.wav."},
 };
 
+const char kIntroTrackFile[] = "Sounds\\Intro_%d.wav";  // 1..7
+const char kMenuMusicFile[] = "Sounds\\Menu.wav";
+const char kCardMusicFile[] = "Sounds\\Card.wav";
+const char kCardEffectsFile[] = "Sounds\\CardFX.wav";
+const char kLoadingFile[] = "Bitmaps\\Loading.bmp";
+const char kIntroPageFile[] = "Bitmaps\\Intro_%d.bmp";  // 1..7
+const char kAtlasFile[] = "Bitmaps\\Grid32.bmp";
+const char kCreditsFile[] = "Bitmaps/Credits.bmp";
+
+// The long-lived pictures, loaded in this order; a row with a count fills
+// image[0..count-1] from the file name's %d = first..first+count-1.
 struct Picture {
     BitmapImage* image;
     const char* file;
-    int32_t number;  // fills the %d of the file name; 0 for none
+    int32_t first;  // fills the %d of the file name; 0 for none
+    int32_t count;
     int32_t width, height;
     int32_t x, y;
 };
 
-int32_t LoadPictureTable(const Picture* table, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        const Picture& p = table[i];
-        char name[64];
-        if (p.number > 0)
-            std::snprintf(name, sizeof name, p.file, p.number);
-        else
-            std::snprintf(name, sizeof name, "%s", p.file);
-        if (!LoadPicture(p.image, name, p.x, p.y, p.width, p.height)) return 0;
+const Picture kPictures[] = {
+    {&gPelletTex, "Bitmaps\\Cell.bmp", 0, 1, 512, 512, 0, 0},
+    {&gBonusTex, "Bitmaps\\RadCan.bmp", 0, 1, 512, 512, 0, 0},
+    {&gLockedTex, "Bitmaps\\Locked.bmp", 0, 1, 256, 256, 0, 0},
+    {&gWallTex, "Bitmaps\\Wall%d.bmp", 1, 1, 256, 256, 0, 0},
+    {&gNorthTex, "Bitmaps\\North%d.bmp", 1, 1, 256, 256, 0, 0},
+    {&gSouthTex, "Bitmaps\\South%d.bmp", 1, 1, 256, 256, 0, 0},
+    {&gEastTex, "Bitmaps\\East%d.bmp", 1, 1, 256, 256, 0, 0},
+    {&gWestTex, "Bitmaps\\West%d.bmp", 1, 1, 256, 256, 0, 0},
+    {&gFloorTex, "Bitmaps\\Floor%d.bmp", 1, 1, 128, 128, 0, 0},
+    {&gCornerTex, "Bitmaps\\Corner%d.bmp", 1, 1, 256, 256, 0, 0},
+    {&gCeilingTex, "Bitmaps\\Ceiling%d.bmp", 1, 1, 128, 128, 0, 0},
+    {gPortalTex, "Bitmaps\\Portal%d.bmp", 1, 4, 256, 256, 0, 0},
+    {&gPortalSignTex, "Bitmaps\\PortalSgn.bmp", 0, 1, 256, 256, 0, 0},
+    {&gExitSignTex, "Bitmaps\\ExitSgn.bmp", 0, 1, 256, 256, 0, 0},
+    {&gDoorImage, "Bitmaps\\Door.bmp", 0, 1, 640, 480, 0, 0},
+    {gEnemyTex, "Bitmaps\\Eye%d.bmp", 1, 10, 512, 512, 0, 0},
+    {gPictureTex, "Bitmaps\\Pic%d.bmp", 1, 7, 256, 256, 0, 0},
+    {&gBlastPanel, "Bitmaps\\Blast.bmp", 0, 1, 80, 32, 0, 0},
+    {&gCardBackImage, "Bitmaps\\Card_Back.bmp", 0, 1, 100, 130, 0, 0},
+    {gCardImages, "Bitmaps\\Card%d.bmp", 1, 6, 100, 130, 0, 0},
+    {&gCardSelImage, "Bitmaps\\Card_Sel.bmp", 0, 1, 112, 142, 0, 0},
+    {&gGameOverImage, "Bitmaps\\GameOver.bmp", 0, 1, 640, 480, 0, 0},
+    {&gEnd1Image, "Bitmaps\\End1.bmp", 0, 1, 640, 480, 0, 0},
+    {&gLetterSelImage, "Bitmaps\\Letter_Sel.bmp", 0, 1, 40, 40, 0, 0},
+    {&gHighScoreImage, "Bitmaps\\HighScore.bmp", 0, 1, 640, 480, 0, 0},
+    {&gEnterImage, "Bitmaps\\Enter.bmp", 0, 1, 640, 480, 0, 0},
+    {&gMiniMapFrame, "Bitmaps\\Frame.bmp", 0, 1, 176, 136, 464, 0},
+};
+
+// The file name of a picture row's k-th image.
+void PictureName(const Picture& p, int32_t k, char* out, size_t size) {
+    if (p.first > 0)
+        std::snprintf(out, size, p.file, p.first + k);
+    else
+        std::snprintf(out, size, "%s", p.file);
+}
+
+// Adds a file to the list when there is room; counts it in every case.
+void AddFile(StartUpFile* out, int32_t max, int32_t* n, int32_t group, const char* name) {
+    if (out && *n < max) {
+        std::snprintf(out[*n].name, sizeof out[*n].name, "%s", name);
+        out[*n].group = group;
     }
-    return 1;
+    ++*n;
+}
+
+// The same for a name with a number in it.
+void AddNumbered(StartUpFile* out, int32_t max, int32_t* n, int32_t group, const char* format, int32_t number) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, number);
+    AddFile(out, max, n, group, name);
 }
 
 // Creates a BOB of one frame cut from the atlas in cell mode.  Reports
@@ -189,19 +242,19 @@ int32_t InitDirectX() {
     int32_t musicOk = 1;
     for (int32_t k = 0; k < 7; ++k) {
         char name[64];
-        std::snprintf(name, sizeof name, "Sounds\\Intro_%d.wav", k + 1);
+        std::snprintf(name, sizeof name, kIntroTrackFile, k + 1);
         gSndTracks[k] = LoadWav(name, 0);
         if (gSndTracks[k] == -1) musicOk = 0;
     }
-    gSndMenu = LoadWav("Sounds\\Menu.wav", 0);
+    gSndMenu = LoadWav(kMenuMusicFile, 0);
     if (gSndMenu == -1) musicOk = 0;
     if (!musicOk) {
         PlatMessageBox("Unable to Load Music Tracks.");
         return 0;
     }
 
-    gSndCard = LoadWav("Sounds\\Card.wav", 0);
-    gSndCardFX = LoadWav("Sounds\\CardFX.wav", 0);
+    gSndCard = LoadWav(kCardMusicFile, 0);
+    gSndCardFX = LoadWav(kCardEffectsFile, 0);
     if (gSndCard == -1 || gSndCardFX == -1) {
         PlatMessageBox("Unable to Card Music Tracks.");
         return 0;
@@ -227,7 +280,7 @@ int32_t InitDirectX() {
     }
 
     BitmapImage loading = {};
-    if (!LoadPicture(&loading, "Bitmaps\\Loading.bmp", 0, 0, 640, 480)) return 0;
+    if (!LoadPicture(&loading, kLoadingFile, 0, 0, 640, 480)) return 0;
     DrawToBackBuffer(&loading);
     ShellWipe();
 
@@ -247,61 +300,21 @@ int32_t InitDirectX() {
 int32_t InitIntro() {
     for (int32_t k = 0; k < 7; ++k) {
         char name[64];
-        std::snprintf(name, sizeof name, "Bitmaps\\Intro_%d.bmp", k + 1);
+        std::snprintf(name, sizeof name, kIntroPageFile, k + 1);
         if (!LoadPicture(&gIntroImages[k], name, 0, 0, 640, 480)) return 0;
     }
     return 1;
 }
 
 int32_t InitMiscBitmaps() {
-    const Picture table[] = {
-        {&gPelletTex, "Bitmaps\\Cell.bmp", 0, 512, 512, 0, 0},
-        {&gBonusTex, "Bitmaps\\RadCan.bmp", 0, 512, 512, 0, 0},
-        {&gLockedTex, "Bitmaps\\Locked.bmp", 0, 256, 256, 0, 0},
-        {&gWallTex, "Bitmaps\\Wall%d.bmp", 1, 256, 256, 0, 0},
-        {&gNorthTex, "Bitmaps\\North%d.bmp", 1, 256, 256, 0, 0},
-        {&gSouthTex, "Bitmaps\\South%d.bmp", 1, 256, 256, 0, 0},
-        {&gEastTex, "Bitmaps\\East%d.bmp", 1, 256, 256, 0, 0},
-        {&gWestTex, "Bitmaps\\West%d.bmp", 1, 256, 256, 0, 0},
-        {&gFloorTex, "Bitmaps\\Floor%d.bmp", 1, 128, 128, 0, 0},
-        {&gCornerTex, "Bitmaps\\Corner%d.bmp", 1, 256, 256, 0, 0},
-        {&gCeilingTex, "Bitmaps\\Ceiling%d.bmp", 1, 128, 128, 0, 0},
-        {&gPortalTex[0], "Bitmaps\\Portal%d.bmp", 1, 256, 256, 0, 0},
-        {&gPortalTex[1], "Bitmaps\\Portal%d.bmp", 2, 256, 256, 0, 0},
-        {&gPortalTex[2], "Bitmaps\\Portal%d.bmp", 3, 256, 256, 0, 0},
-        {&gPortalTex[3], "Bitmaps\\Portal%d.bmp", 4, 256, 256, 0, 0},
-        {&gPortalSignTex, "Bitmaps\\PortalSgn.bmp", 0, 256, 256, 0, 0},
-        {&gExitSignTex, "Bitmaps\\ExitSgn.bmp", 0, 256, 256, 0, 0},
-        {&gDoorImage, "Bitmaps\\Door.bmp", 0, 640, 480, 0, 0},
-    };
-    if (!LoadPictureTable(table, sizeof table / sizeof table[0])) return 0;
-    for (int32_t i = 0; i < 10; ++i) {
-        const Picture eye = {&gEnemyTex[i], "Bitmaps\\Eye%d.bmp", i + 1, 512, 512, 0, 0};
-        if (!LoadPictureTable(&eye, 1)) return 0;
+    for (const Picture& p : kPictures) {
+        for (int32_t k = 0; k < p.count; ++k) {
+            char name[64];
+            PictureName(p, k, name, sizeof name);
+            if (!LoadPicture(p.image + k, name, p.x, p.y, p.width, p.height)) return 0;
+        }
     }
-    for (int32_t i = 0; i < 7; ++i) {
-        const Picture pic = {&gPictureTex[i], "Bitmaps\\Pic%d.bmp", i + 1, 256, 256, 0, 0};
-        if (!LoadPictureTable(&pic, 1)) return 0;
-    }
-    const Picture blastAndBack[] = {
-        {&gBlastPanel, "Bitmaps\\Blast.bmp", 0, 80, 32, 0, 0},
-        {&gCardBackImage, "Bitmaps\\Card_Back.bmp", 0, 100, 130, 0, 0},
-    };
-    if (!LoadPictureTable(blastAndBack, 2)) return 0;
-    for (int32_t i = 0; i < 6; ++i) {
-        const Picture card = {&gCardImages[i], "Bitmaps\\Card%d.bmp", i + 1, 100, 130, 0, 0};
-        if (!LoadPictureTable(&card, 1)) return 0;
-    }
-    const Picture rest[] = {
-        {&gCardSelImage, "Bitmaps\\Card_Sel.bmp", 0, 112, 142, 0, 0},
-        {&gGameOverImage, "Bitmaps\\GameOver.bmp", 0, 640, 480, 0, 0},
-        {&gEnd1Image, "Bitmaps\\End1.bmp", 0, 640, 480, 0, 0},
-        {&gLetterSelImage, "Bitmaps\\Letter_Sel.bmp", 0, 40, 40, 0, 0},
-        {&gHighScoreImage, "Bitmaps\\HighScore.bmp", 0, 640, 480, 0, 0},
-        {&gEnterImage, "Bitmaps\\Enter.bmp", 0, 640, 480, 0, 0},
-        {&gMiniMapFrame, "Bitmaps\\Frame.bmp", 0, 176, 136, 464, 0},
-    };
-    return LoadPictureTable(rest, sizeof rest / sizeof rest[0]);
+    return 1;
 }
 
 int32_t InitVariables() {
@@ -314,14 +327,14 @@ int32_t InitVariables() {
 }
 
 int32_t InitBobs() {
-    if (!LoadBitmapFile(&gBitmapFile, "Bitmaps\\Grid32.bmp")) return 0;
+    if (!LoadBitmapFile(&gBitmapFile, kAtlasFile)) return 0;
     const int32_t ok = MakeAllBobs();
     UnloadBitmapFile(&gBitmapFile);
     return ok;
 }
 
 int32_t InitCredits() {
-    return LoadPicture(&gCreditsImage, "Bitmaps/Credits.bmp", 0, 0, 640, 480);
+    return LoadPicture(&gCreditsImage, kCreditsFile, 0, 0, 640, 480);
 }
 
 int32_t InitGame() {
@@ -351,4 +364,32 @@ int32_t InitGame() {
     ClearBackBuffer();
     ShellWipe();
     return 1;
+}
+
+int32_t ListStartUpFiles(StartUpFile* out, int32_t max) {
+    int32_t n = 0;
+    for (const EffectSound& effect : kEffects) AddFile(out, max, &n, SU_EFFECT, effect.file);
+    for (int32_t k = 1; k <= 7; ++k) AddNumbered(out, max, &n, SU_MUSIC, kIntroTrackFile, k);
+    AddFile(out, max, &n, SU_MUSIC, kMenuMusicFile);
+    AddFile(out, max, &n, SU_CARD_MUSIC, kCardMusicFile);
+    AddFile(out, max, &n, SU_CARD_MUSIC, kCardEffectsFile);
+    AddFile(out, max, &n, SU_QV_LOGO, kQvLogoFile);
+    AddFile(out, max, &n, SU_KR_LOGO, kKrLogoFile);
+    AddFile(out, max, &n, SU_LOADING, kLoadingFile);
+    for (int32_t k = 1; k <= 7; ++k) AddNumbered(out, max, &n, SU_INTRO_PAGE, kIntroPageFile, k);
+    for (const Picture& p : kPictures) {
+        for (int32_t k = 0; k < p.count; ++k) {
+            char name[64];
+            PictureName(p, k, name, sizeof name);
+            AddFile(out, max, &n, SU_PICTURE, name);
+        }
+    }
+    for (int32_t level = 1; level <= LEVEL_COUNT; ++level) {
+        char name[32];
+        FloorFileName(level, name, sizeof name);
+        AddFile(out, max, &n, SU_FLOOR, name);
+    }
+    AddFile(out, max, &n, SU_ATLAS, kAtlasFile);
+    AddFile(out, max, &n, SU_CREDITS, kCreditsFile);
+    return n;
 }

@@ -16,6 +16,9 @@ int32_t RunGame() {
     gClosingPlacementKnown = 0;
     if (!PlatInit()) return 0;
     PlatGetCurrentDir(gStartDir, static_cast<int32_t>(sizeof gStartDir));
+    // The game writes its table, saves and screenshots here; a write cut
+    // off by a kill leaves its temporary file behind, which goes now.
+    PlatRemoveStaleTempFiles(gStartDir);
     PlatShowCursor(0);
 
     if (!GameMain()) {

@@ -1,5 +1,7 @@
 #include "state/globals.h"
 
+#include <cstdint>
+
 #include "engine/sound.h"
 
 int32_t gGameState = GS_MENU;
@@ -63,4 +65,9 @@ void ResumeLevelSounds() {
 StatusDoor StatusDoorNow() {
     return StatusDoor{&gDoorImage, gNumberBobs, &gLifeIconBob, gFontBobs, gLevel,
                       gLives,      gScore,      gSndGarage,    gSndThud};
+}
+
+void AddScore(int32_t points) {
+    if (points <= 0) return;
+    gScore = gScore > INT32_MAX - points ? INT32_MAX : gScore + points;
 }

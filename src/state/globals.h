@@ -29,6 +29,11 @@ extern int32_t gAppInactive;     // 1 while the window is in the background or m
 extern int32_t gLevel;           // 1..30 (0 before the first game)
 extern int32_t gLives;           // lives left
 extern int32_t gScore;           // one point a pellet, plus the card round's prizes
+// The most lives a game ever gives.
+enum : int32_t { MAX_LIVES = 6 };
+// Adds points to gScore; the score stops at the int32 maximum instead of
+// wrapping.
+void AddScore(int32_t points);
 extern int32_t gBlasts;          // blasts left in this level, 0..3
 extern int32_t gLevelBase;       // the level's first cell in gLevelCells: (gLevel - 1) x 300
 extern int32_t gPlayerCell;      // the player's cell, absolute (gLevelBase + index)

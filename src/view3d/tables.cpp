@@ -148,18 +148,31 @@ void FreeProjectionTables() {
     for (int32_t k = 0; k < 880; ++k) gTallWallRows[k] = nullptr;
 }
 
+namespace {
+
+struct WorldTexture {
+    BitmapImage* image;
+    const char* format;
+};
+const WorldTexture kWorldTextures[WORLD_TEXTURES] = {
+    {&gWallTex, "Bitmaps\\Wall%d.bmp"},     {&gFloorTex, "Bitmaps\\Floor%d.bmp"},
+    {&gCornerTex, "Bitmaps\\Corner%d.bmp"}, {&gCeilingTex, "Bitmaps\\Ceiling%d.bmp"},
+    {&gNorthTex, "Bitmaps\\North%d.bmp"},   {&gSouthTex, "Bitmaps\\South%d.bmp"},
+    {&gEastTex, "Bitmaps\\East%d.bmp"},     {&gWestTex, "Bitmaps\\West%d.bmp"},
+};
+
+}  // namespace
+
+void WorldTextureName(int32_t world, int32_t k, char* out, size_t size) {
+    if (k < 0 || k >= WORLD_TEXTURES) {
+        if (size > 0) out[0] = 0;
+        return;
+    }
+    std::snprintf(out, size, kWorldTextures[k].format, world);
+}
+
 int32_t LoadWorldTextures(int32_t world) {
-    struct WorldTexture {
-        BitmapImage* image;
-        const char* format;
-    };
-    const WorldTexture textures[8] = {
-        {&gWallTex, "Bitmaps\\Wall%d.bmp"},     {&gFloorTex, "Bitmaps\\Floor%d.bmp"},
-        {&gCornerTex, "Bitmaps\\Corner%d.bmp"}, {&gCeilingTex, "Bitmaps\\Ceiling%d.bmp"},
-        {&gNorthTex, "Bitmaps\\North%d.bmp"},   {&gSouthTex, "Bitmaps\\South%d.bmp"},
-        {&gEastTex, "Bitmaps\\East%d.bmp"},     {&gWestTex, "Bitmaps\\West%d.bmp"},
-    };
-    for (const WorldTexture& texture : textures) {
+    for (const WorldTexture& texture : kWorldTextures) {
         char name[64];
         std::snprintf(name, sizeof name, texture.format, world);
         if (!LoadBitmapFile(&gBitmapFile, name)) return 0;

@@ -19,6 +19,7 @@
 // around them, the enemies and the pellets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/bitmap.h"
@@ -90,6 +91,9 @@ void FreeProjectionTables();
 // Reloads the eight per-world textures of world 1..10; 0 at the first file
 // that fails (the textures before it already hold the new world).
 int32_t LoadWorldTextures(int32_t world);
+// The file of world texture k (0..WORLD_TEXTURES-1, in loading order) of a world.
+enum : int32_t { WORLD_TEXTURES = 8 };
+void WorldTextureName(int32_t world, int32_t k, char* out, size_t size);
 
 // --- walls ----------------------------------------------------------------------
 enum : int32_t {

@@ -187,14 +187,22 @@ TEST_F(BitmapFileTest, MissingFileNamesTheFile) {
     EXPECT_EQ(bitmap_.pixels, nullptr);
 }
 
+// What the message says: a file not starting with "BM" is no bitmap; one
+// that ends before what its headers describe is cut short; one whose
+// headers cannot be read is damaged.
+const char kNot[] = "File wasn't a bitmap: ";
+const char kShort[] = "Bitmap file is cut short: ";
+const char kDamaged[] = "Bitmap file is damaged: ";
+
 struct BadHeader {
     const char* what;
+    const char* message;
     void (*spoil)(std::vector<uint8_t>&);
 };
 
 class BadBitmapTest : public BitmapFileTest, public ::testing::WithParamInterface<BadHeader> {};
 
-TEST_P(BadBitmapTest, FailsAsNotABitmapAndLeavesTheRecordAlone) {
+TEST_P(BadBitmapTest, FailsNamingTheFileAndLeavesTheRecordAlone) {
     std::vector<uint8_t> f = MakeBmp(4, 2, 24, {{}, {}});
     GetParam().spoil(f);
     const std::string path = Write("bad.bmp", f);
@@ -205,31 +213,34 @@ TEST_P(BadBitmapTest, FailsAsNotABitmapAndLeavesTheRecordAlone) {
     EXPECT_EQ(int32_t{bitmap_.infoHeader.biWidth}, 0);
     bitmap_.pixels = nullptr;
     ASSERT_EQ(HeadlessMessages().size(), 1u);
-    EXPECT_EQ(HeadlessMessages()[0], "File wasn't a bitmap: " + path);
+    EXPECT_EQ(HeadlessMessages()[0], GetParam().message + path);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, BadBitmapTest,
     ::testing::Values(
-        BadHeader{"Empty", [](std::vector<uint8_t>& f) { f.clear(); }},
-        BadHeader{"ShorterThanFileHeader", [](std::vector<uint8_t>& f) { f.resize(10); }},
-        BadHeader{"ShorterThanInfoHeader", [](std::vector<uint8_t>& f) { f.resize(40); }},
-        BadHeader{"WrongMagic", [](std::vector<uint8_t>& f) { f[0] = 'M'; f[1] = 'B'; }},
-        BadHeader{"ZeroWidth", [](std::vector<uint8_t>& f) { Put32(f, 18, 0); }},
-        BadHeader{"HugeWidth", [](std::vector<uint8_t>& f) { Put32(f, 18, 4097); }},
-        BadHeader{"NegativeWidth", [](std::vector<uint8_t>& f) { Put32(f, 18, 0xFFFFFFFCu); }},
-        BadHeader{"ZeroHeight", [](std::vector<uint8_t>& f) { Put32(f, 22, 0); }},
-        BadHeader{"NegativeHeight", [](std::vector<uint8_t>& f) { Put32(f, 22, 0xFFFFFFFEu); }},
-        BadHeader{"HugeHeight", [](std::vector<uint8_t>& f) { Put32(f, 22, 0x7FFFFFFF); }},
-        BadHeader{"ThirtyTwoBits", [](std::vector<uint8_t>& f) { Put16(f, 28, 32); }},
-        BadHeader{"OneBit", [](std::vector<uint8_t>& f) { Put16(f, 28, 1); }},
-        BadHeader{"Compressed", [](std::vector<uint8_t>& f) { Put32(f, 30, 1); }},
-        BadHeader{"NoDataSize", [](std::vector<uint8_t>& f) { Put32(f, 34, 0); }},
-        BadHeader{"DataSizeTooSmallForRows", [](std::vector<uint8_t>& f) { Put32(f, 34, 20); }},
-        BadHeader{"DataLargerThanFile", [](std::vector<uint8_t>& f) { Put32(f, 34, 0x7FFFFFF0); }},
-        BadHeader{"DataReachesIntoHeaders", [](std::vector<uint8_t>& f) { Put32(f, 34, 60); }},
-        BadHeader{"TruncatedPixels", [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
-        BadHeader{"EightBitWithoutWholePalette",
+        BadHeader{"Empty", kNot, [](std::vector<uint8_t>& f) { f.clear(); }},
+        BadHeader{"ShorterThanFileHeader", kShort, [](std::vector<uint8_t>& f) { f.resize(10); }},
+        BadHeader{"ShorterThanInfoHeader", kShort, [](std::vector<uint8_t>& f) { f.resize(40); }},
+        BadHeader{"OnlyB", kNot, [](std::vector<uint8_t>& f) { f.resize(1); }},
+        BadHeader{"OnlyBM", kShort, [](std::vector<uint8_t>& f) { f.resize(2); }},
+        BadHeader{"LowerCaseMagic", kNot, [](std::vector<uint8_t>& f) { f[0] = 'b'; f[1] = 'm'; }},
+        BadHeader{"WrongMagic", kNot, [](std::vector<uint8_t>& f) { f[0] = 'M'; f[1] = 'B'; }},
+        BadHeader{"ZeroWidth", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 18, 0); }},
+        BadHeader{"HugeWidth", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 18, 4097); }},
+        BadHeader{"NegativeWidth", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 18, 0xFFFFFFFCu); }},
+        BadHeader{"ZeroHeight", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 22, 0); }},
+        BadHeader{"NegativeHeight", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 22, 0xFFFFFFFEu); }},
+        BadHeader{"HugeHeight", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 22, 0x7FFFFFFF); }},
+        BadHeader{"ThirtyTwoBits", kDamaged, [](std::vector<uint8_t>& f) { Put16(f, 28, 32); }},
+        BadHeader{"OneBit", kDamaged, [](std::vector<uint8_t>& f) { Put16(f, 28, 1); }},
+        BadHeader{"Compressed", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 30, 1); }},
+        BadHeader{"NoDataSize", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 34, 0); }},
+        BadHeader{"DataSizeTooSmallForRows", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 34, 20); }},
+        BadHeader{"DataLargerThanFile", kShort, [](std::vector<uint8_t>& f) { Put32(f, 34, 0x7FFFFFF0); }},
+        BadHeader{"DataReachesIntoHeaders", kShort, [](std::vector<uint8_t>& f) { Put32(f, 34, 60); }},
+        BadHeader{"TruncatedPixels", kShort, [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
+        BadHeader{"EightBitWithoutWholePalette", kShort,
                   [](std::vector<uint8_t>& f) {
                       Put16(f, 28, 8);
                       Put32(f, 34, 8);

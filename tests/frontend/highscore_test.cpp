@@ -1,6 +1,7 @@
 // The high-score table: ranks, the file, the name entry on the glyph grid and
 // the table on screen, with pictures and glyphs of plain colours.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "frontend/frontend.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
+#include "as_nobody.h"
 
 namespace {
 
@@ -219,6 +221,64 @@ TEST_F(HighScoreTest, TheFileRoundTripsThroughTheTable) {
     std::remove(File().c_str());
     SaveHighScores();
     EXPECT_EQ(ReadFile(), stored);
+}
+
+// A table that is there but cannot be read is never replaced: no name is
+// asked for, the table shown is empty, the file keeps its bytes and mode.
+// Checked as a user without root's right to read every file, in a folder
+// that user may write (so replacing the file would work).
+TEST_F(HighScoreTest, AnUnreadableTableIsLeftAsItIs) {
+    const std::vector<uint8_t> stored = TableBytes({Entry(1, 2, 3, 900), Entry(4, 5, 6, 500)});
+    WriteFile(stored);
+    ASSERT_EQ(chmod(File().c_str(), 0200), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    struct stat before;
+    ASSERT_EQ(stat(File().c_str(), &before), 0);
+    gScore = 1500;
+    ScriptEnters({100, 1000, 2000});
+    std::string why;
+    const int result = as_nobody::Run(
+        [] {
+            if (RunHighScoreEntry() != 0) return 1;
+            if (HeadlessFrameCount() != 0) return 2;  // no name entry came up
+            for (const HighScoreEntry& e : gHighScores)
+                if (e.score != 0) return 3;
+            return 0;
+        },
+        &why);
+    if (result == -1) GTEST_SKIP() << why;
+    EXPECT_EQ(result, 0) << why;
+    struct stat after;
+    ASSERT_EQ(stat(File().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    ASSERT_EQ(chmod(File().c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(), stored);
+    EXPECT_EQ(fs::file_size(File()), stored.size());
+    int others = 0;
+    for (const auto& e : fs::directory_iterator(dir_)) others += e.path().filename() != "HighScore.dat";
+    EXPECT_EQ(others, 0);
+}
+
+// A table kept elsewhere behind a symbolic link: the new table goes into
+// the link's target and the link stays a link.
+TEST_F(HighScoreTest, ATableBehindALinkIsWrittenThroughIt) {
+    fs::create_directory(dir_ / "kept");
+    const fs::path target = dir_ / "kept" / "scores.dat";
+    {
+        FILE* f = std::fopen(target.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        const std::vector<uint8_t> stored = TableBytes({Entry(1, 2, 3, 900)});
+        std::fwrite(stored.data(), 1, stored.size(), f);
+        std::fclose(f);
+    }
+    fs::create_symlink("kept/scores.dat", File());
+    gScore = 1000;
+    ScriptEnters({100, 1000, 2000});
+    ASSERT_EQ(RunHighScoreEntry(), 1);
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_EQ(fs::read_symlink(File()), "kept/scores.dat");
+    EXPECT_EQ(ReadFile(), TableBytes({Entry(0, 0, 0, 1000), Entry(1, 2, 3, 900)}));
 }
 
 TEST_F(HighScoreTest, HoldingRightMovesOnceThenEveryFourteenPassesAndStopsAtTheRowEnd) {

@@ -3,6 +3,8 @@
 // both pixel formats.  The card pictures are made here, one flat colour each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -206,6 +208,19 @@ TEST_P(CardTest, EachPairPaysItsPrize) {
         EXPECT_EQ(gCardPicks, 0);
         EXPECT_EQ(gCardFaceUp[2], 1);
         EXPECT_EQ(gCardFaceUp[9], 1);
+    }
+}
+
+// A prize near the top of the score's range stops there instead of wrapping.
+TEST_P(CardTest, PrizesStopAtTheHighestScore) {
+    const int32_t kPoints[][2] = {{0, 5}, {1, 10}, {3, 100}, {4, 50}, {5, 25}};
+    for (const auto& prize : kPoints) {
+        for (int32_t start : {INT32_MAX - 100, INT32_MAX - 7, INT32_MAX}) {
+            SCOPED_TRACE("value " + std::to_string(prize[0]) + ", score " + std::to_string(start));
+            gScore = start;
+            PayCardPrize(prize[0]);
+            EXPECT_EQ(int64_t{gScore}, std::min<int64_t>(INT32_MAX, int64_t{start} + prize[1]));
+        }
     }
 }
 

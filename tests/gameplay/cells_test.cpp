@@ -52,6 +52,20 @@ TEST_P(PelletArrival, CountsScoresAndRepairsBothMaps) {
 INSTANTIATE_TEST_SUITE_P(Views, PelletArrival, ::testing::Values(1, 0),
                          [](const auto& info) { return std::string(info.param ? "Map" : "ThreeD"); });
 
+// A pellet eaten at the highest score keeps it there: no wrap to negative.
+TEST_F(CellsTest, APelletAtTheHighestScoreKeepsIt) {
+    for (int32_t start : {INT32_MAX - 1, INT32_MAX}) {
+        gPelletsTotal = 10;
+        gPelletsEaten = 0;
+        Cell(62).type = CT_PELLET;
+        gScore = start;
+        PlacePlayer(62, 0, PA_WALK_RIGHT, 0);
+        OnPlayerArrived();
+        EXPECT_EQ(Cell(62).type, CT_FLOOR);
+        EXPECT_EQ(gScore, INT32_MAX) << start;
+    }
+}
+
 TEST_F(CellsTest, MissingMapSurfacesAreSkipped) {
     ReleaseSurface(gMapCellSurface);
     ReleaseSurface(gMiniCellSurface);

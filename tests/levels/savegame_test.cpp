@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -192,10 +193,28 @@ INSTANTIATE_TEST_SUITE_P(
                       std::make_pair("hugeLevel", Record(500, 3, 0x7FFFFFFF, 0)),
                       std::make_pair("noLives", Record(500, 0, 4, 900)),
                       std::make_pair("negativeLives", Record(500, -3, 4, 900)),
+                      std::make_pair("sevenLives", Record(500, 7, 4, 900)),
+                      std::make_pair("hugeLives", Record(500, 0x7FFFFFFF, 4, 900)),
+                      std::make_pair("negativeScore", Record(-1, 3, 4, 900)),
+                      std::make_pair("lowestScore", Record(INT32_MIN, 3, 4, 900)),
                       std::make_pair("fifteenBytes", Prefix(Record(500, 3, 4, 900), 15)),
                       std::make_pair("scoreAndLivesOnly", Prefix(Record(500, 3, 4, 900), 8)),
                       std::make_pair("empty", std::vector<uint8_t>())),
     [](const ::testing::TestParamInfo<LoadRefusedTest::ParamType>& info) { return std::string(info.param.first); });
+
+// The edges a game can really reach are taken as they are.
+TEST_F(SaveFolderTest, TheHighestScoreAndSixLivesAreTaken) {
+    const fs::path file = dir_ / "edge.bix";
+    WriteAll(file, Record(INT32_MAX, 6, 30, 0));
+    ASSERT_EQ(LoadGame(file.c_str()), 1);
+    EXPECT_EQ(gScore, INT32_MAX);
+    EXPECT_EQ(gLives, 6);
+    EXPECT_EQ(gLevel, 30);
+    WriteAll(file, Record(0, 1, 1, 0));
+    ASSERT_EQ(LoadGame(file.c_str()), 1);
+    EXPECT_EQ(gScore, 0);
+    EXPECT_EQ(gLives, 1);
+}
 
 TEST_F(SaveFolderTest, AMissingFileLeavesTheMenuAsItIs) {
     EXPECT_EQ(LoadGame((dir_ / "nothere.bix").c_str()), 0);

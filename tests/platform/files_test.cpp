@@ -7,12 +7,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
+#include <utime.h>
 #include <unistd.h>
 
 #include "common/temp_dir.h"
 #include "platform/platform.h"
+#include "as_nobody.h"
 
 namespace fs = std::filesystem;
 
@@ -126,14 +130,124 @@ TEST_F(PlatformFiles, FailedRenameLeavesTheOldFileWholeAndNoTemporary) {
 }
 
 TEST_F(PlatformFiles, AtomicWriteInAReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
+    // Root writes into any folder: the write is tried as a user who cannot.
     Put(dir / "Bitmaps" / "HighScore.dat", "old");
-    fs::permissions(dir / "Bitmaps", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(PlatWriteFileAtomic("Bitmaps\\HighScore.dat", "new!", 4), 0);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir / "Bitmaps", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::string why;
+    const int result =
+        as_nobody::Run([] { return PlatWriteFileAtomic("Bitmaps\\HighScore.dat", "new!", 4) == 0 ? 0 : 1; }, &why);
     fs::permissions(dir / "Bitmaps", fs::perms::owner_all);
+    if (result == -1) GTEST_SKIP() << why;
+    EXPECT_EQ(result, 0) << why;
     EXPECT_EQ(Slurp(dir / "Bitmaps" / "HighScore.dat"), "old");
     EXPECT_EQ(Others(dir / "Bitmaps", {"HighScore.dat"}), 0);
+}
+
+// Writing through symbolic links: the final target gets the bytes and every
+// link stays as it was; a loop of links writes nothing.
+TEST_F(PlatformFiles, AtomicWriteGoesThroughLinksAndKeepsThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link name, its target
+        const char* written;  // the file that must hold the bytes; "" for none
+    } cases[] = {
+        {"relative", {{"Save.bix", "Bitmaps/real.bix"}}, "Bitmaps/real.bix"},
+        {"absolute", {{"Save.bix", "@/Bitmaps/real.bix"}}, "Bitmaps/real.bix"},
+        {"chain", {{"Save.bix", "Bitmaps/mid.bix"}, {"Bitmaps/mid.bix", "../real.bix"}}, "real.bix"},
+        {"toNothingYet", {{"Save.bix", "Bitmaps/new.bix"}}, "Bitmaps/new.bix"},
+        {"loop", {{"Save.bix", "Other.bix"}, {"Other.bix", "Save.bix"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "Bitmaps");
+        ASSERT_EQ(PlatSetCurrentDir(dir.c_str()), 1);
+        Put(dir / "Bitmaps" / "real.bix", "old");
+        Put(dir / "real.bix", "old");
+        for (const auto& [link, to] : c.links) {
+            const std::string target = to[0] == '@' ? (dir / to.substr(2)).string() : to;
+            fs::create_symlink(target, dir / link);
+        }
+        EXPECT_EQ(PlatWriteFileAtomic("Save.bix", "new", 3), *c.written ? 1 : 0);
+        for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+        if (*c.written) {
+            EXPECT_EQ(Slurp(dir / c.written), "new");
+        }
+        for (const char* other : {"Bitmaps/real.bix", "real.bix"}) {
+            if (std::string(other) != c.written) {
+                EXPECT_EQ(Slurp(dir / other), "old") << other;
+            }
+        }
+        for (const char* folder : {".", "Bitmaps"}) {
+            for (auto& e : fs::directory_iterator(dir / folder)) {
+                EXPECT_NE(e.path().filename().string().rfind(".bix-", 0), 0u) << e.path();
+            }
+        }
+    }
+}
+
+// What a write cut off by a kill leaves (".bix-" and six letters or digits)
+// goes; everything else, and a temporary a running game may still be
+// writing, stays.
+TEST_F(PlatformFiles, StaleTemporaryFilesAreRemoved) {
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } files[] = {
+        {".bix-a1B2c3", true, true},   {".bix-ZZZZZZ", true, true},   {".bix-a1B2c4", false, false},
+        {".bix-a1B2c", true, false},   {".bix-a1B2c3d", true, false}, {"bix-a1B2c3", true, false},
+        {".bix-a1B2_3", true, false},  {".bax-a1B2c3", true, false},  {"HighScore.dat", true, false},
+    };
+    for (const auto& f : files) {
+        Put(dir / f.name, "x");
+        if (f.old) {
+            struct utimbuf times = {time(nullptr) - 3600, time(nullptr) - 3600};
+            ASSERT_EQ(utime((dir / f.name).c_str(), &times), 0);
+        }
+    }
+    // A folder and a link of the pattern are not the game's files.
+    fs::create_directory(dir / ".bix-folder");
+    fs::create_symlink("HighScore.dat", dir / ".bix-link00");
+    Put(dir / "Bitmaps" / ".bix-qqqqqq", "elsewhere");
+    struct utimbuf times = {time(nullptr) - 3600, time(nullptr) - 3600};
+    ASSERT_EQ(utime((dir / "Bitmaps" / ".bix-qqqqqq").c_str(), &times), 0);
+
+    EXPECT_EQ(PlatRemoveStaleTempFiles(dir.c_str()), 2);
+    for (const auto& f : files) EXPECT_EQ(fs::exists(dir / f.name), !f.removed) << f.name;
+    EXPECT_TRUE(fs::is_directory(dir / ".bix-folder"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".bix-link00"));
+    EXPECT_TRUE(fs::exists(dir / "Bitmaps" / ".bix-qqqqqq"));  // only the folder named
+    EXPECT_EQ(PlatRemoveStaleTempFiles("no-such-folder"), 0);
+}
+
+TEST_F(PlatformFiles, AMemoryFileIsReadInsteadOfTheDisk) {
+    Put(dir / "Bitmaps" / "Cell.bmp", "disk");
+    const char bytes[] = "memory";
+    PlatSetMemoryFile("Bitmaps\\Cell.bmp", bytes, 6);
+    FILE* f = PlatOpenFile("Bitmaps/Cell.bmp", "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[16] = {};
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 6u);
+    EXPECT_STREQ(buf, "memory");
+    ASSERT_EQ(std::fseek(f, 0, SEEK_END), 0);
+    EXPECT_EQ(std::ftell(f), 6);
+    std::fclose(f);
+    // Writing goes to the disk, and other names are not touched.
+    f = PlatOpenFile("Bitmaps\\Cell.bmp", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(fs::file_size(dir / "Bitmaps" / "Cell.bmp"), 0u);
+    PlatSetMemoryFile("empty", bytes, 0);
+    f = PlatOpenFile("empty", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fgetc(f), EOF);
+    std::fclose(f);
+    PlatSetMemoryFile(nullptr, nullptr, 0);
+    EXPECT_EQ(PlatOpenFile("empty", "rb"), nullptr);
 }
 
 TEST_F(PlatformFiles, BadArgumentsFail) {
