@@ -12,12 +12,12 @@ endif
 PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenchmark-dev \
            libfreetype-dev fonts-dejavu-core libpng-dev \
            desktop-file-utils appstream clang libclang-rt-14-dev \
-           libx11-dev xvfb xdotool x11-apps openbox
+           libx11-dev xvfb xdotool x11-apps openbox clang-format
 
 SOAK_PASSES ?= 20000
 SOAK_SEED   ?= 1
 
-.PHONY: all deps build play test test-asan bench sheet fuzz robot soak clean install uninstall
+.PHONY: format all deps build play test test-asan bench sheet fuzz robot soak clean install uninstall
 
 all: build
 
@@ -84,3 +84,7 @@ soak: deps
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+
+# Formats every C++ file in the house style (.clang-format); CI checks it.
+format:
+	./tools/check-format.sh --fix

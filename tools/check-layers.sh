@@ -2,11 +2,13 @@
 # Checks that every folder under src/ includes only its own folder and the
 # folders below it.  The layers, from the ground up:
 #   platform  engine  state  levels  view3d  gameplay  frontend  shell
+# Only platform/ may include the machine's own headers (SDL, X11, POSIX,
+# <filesystem>): everything else reaches the machine through the platform.
 # Prints each offending include as FILE:LINE and exits 1 when there is one.
 # Usage: check-layers.sh [SRC_DIR]   (default: the src folder beside tools/)
 root=${1:-$(dirname "$0")/../src}
 cd "$root" || exit 2
-find . -name '*.h' -o -name '*.cpp' | sort | xargs grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
+find . -name '*.h' -o -name '*.cpp' | sort | xargs grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' |
 awk -v root="$root" '
 BEGIN {
     n = split("platform engine state levels view3d gameplay frontend shell", order, " ")
@@ -21,6 +23,14 @@ BEGIN {
     line = parts[2]
     split(file, path, "/")
     from = path[1]
+    if (match($0, /<[^>]*>/)) {
+        header = substr($0, RSTART + 1, RLENGTH - 2)
+        if (from != "platform" && header ~ /^(SDL|X11\/|sys\/|unistd\.h|dirent\.h|fcntl\.h|pwd\.h|filesystem$)/) {
+            print shown ":" line ": " from " includes <" header ">, which only platform may use"
+            bad = 1
+        }
+        next
+    }
     if (!match($0, /"[^"]*"/)) next
     target = substr($0, RSTART + 1, RLENGTH - 2)
     if (index(target, "/") == 0) {

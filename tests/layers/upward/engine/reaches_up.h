@@ -1,3 +1,5 @@
-// A lower layer reaching up: the layer check must name this line.
+// A lower layer reaching up, and past the platform: the layer check must
+// name both lines.
 #include "engine/display.h"
 #include "shell/shell.h"
+#include <unistd.h>
