@@ -8,7 +8,8 @@ if ! command -v "$formatter" >/dev/null 2>&1; then
     echo "check-format: $formatter not found (make deps installs clang-format)" >&2
     exit 2
 fi
-files=$(find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \) -not -path '*/build*' | sort)
+# tests/layers holds deliberately wrong sources for the layer check.
+files=$(find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \) -not -path '*/build*' -not -path 'tests/layers/*' | sort)
 if [ "$1" = "--fix" ]; then
     echo "$files" | xargs "$formatter" -i
     exit 0
