@@ -68,10 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(std::memcmp(&bitmap, &before, sizeof bitmap) == 0);
         FUZZ_CHECK(messages.size() == 1);
         const std::string& m = messages[0];
-        const bool named = m.size() > sizeof kName - 1 && m.compare(m.size() - (sizeof kName - 1), sizeof kName - 1, kName) == 0;
-        FUZZ_CHECK(m == "Unable to Alloc Mem for Bitmap." || (named && (StartsWith(m, "File wasn't a bitmap: ") ||
-                                                                        StartsWith(m, "Bitmap file is cut short: ") ||
-                                                                        StartsWith(m, "Bitmap file is damaged: "))));
+        const bool named = m.size() > sizeof kName - 1 &&
+                           m.compare(m.size() - (sizeof kName - 1), sizeof kName - 1, kName) == 0;
+        FUZZ_CHECK(m == "Unable to Alloc Mem for Bitmap." ||
+                   (named &&
+                    (StartsWith(m, "File wasn't a bitmap: ") || StartsWith(m, "Bitmap file is cut short: ") ||
+                     StartsWith(m, "Bitmap file is damaged: "))));
         // The not-a-bitmap message is exactly for files not starting with BM.
         FUZZ_CHECK(StartsWith(m, "File wasn't a bitmap: ") == (size < 2 || data[0] != 'B' || data[1] != 'M'));
         HeadlessClearMessages();
@@ -101,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bob bob;
     std::memset(&bob, 0, sizeof bob);
     if (CreateBob(&bob, 0, 0, 16, 16, 1, BOB_SINGLE_FRAME, 0)) {
-        if (width >= 16 && height >= 16) LoadBobFrame(&bob, &bitmap, 0, width - 16, height - 16, BITMAP_PIXELS);
+        if (width >= 16 && height >= 16)
+            LoadBobFrame(&bob, &bitmap, 0, width - 16, height - 16, BITMAP_PIXELS);
     }
     DestroyBob(&bob);
     UnloadBitmapFile(&bitmap);

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(EntriesHere() == 0);
     FUZZ_CHECK(HeadlessMessages().empty());
     // The whole records, the rest empty.
-    const size_t whole = (size < HIGH_SCORE_FILE_BYTES ? size : HIGH_SCORE_FILE_BYTES) / HIGH_SCORE_RECORD_BYTES;
+    const size_t whole =
+        (size < HIGH_SCORE_FILE_BYTES ? size : HIGH_SCORE_FILE_BYTES) / HIGH_SCORE_RECORD_BYTES;
     for (size_t i = 0; i < HIGH_SCORE_COUNT; ++i) {
         const uint8_t* r = data + HIGH_SCORE_RECORD_BYTES * i;
         const HighScoreEntry& e = gHighScores[i];

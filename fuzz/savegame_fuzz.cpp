@@ -16,9 +16,7 @@ struct Game {
     int32_t score, lives, level, levelBase, blasts, mapView, eaten, total;
 };
 
-Game Now() {
-    return {gScore, gLives, gLevel, gLevelBase, gBlasts, gMapView, gPelletsEaten, gPelletsTotal};
-}
+Game Now() { return {gScore, gLives, gLevel, gLevelBase, gBlasts, gMapView, gPelletsEaten, gPelletsTotal}; }
 
 std::vector<uint8_t> Record(int32_t score, int32_t lives, int32_t level, int32_t base) {
     std::vector<uint8_t> v;

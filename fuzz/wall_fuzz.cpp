@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FeedAs(name, data, size);
     static int32_t before[LEVEL_ROWS][LEVEL_COLUMNS];
     for (int32_t r = 0; r < LEVEL_ROWS; ++r)
-        for (int32_t c = 0; c < LEVEL_COLUMNS; ++c) WallMap[r][c] = before[r][c] = r * 1000 + c + static_cast<int32_t>(size);
+        for (int32_t c = 0; c < LEVEL_COLUMNS; ++c)
+            WallMap[r][c] = before[r][c] = r * 1000 + c + static_cast<int32_t>(size);
 
     const int32_t loaded = LoadWallMap();
     FUZZ_CHECK(loaded == (gLevel >= 1 && gLevel <= LEVEL_COUNT && size >= WALL_FILE_BYTES ? 1 : 0));
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t r = 0; r < LEVEL_ROWS; ++r)
         for (int32_t c = 0; c < LEVEL_COLUMNS; ++c)
             FUZZ_CHECK(WallMap[r][c] ==
-                       (loaded ? static_cast<int32_t>(fuzz::Get32(data + 4 * (LEVEL_COLUMNS * r + c))) : before[r][c]));
+                       (loaded ? static_cast<int32_t>(fuzz::Get32(data + 4 * (LEVEL_COLUMNS * r + c)))
+                               : before[r][c]));
     return 0;
 }

@@ -28,7 +28,6 @@ const char kNotBitmap[] = "File wasn't a bitmap: %s";
 const char kCutShort[] = "Bitmap file is cut short: %s";
 const char kDamaged[] = "Bitmap file is damaged: %s";
 
-
 void ShowNamed(const char* format, const char* name) {
     char text[512];
     std::snprintf(text, sizeof text, format, name ? name : "");
@@ -171,8 +170,8 @@ int32_t LoadBitmapFile(BitmapFile* bitmap, const char* name) {
             const uint32_t blue = work[x * 3 + 0] >> 3;
             const uint32_t green = work[x * 3 + 1] >> 3;
             const uint32_t red = work[x * 3 + 2] >> 3;
-            const uint16_t colour = static_cast<uint16_t>(
-                gPixelFormat555 ? (red << 10 | green << 5 | blue) : (red << 11 | green << 6 | blue));
+            const uint16_t colour = static_cast<uint16_t>(gPixelFormat555 ? (red << 10 | green << 5 | blue)
+                                                                          : (red << 11 | green << 6 | blue));
             out[x * 2 + 0] = static_cast<uint8_t>(colour & 0xFF);
             out[x * 2 + 1] = static_cast<uint8_t>(colour >> 8);
         }
@@ -205,7 +204,8 @@ int32_t FlipBitmapRows(uint8_t* buffer, int32_t rowBytes, int32_t rows) {
     if (!copy) return 0;
     std::memcpy(copy, buffer, total);
     for (int32_t i = 0; i < rows; ++i)
-        std::memcpy(buffer + row * static_cast<size_t>(rows - 1 - i), copy + row * static_cast<size_t>(i), row);
+        std::memcpy(buffer + row * static_cast<size_t>(rows - 1 - i), copy + row * static_cast<size_t>(i),
+                    row);
     std::free(copy);
     return 1;
 }

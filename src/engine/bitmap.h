@@ -6,16 +6,16 @@
 // The two headers at the start of a .bmp file, laid out as in the file.
 #pragma pack(push, 1)
 struct BitmapFileHeader {
-    uint16_t bfType;       // "BM" (0x4D42)
-    uint32_t bfSize;       // bytes in the file
+    uint16_t bfType;  // "BM" (0x4D42)
+    uint32_t bfSize;  // bytes in the file
     uint16_t bfReserved1;
     uint16_t bfReserved2;
-    uint32_t bfOffBits;    // where the pixel data starts
+    uint32_t bfOffBits;  // where the pixel data starts
 };
 struct BitmapInfoHeader {
-    uint32_t biSize;         // bytes in this header (40)
+    uint32_t biSize;  // bytes in this header (40)
     int32_t biWidth;
-    int32_t biHeight;        // rows, stored bottom-up in the file
+    int32_t biHeight;  // rows, stored bottom-up in the file
     uint16_t biPlanes;
     uint16_t biBitCount;     // 8, 16 or 24 in a file; 8 or 16 once loaded
     uint32_t biCompression;  // 0: none (the only kind read)
@@ -55,9 +55,9 @@ enum : int32_t {
 
 // A rectangle of pixels in memory, drawn at (x, y) of a pixel buffer.
 struct BitmapImage {
-    int32_t state;     // 1 once created
-    int32_t attr;      // IMAGE_LOADED
-    int32_t x, y;      // where DrawBitmapImage puts its top-left corner
+    int32_t state;  // 1 once created
+    int32_t attr;   // IMAGE_LOADED
+    int32_t x, y;   // where DrawBitmapImage puts its top-left corner
     int32_t width, height;
     int32_t numBytes;  // size of pixels in bytes
     uint16_t* pixels;  // packed rows (16-bit, or 8-bit bytes for an 8-bit image)

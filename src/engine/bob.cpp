@@ -77,8 +77,8 @@ int32_t LoadBobFrame(Bob* bob, BitmapFile* bitmap, int32_t frame, int32_t cx, in
     Surface* surface = bob->images[frame];
     const int64_t bitmapWidth = bitmap->infoHeader.biWidth;
     // Frames are cut from 16-bit bitmaps only, and only from inside them.
-    if (bitmap->infoHeader.biBitCount != 16 || bob->width <= 0 || bob->height <= 0 || x < 0 ||
-        y < 0 || x + bob->width > bitmapWidth || y + bob->height > bitmap->infoHeader.biHeight ||
+    if (bitmap->infoHeader.biBitCount != 16 || bob->width <= 0 || bob->height <= 0 || x < 0 || y < 0 ||
+        x + bob->width > bitmapWidth || y + bob->height > bitmap->infoHeader.biHeight ||
         bob->width > surface->width || bob->height > surface->height)
         return 0;
 
@@ -97,9 +97,9 @@ int32_t LoadBobFrame(Bob* bob, BitmapFile* bitmap, int32_t frame, int32_t cx, in
 }
 
 int32_t LoadBobAnimation(Bob* bob, int32_t slot, int32_t count, const int32_t* frames) {
-    if (!bob || slot < 0 || slot >= BOB_MAX_ANIMATIONS || count < 0 || (count > 0 && !frames))
-        return 0;
-    int32_t* sequence = static_cast<int32_t*>(std::malloc((static_cast<size_t>(count) + 1) * sizeof(int32_t)));
+    if (!bob || slot < 0 || slot >= BOB_MAX_ANIMATIONS || count < 0 || (count > 0 && !frames)) return 0;
+    int32_t* sequence =
+        static_cast<int32_t*>(std::malloc((static_cast<size_t>(count) + 1) * sizeof(int32_t)));
     if (!sequence) return 0;
     if (count > 0) std::memcpy(sequence, frames, static_cast<size_t>(count) * sizeof(int32_t));
     sequence[count] = -1;

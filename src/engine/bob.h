@@ -19,10 +19,10 @@ enum : int32_t { BOB_MAX_FRAMES = 64, BOB_MAX_ANIMATIONS = 16 };
 // A sprite: frames of one size, each a surface of its own, and the sequences
 // that animate them.  The player and the enemies are Bobs on the 640 x 480 map.
 struct Bob {
-    int32_t state;       // 1 once created
-    int32_t animState;   // not used by the game (kept 0)
-    int32_t attr;        // BOB_ flags
-    int32_t x, y;        // top-left corner on the destination, in pixels
+    int32_t state;      // 1 once created
+    int32_t animState;  // not used by the game (kept 0)
+    int32_t attr;       // BOB_ flags
+    int32_t x, y;       // top-left corner on the destination, in pixels
     // Velocity during a step, in half map pixels a tick: the player and the
     // enemies move 2 * xv, 2 * yv pixels each tick (4 ticks to a 32-pixel cell).
     int32_t xv, yv;
@@ -36,14 +36,14 @@ struct Bob {
     // vars[0] of an enemy: the absolute cell (gLevelBase + index) its current
     // run ends on, or the cell it stands on between runs.  The rest is unused.
     int32_t vars[32];
-    int32_t currFrame;      // the frame DrawBob shows
-    int32_t numFrames;      // frames made by CreateBob
-    int32_t currAnimation;  // the sequence AnimateBob follows (slot of animations)
-    int32_t animCounter;    // AnimateBob calls since the last frame change
-    int32_t animIndex;      // place in the current sequence
-    int32_t animCountMax;   // AnimateBob calls per frame change (SetBobAnimSpeed)
+    int32_t currFrame;                        // the frame DrawBob shows
+    int32_t numFrames;                        // frames made by CreateBob
+    int32_t currAnimation;                    // the sequence AnimateBob follows (slot of animations)
+    int32_t animCounter;                      // AnimateBob calls since the last frame change
+    int32_t animIndex;                        // place in the current sequence
+    int32_t animCountMax;                     // AnimateBob calls per frame change (SetBobAnimSpeed)
     int32_t* animations[BOB_MAX_ANIMATIONS];  // frame numbers, each sequence ended by -1
-    Surface* images[BOB_MAX_FRAMES];         // one colour-keyed surface per frame
+    Surface* images[BOB_MAX_FRAMES];          // one colour-keyed surface per frame
 };
 
 // Sets a Bob up at (x, y) with numFrames (0..64) empty frames of width x

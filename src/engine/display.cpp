@@ -40,9 +40,8 @@ PlatPixelFormat gScreenFormat = PLAT_FORMAT_555;
 
 // Brightness of the 32 shade levels, darkest first.
 constexpr double kShadeFactors[32] = {
-    0.0,  0.03, 0.06, 0.09, 0.13, 0.17, 0.21, 0.24, 0.27, 0.31, 0.34,
-    0.37, 0.41, 0.44, 0.47, 0.49, 0.51, 0.53, 0.56, 0.59, 0.63, 0.66,
-    0.69, 0.73, 0.76, 0.79, 0.83, 0.87, 0.91, 0.94, 0.97, 1.0,
+    0.0,  0.03, 0.06, 0.09, 0.13, 0.17, 0.21, 0.24, 0.27, 0.31, 0.34, 0.37, 0.41, 0.44, 0.47, 0.49,
+    0.51, 0.53, 0.56, 0.59, 0.63, 0.66, 0.69, 0.73, 0.76, 0.79, 0.83, 0.87, 0.91, 0.94, 0.97, 1.0,
 };
 
 inline uint16_t* Row(Surface* s, int32_t y) {
@@ -77,8 +76,7 @@ std::vector<uint16_t> CopyOut(Surface* s, const Rect& r) {
     const int32_t w = r.right - r.left;
     std::vector<uint16_t> out(static_cast<size_t>(w) * static_cast<size_t>(r.bottom - r.top));
     for (int32_t y = r.top; y < r.bottom; ++y)
-        std::memcpy(&out[static_cast<size_t>(y - r.top) * w], Row(s, y) + r.left,
-                    static_cast<size_t>(w) * 2);
+        std::memcpy(&out[static_cast<size_t>(y - r.top) * w], Row(s, y) + r.left, static_cast<size_t>(w) * 2);
     return out;
 }
 
@@ -91,8 +89,7 @@ void ShowIfPrimary(const Surface* s) {
 // --- surfaces ----------------------------------------------------------------
 
 Surface* CreateSurface(int32_t width, int32_t height, int32_t extraPitchBytes) {
-    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
-        return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
     if (extraPitchBytes < 0) extraPitchBytes = 0;
     if (extraPitchBytes > kMaxExtraPitch) extraPitchBytes = kMaxExtraPitch;
     const int32_t pitch = (2 * width + extraPitchBytes + 3) & ~3;
@@ -132,8 +129,7 @@ void ReleaseSurface(Surface* surface) {
     std::free(surface);
 }
 
-int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect* srcRect,
-                int32_t useColorKey) {
+int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect* srcRect, int32_t useColorKey) {
     if (!dst || !src || !dst->pixels || !src->pixels) return 0;
     Rect sr;
     if (!RectInside(src, srcRect, &sr)) return 0;
@@ -217,9 +213,7 @@ int32_t BltColorFill(Surface* dst, uint16_t colour) {
     return 1;
 }
 
-int32_t IsLost(Surface* surface) {
-    return surface && surface->lost ? DDERR_SURFACELOST : SURF_OK;
-}
+int32_t IsLost(Surface* surface) { return surface && surface->lost ? DDERR_SURFACELOST : SURF_OK; }
 
 int32_t RestoreAllSurfaces() {
     for (Surface* s : gLiveSurfaces) s->lost = 0;
@@ -325,8 +319,7 @@ void BuildShadeTable() {
             const uint32_t r2 = static_cast<uint32_t>(r * f);
             const uint32_t g2 = static_cast<uint32_t>(g * f);
             const uint32_t b2 = static_cast<uint32_t>(b * f);
-            gShadeTable[level][c] =
-                static_cast<uint16_t>(r2 << gRedShift | g2 << gGreenShift | b2);
+            gShadeTable[level][c] = static_cast<uint16_t>(r2 << gRedShift | g2 << gGreenShift | b2);
         }
     }
 }

@@ -21,13 +21,13 @@ struct Rect {
 // A picture in memory in the display's pixel format (the primary, the back
 // buffer, map surfaces, BOB frames).
 struct Surface {
-    uint16_t* pixels;     // first pixel
+    uint16_t* pixels;  // first pixel
     int32_t width, height;
-    int32_t pitch;        // bytes from one row to the next (>= 2 * width)
-    int32_t colorKey;     // 1: black is the source colour key
-    int32_t locked;       // 1 while locked
-    int32_t primary;      // 1 for the primary surface
-    int32_t lost;         // 1 when its memory was lost (restored by RestoreAllSurfaces)
+    int32_t pitch;     // bytes from one row to the next (>= 2 * width)
+    int32_t colorKey;  // 1: black is the source colour key
+    int32_t locked;    // 1 while locked
+    int32_t primary;   // 1 for the primary surface
+    int32_t lost;      // 1 when its memory was lost (restored by RestoreAllSurfaces)
 };
 
 // Memory caps of CreateOffscreenSurface (every caller passes system memory).
@@ -38,8 +38,8 @@ enum : uint32_t { SURF_SYSTEM_MEMORY = 0x800 };
 enum : int32_t { SURF_OK = 0, DDERR_SURFACELOST = 1 };
 
 // --- module state ----------------------------------------------------------
-extern Surface* gPrimarySurface;   // the picture on the screen
-extern Surface* gBackSurface;      // where the next frame is drawn (its rows padded)
+extern Surface* gPrimarySurface;  // the picture on the screen
+extern Surface* gBackSurface;     // where the next frame is drawn (its rows padded)
 // Size and depth the display was opened with (640 x 480, 16 bits).
 extern int32_t gScreenWidth, gScreenHeight, gScreenBpp;
 // The back buffer's pixels and pitch while locked (LockBackBuffer), else null and 0.
@@ -48,7 +48,7 @@ extern int32_t gBackBufferPitch;
 // The primary's pixels and pitch while locked (LockPrimary), else null and 0.
 extern uint16_t* gPrimaryPixels;
 extern int32_t gPrimaryPitch;
-extern int32_t gPixelFormat555;    // 1: pixels are 5-5-5, 0: 5-6-5
+extern int32_t gPixelFormat555;  // 1: pixels are 5-5-5, 0: 5-6-5
 // Bit positions of the red, green and blue fields in a pixel, and the green
 // and blue masks, for the display's format.
 extern uint32_t gRedShift, gGreenShift, gBlueShift;
@@ -65,8 +65,7 @@ void ReleaseSurface(Surface* surface);
 // Unclipped 1:1 copy of srcRect of src to (x, y) of dst; a rectangle that does
 // not fit inside either surface copies nothing and returns 0.  With
 // useColorKey, black source pixels are skipped.
-int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect* srcRect,
-                int32_t useColorKey);
+int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect* srcRect, int32_t useColorKey);
 // Copy of srcRect (whole src when null) to dstRect (whole dst when null),
 // stretched or shrunk when the sizes differ.  Rectangles outside a surface
 // copy nothing and return 0.

@@ -18,8 +18,6 @@
 
 namespace {
 
-
-
 // The box and what is in it.
 constexpr int32_t kBoxLeft = 100, kBoxTop = 66, kBoxRight = 540, kBoxBottom = 418;
 constexpr int32_t kBorder = 2;
@@ -168,7 +166,8 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
     FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kBoxBottom - 5, MakeColour(2, 3, 9));
     FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kFilterY - 4, MakeColour(4, 6, 16));
     DrawScreenText(p.title, kTextLeft, kTitleY, kYellow, frame);
-    if (p.description) DrawScreenText(FitRow(p.description, kColumns).c_str(), kTextLeft, kFilterY, kGrey, frame);
+    if (p.description)
+        DrawScreenText(FitRow(p.description, kColumns).c_str(), kTextLeft, kFilterY, kGrey, frame);
 
     if (p.files.empty()) DrawScreenText("(no files)", kTextLeft, kListY, kGrey, frame);
     for (int32_t row = 0; row < FILE_DIALOG_ROWS; ++row) {
@@ -185,8 +184,8 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         DrawScreenText("v", kBoxRight - 24, kListY + (FILE_DIALOG_ROWS - 1) * kRowHeight, kGrey, frame);
 
     DrawScreenText("Name:", kTextLeft, kNameY, kGrey, frame);
-    DrawScreenText(FitLine(p.line, kColumns - 6).c_str(), kTextLeft + ScreenTextWidth("Name: "), kNameY, kWhite,
-                   frame);
+    DrawScreenText(FitLine(p.line, kColumns - 6).c_str(), kTextLeft + ScreenTextWidth("Name: "), kNameY,
+                   kWhite, frame);
     if (p.notice) DrawScreenText(p.notice, kTextLeft, kNoticeY, kRed, frame);
     DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
 }
@@ -243,10 +242,14 @@ void ShowSelected(Picker* p) {
 // The chosen name into out, or a notice saying why not.
 const char* ConfirmName(const Picker& p, const char* defaultExt, char* out, int32_t size) {
     switch (CheckDialogFileName(p.line.c_str())) {
-    case FILE_NAME_EMPTY: return "Type a file name.";
-    case FILE_NAME_NOT_PLAIN: return "A plain file name only, please.";
-    case FILE_NAME_TOO_LONG: return "That name is too long.";
-    default: break;
+    case FILE_NAME_EMPTY:
+        return "Type a file name.";
+    case FILE_NAME_NOT_PLAIN:
+        return "A plain file name only, please.";
+    case FILE_NAME_TOO_LONG:
+        return "That name is too long.";
+    default:
+        break;
     }
     std::vector<char> full(FILE_NAME_MAX_BYTES + 2, 0);
     const int32_t fullSize = static_cast<int32_t>(full.size());
@@ -323,8 +326,8 @@ void DrawFileDialogPreview(Surface* frame, int32_t save, const char* description
     ReleaseSurface(under);
 }
 
-int32_t RunFileDialog(int32_t save, const char* description, const char* pattern,
-                      const char* defaultExt, char* fileName, int32_t size) {
+int32_t RunFileDialog(int32_t save, const char* description, const char* pattern, const char* defaultExt,
+                      char* fileName, int32_t size) {
     if (!fileName || size <= 0) return 0;
 
     Picker p;
@@ -365,8 +368,7 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     {
         // Text typed before the picker opened is not part of the name.
         char stale[256];
-        while (PlatReadText(stale, sizeof stale) > 0) {
-        }
+        while (PlatReadText(stale, sizeof stale) > 0) {}
     }
 
     int32_t result = 0;
@@ -425,8 +427,7 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     if (saved) Blt(gPrimarySurface, nullptr, saved, nullptr);
     // The Enter or Esc that closed the picker is let go before the game
     // reads its keys again, so that it does not act a second time there.
-    while (!PlatQuitRequested() &&
-           ((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80)) {
+    while (!PlatQuitRequested() && ((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80)) {
         PlatSleep(kPollMs);
         PlatReadKeyboard(keys);
     }

@@ -12,16 +12,16 @@
 #include "engine/display.h"
 
 enum : int32_t {
-    FILE_NAME_MAX_BYTES = 255,   // longest file name the picker accepts
-    FILE_DIALOG_ROWS = 14,       // file names shown at a time
+    FILE_NAME_MAX_BYTES = 255,  // longest file name the picker accepts
+    FILE_DIALOG_ROWS = 14,      // file names shown at a time
 };
 
 // Results of CheckDialogFileName.
 enum : int32_t {
-    FILE_NAME_OK = 0,            // usable
-    FILE_NAME_EMPTY = 1,         // nothing typed
-    FILE_NAME_NOT_PLAIN = 2,     // a folder part, a leading dot or a control character
-    FILE_NAME_TOO_LONG = 3,      // longer than FILE_NAME_MAX_BYTES
+    FILE_NAME_OK = 0,         // usable
+    FILE_NAME_EMPTY = 1,      // nothing typed
+    FILE_NAME_NOT_PLAIN = 2,  // a folder part, a leading dot or a control character
+    FILE_NAME_TOO_LONG = 3,   // longer than FILE_NAME_MAX_BYTES
 };
 
 // save 1: a save picker (the default extension is added to a name typed
@@ -30,8 +30,8 @@ enum : int32_t {
 // ("*.bix"), defaultExt the extension without its dot ("bix").  fileName
 // (size bytes) holds the starting name and receives the chosen one.
 // 1 when a name was confirmed, 0 when cancelled (fileName unchanged).
-int32_t RunFileDialog(int32_t save, const char* description, const char* pattern,
-                      const char* defaultExt, char* fileName, int32_t size);
+int32_t RunFileDialog(int32_t save, const char* description, const char* pattern, const char* defaultExt,
+                      char* fileName, int32_t size);
 
 // --- the pieces of the picker --------------------------------------------------------
 // The box's title: "Save Game", "Load Game" or "Save Screenshot".

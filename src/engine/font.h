@@ -21,17 +21,17 @@ const uint8_t* FontGlyph(unsigned char c);
 // glyph with a one-pixel dark outline.  Per glyph pixel two coverages
 // 0..255, ink then outline.
 struct ScreenGlyph {
-    int32_t advance;        // pixels to the next character's origin
-    int32_t left, top;      // the picture's corner from the origin and the text's top row
+    int32_t advance;    // pixels to the next character's origin
+    int32_t left, top;  // the picture's corner from the origin and the text's top row
     int32_t width, height;
-    uint32_t offset;        // into pixels, two bytes per pixel
+    uint32_t offset;  // into pixels, two bytes per pixel
 };
 struct ScreenFont {
-    int32_t baseline;       // rows from the text's top to the baseline
-    int32_t first, last;    // the characters it holds
+    int32_t baseline;     // rows from the text's top to the baseline
+    int32_t first, last;  // the characters it holds
     const ScreenGlyph* glyphs;
     const uint8_t* pixels;
-    int32_t typeface;       // 1 when made from the typeface, 0 from a stand-in
+    int32_t typeface;  // 1 when made from the typeface, 0 from a stand-in
 };
 
 // The table the data generator writes (built into the game).

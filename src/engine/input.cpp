@@ -9,9 +9,9 @@ int32_t gJoystickAcquired = 0;
 
 namespace {
 
-int32_t gInputOpen = 0;      // InitInput has run
-int32_t gKeyboardOpen = 0;   // the keyboard is ready to be read
-int32_t gJoystickOpen = 0;   // a joystick was found and set up
+int32_t gInputOpen = 0;     // InitInput has run
+int32_t gKeyboardOpen = 0;  // the keyboard is ready to be read
+int32_t gJoystickOpen = 0;  // a joystick was found and set up
 int32_t gJoyMinX = -256, gJoyMaxX = 256, gJoyMinY = -256, gJoyMaxY = 256;
 
 }  // namespace
@@ -59,8 +59,7 @@ int32_t ReadKeyboard() {
 int32_t ReadJoystick() {
     if (!gJoystickAcquired) return 0;
     PlatJoystick joy;
-    if (!gJoystickOpen ||
-        !PlatReadJoystick(&joy, gJoyMinX, gJoyMaxX, gJoyMinY, gJoyMaxY)) {
+    if (!gJoystickOpen || !PlatReadJoystick(&joy, gJoyMinX, gJoyMaxX, gJoyMinY, gJoyMaxY)) {
         // The controller is gone (unplugged): nothing is pushed.  It is read
         // again as soon as it is back.
         std::memset(&gJoyState, 0, sizeof gJoyState);

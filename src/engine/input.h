@@ -9,11 +9,11 @@
 // name of the DirectInput joystick state the game's design was written
 // against; the platform's controller fills lX, lY and rgbButtons.
 struct DIJOYSTATE {
-    int32_t lX, lY, lZ;    // axes: lX, lY in the range InitJoystick set; lZ unused
-    int32_t lRx, lRy, lRz;  // unused (0)
-    int32_t rglSlider[2];   // unused (0)
-    uint32_t rgdwPOV[4];    // unused (0)
-    uint8_t rgbButtons[32]; // 0x80 while a button is held
+    int32_t lX, lY, lZ;      // axes: lX, lY in the range InitJoystick set; lZ unused
+    int32_t lRx, lRy, lRz;   // unused (0)
+    int32_t rglSlider[2];    // unused (0)
+    uint32_t rgdwPOV[4];     // unused (0)
+    uint8_t rgbButtons[32];  // 0x80 while a button is held
 };
 static_assert(sizeof(DIJOYSTATE) == 80, "DIJOYSTATE is 80 bytes");
 

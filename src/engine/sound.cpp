@@ -21,15 +21,15 @@
 #include "platform/platform.h"
 
 struct SoundVoice {
-    int16_t* samples;    // frames of `channels` interleaved samples
-    int32_t channels;    // 1 or 2
-    uint32_t frames;     // sample frames held
-    uint64_t step;       // source frames per output frame, 32.32 fixed point
-    uint64_t position;   // play position in source frames, 32.32 fixed point
+    int16_t* samples;   // frames of `channels` interleaved samples
+    int32_t channels;   // 1 or 2
+    uint32_t frames;    // sample frames held
+    uint64_t step;      // source frames per output frame, 32.32 fixed point
+    uint64_t position;  // play position in source frames, 32.32 fixed point
     int32_t playing;
     int32_t looping;
-    int32_t percent;     // volume as last set, 0..100
-    float gain;          // linear gain of that volume
+    int32_t percent;  // volume as last set, 0..100
+    float gain;       // linear gain of that volume
 };
 
 SoundSlot gSounds[MAX_SOUNDS];
@@ -43,7 +43,7 @@ int32_t gSoundStarted = 0;  // 1 between InitSound and ShutdownSound
 uint32_t gSilentLastTick = 0;
 uint64_t gSilentRemainder = 0;  // thousandths of an output frame
 
-constexpr int32_t kMinRate = 100;     // the range a sound buffer takes
+constexpr int32_t kMinRate = 100;  // the range a sound buffer takes
 constexpr int32_t kMaxRate = 200000;
 constexpr int32_t kMinAttenuation = -10000;  // hundredths of a decibel
 
@@ -66,7 +66,8 @@ void MixVoice(SoundVoice* v, float* acc, int32_t count) {
     }
     const uint64_t end = static_cast<uint64_t>(v->frames) << 32;
     if (!acc) {
-        const unsigned __int128 to = static_cast<unsigned __int128>(v->step) * static_cast<uint32_t>(count) + v->position;
+        const unsigned __int128 to =
+            static_cast<unsigned __int128>(v->step) * static_cast<uint32_t>(count) + v->position;
         if (to < end) {
             v->position = static_cast<uint64_t>(to);
         } else if (v->looping) {
@@ -147,7 +148,6 @@ void FreeVoice(SoundVoice* v) {
 
 // --- WAV reading -------------------------------------------------------------
 
-
 struct WavFormat {
     int32_t channels;
     int32_t rate;
@@ -164,7 +164,8 @@ int32_t FindWavChunks(FILE* f, long fileLength, WavFormat* format, long* dataOff
     if (riffSize < 4) return 0;
     // Chunks lie inside the RIFF chunk and inside the file.
     const uint64_t riffEnd = 8 + static_cast<uint64_t>(riffSize);
-    const uint64_t end = riffEnd < static_cast<uint64_t>(fileLength) ? riffEnd : static_cast<uint64_t>(fileLength);
+    const uint64_t end =
+        riffEnd < static_cast<uint64_t>(fileLength) ? riffEnd : static_cast<uint64_t>(fileLength);
 
     bool haveFormat = false, haveData = false;
     uint64_t pos = 12;

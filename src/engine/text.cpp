@@ -57,8 +57,8 @@ int32_t DrawScreenText(const char* text, int32_t x, int32_t y, COLORREF colour, 
         const ScreenGlyph* g = ScreenFontGlyph(font, *p);
         const int64_t left = pen + g->left;
         pen += g->advance;
-        if (left >= surface->width) break;  // the rest lies right of the surface
-        if (left + g->width <= 0) continue;   // left of the surface
+        if (left >= surface->width) break;   // the rest lies right of the surface
+        if (left + g->width <= 0) continue;  // left of the surface
         const uint8_t* cover = font->pixels + g->offset;
         for (int32_t r = 0; r < g->height; ++r) {
             const int64_t py = static_cast<int64_t>(y) + g->top + r;

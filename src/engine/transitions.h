@@ -17,8 +17,8 @@ struct StatusDoor {
     int32_t level;         // 1..30; below 1 no numbers are drawn
     int32_t lives;
     int32_t score;
-    int32_t motorSound;    // loops while the door moves (-1: none)
-    int32_t thudSound;     // when it stops (-1: none)
+    int32_t motorSound;  // loops while the door moves (-1: none)
+    int32_t thudSound;   // when it stops (-1: none)
 };
 
 // Replaces the picture on the screen with the back buffer by growing

@@ -61,9 +61,7 @@ void DrawToBackBuffer(BitmapImage* image) {
     UnlockBackBuffer();
 }
 
-void ClearBackBuffer() {
-    FillSurface(gBackSurface, 0, 0, 0);
-}
+void ClearBackBuffer() { FillSurface(gBackSurface, 0, 0, 0); }
 
 int32_t LoadPicture(BitmapImage* image, const char* name, int32_t x, int32_t y, int32_t width,
                     int32_t height) {

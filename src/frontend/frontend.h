@@ -30,7 +30,6 @@ extern BitmapImage gHowToImage;     // "Bitmaps\HowTo.bmp"
 extern BitmapImage gSelectorImage;  // "Bitmaps\Selector.bmp", 500x70
 extern int32_t gMenuChoice;         // last result of MenuHandleInput
 
-
 // What a window message does to the game (the main loop and the menu's own
 // loop both use it): activation and minimising switch gAppInactive, a paint
 // shows the primary again; a close request is seen through QuitPending.
@@ -64,12 +63,12 @@ enum : int32_t {
     HIGH_SCORE_COUNT = 3,         // entries in the table
     HIGH_SCORE_RECORD_BYTES = 8,  // one entry in the file
     HIGH_SCORE_FILE_BYTES = 24,   // the whole file
-    NAME_SLOT_EMPTY = 90,    // a letter not chosen yet
-    NAME_GLYPHS = 48,        // glyphs to choose a name from (gFontBobs)
+    NAME_SLOT_EMPTY = 90,         // a letter not chosen yet
+    NAME_GLYPHS = 48,             // glyphs to choose a name from (gFontBobs)
 };
 
 extern HighScoreEntry gHighScores[HIGH_SCORE_COUNT];  // best first
-extern int32_t gHighScoreRank;  // where gScore enters the table (set by LoadHighScores)
+extern int32_t gHighScoreRank;                        // where gScore enters the table (set by LoadHighScores)
 // The name entry: the glyph under the letter frame and the letters chosen
 // so far.
 extern int32_t gNameCursor;

@@ -16,8 +16,8 @@
 #include <cstring>
 
 #include "engine/bitmap.h"
-#include "engine/bytes.h"
 #include "engine/bob.h"
+#include "engine/bytes.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/transitions.h"
@@ -37,20 +37,19 @@ const char* const kHighScoreFile = "HighScore.dat";
 constexpr int32_t kGridColumns = 12;
 constexpr int32_t kGridPitch = 52;
 constexpr int32_t kGridLeft = 18, kGridTop = 215;
-constexpr int32_t kFrameLeft = 14, kFrameTop = 211;   // the letter frame, 4 pixels outside the glyph
+constexpr int32_t kFrameLeft = 14, kFrameTop = 211;  // the letter frame, 4 pixels outside the glyph
 constexpr int32_t kNameLeft = 220, kNameStep = 80, kNameTop = 120;
 constexpr int32_t kTableScoreLeft = 370, kTableNameLeft = 60;
 constexpr int32_t kTableTop = 195, kTableRowStep = 90, kGlyphStep = 32;
 
-constexpr uint32_t kPassMs = 30;            // shortest pass of the name entry
-constexpr uint32_t kNameDoneMs = 1000;      // the finished name stays this long
+constexpr uint32_t kPassMs = 30;        // shortest pass of the name entry
+constexpr uint32_t kNameDoneMs = 1000;  // the finished name stays this long
 constexpr uint32_t kTableShownMs = 6000;
 constexpr uint32_t kSleepSliceMs = 50;
 constexpr int32_t kArrowRepeatPasses = 14;
 constexpr int32_t kEnterRepeatPasses = 19;
 
 int32_t KeyDown(int32_t dik) { return (gKeyState[dik] & 0x80) != 0; }
-
 
 // Sleeps ms in slices; ends early once the window is being closed.
 void SleepUnlessQuit(uint32_t ms) {

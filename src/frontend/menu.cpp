@@ -12,11 +12,11 @@
 #include "engine/sound.h"
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
+#include "gameplay/levelsetup.h"
 #include "levels/levels.h"
 #include "levels/savegame.h"
 #include "platform/platform.h"
 #include "state/globals.h"
-#include "gameplay/levelsetup.h"
 
 BitmapImage gMenuImage;
 BitmapImage gHowToImage;
@@ -155,8 +155,7 @@ int32_t ShowHowTo() {
 int32_t MainMenu() {
     if (!LoadMenuPicture(&gMenuImage, kMenuPictureFile, 0, 0, 640, 480) ||
         !LoadMenuPicture(&gHowToImage, kHowToFile, 0, 0, 640, 480) ||
-        !LoadMenuPicture(&gSelectorImage, kSelectorFile, MENU_SELECTOR_X, MENU_NEW_GAME_Y,
-                         500, 70)) {
+        !LoadMenuPicture(&gSelectorImage, kSelectorFile, MENU_SELECTOR_X, MENU_NEW_GAME_Y, 500, 70)) {
         DestroyMenuPictures();
         return 0;
     }

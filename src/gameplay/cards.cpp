@@ -29,9 +29,9 @@ namespace {
 
 constexpr int32_t kPairsInRound = 6;
 constexpr int32_t kMissesInRound = 3;
-constexpr uint32_t kPassMs = 30;        // shortest pass of the input loop
-constexpr uint32_t kFlipFrameMs = 18;   // shortest frame of the turning card
-constexpr uint32_t kShowCardMs = 500;   // a turned card stays this long
+constexpr uint32_t kPassMs = 30;       // shortest pass of the input loop
+constexpr uint32_t kFlipFrameMs = 18;  // shortest frame of the turning card
+constexpr uint32_t kShowCardMs = 500;  // a turned card stays this long
 constexpr uint32_t kAfterFlipMs = 200;
 constexpr int32_t kVerticalFrames = 65;    // unfolding from a band across the middle rows
 constexpr int32_t kHorizontalFrames = 50;  // unfolding from a band down the middle columns
@@ -166,8 +166,7 @@ void DealCards() {
     gCardSelImage.y = CARD_FRAME_TOP;
     uint16_t* pixels = LockBackBuffer();
     if (pixels) {
-        for (int32_t i = 0; i < CARD_PLACES; ++i)
-            DrawCardImage(&gCardBackImage, i, pixels, gBackBufferPitch);
+        for (int32_t i = 0; i < CARD_PLACES; ++i) DrawCardImage(&gCardBackImage, i, pixels, gBackBufferPitch);
         DrawBitmapImage(&gCardSelImage, pixels, gBackBufferPitch, 1);
     }
     UnlockBackBuffer();
@@ -178,8 +177,7 @@ int32_t PlayCardRound() {
         if (QuitAsked()) return 0;
         const uint32_t start = PlatTicks();
         const int32_t music = GetSoundStatus(gSndCard);
-        if (!(music & (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING)))
-            PlaySoundId(gSndCard, DSBPLAY_LOOPING);
+        if (!(music & (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING))) PlaySoundId(gSndCard, DSBPLAY_LOOPING);
 
         ReadKeyboard();
         if (gKeyState[DIK_ESCAPE]) return 0;
@@ -240,15 +238,26 @@ int32_t TurnCard(int32_t place) {
 
 void PayCardPrize(int32_t value) {
     switch (value) {
-    case 0: AddScore(5); break;
-    case 1: AddScore(10); break;
+    case 0:
+        AddScore(5);
+        break;
+    case 1:
+        AddScore(10);
+        break;
     case 2:
         if (gLives < MAX_LIVES) ++gLives;
         break;
-    case 3: AddScore(100); break;
-    case 4: AddScore(50); break;
-    case 5: AddScore(25); break;
-    default: break;
+    case 3:
+        AddScore(100);
+        break;
+    case 4:
+        AddScore(50);
+        break;
+    case 5:
+        AddScore(25);
+        break;
+    default:
+        break;
     }
 }
 
@@ -296,8 +305,7 @@ void DrawCardTable() {
     FillSurface(gBackSurface, 0, 0, 0);
     uint16_t* pixels = LockBackBuffer();
     if (pixels) {
-        for (int32_t i = 0; i < CARD_PLACES; ++i)
-            DrawCardImage(CardPicture(i), i, pixels, gBackBufferPitch);
+        for (int32_t i = 0; i < CARD_PLACES; ++i) DrawCardImage(CardPicture(i), i, pixels, gBackBufferPitch);
         DrawBitmapImage(&gCardSelImage, pixels, gBackBufferPitch, 1);
     }
     UnlockBackBuffer();

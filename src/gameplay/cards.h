@@ -12,15 +12,15 @@
 
 // The table: places, faces and where the cards and the frame lie on the screen.
 enum : int32_t {
-    CARD_PLACES = 12,    // places on the table, row by row
-    CARD_COLUMNS = 4,    // places in a row
-    CARD_VALUES = 6,     // card faces, one pair of each
-    CARD_EMPTY = 7,      // a place not dealt yet
-    CARD_WIDTH = 100,    // a card's size in pixels
+    CARD_PLACES = 12,  // places on the table, row by row
+    CARD_COLUMNS = 4,  // places in a row
+    CARD_VALUES = 6,   // card faces, one pair of each
+    CARD_EMPTY = 7,    // a place not dealt yet
+    CARD_WIDTH = 100,  // a card's size in pixels
     CARD_HEIGHT = 130,
-    CARD_STEP_X = 140,   // from one column to the next
-    CARD_STEP_Y = 150,   // from one row to the next
-    CARD_LEFT = 40,      // top-left corner of place 0
+    CARD_STEP_X = 140,  // from one column to the next
+    CARD_STEP_Y = 150,  // from one row to the next
+    CARD_LEFT = 40,     // top-left corner of place 0
     CARD_TOP = 25,
     CARD_FRAME_LEFT = 34,  // the selection frame on place 0, 6 pixels outside the card
     CARD_FRAME_TOP = 19,

@@ -15,8 +15,7 @@ namespace {
 constexpr int32_t kBonusLifetime = 135;
 
 void PlayOnce(int32_t id) {
-    if (id >= 0)
-        PlaySoundId(id, 0);
+    if (id >= 0) PlaySoundId(id, 0);
 }
 
 // Puts the floor tile over an eaten pellet on the map and the mini-map.
@@ -43,14 +42,12 @@ int32_t InCurrentLevel(int32_t absolute) {
 // always does).
 int32_t BonusPlace() {
     for (int32_t i = 4; i >= 0; --i)
-        if (InCurrentLevel(gTrail[i]))
-            return gTrail[i] - gLevelBase;
+        if (InCurrentLevel(gTrail[i])) return gTrail[i] - gLevelBase;
     return gPlayerCell - gLevelBase;
 }
 
 int32_t IsBonusThreshold() {
-    return gPelletsEaten == gPelletsTotal - (40 - gLevel) ||
-           gPelletsEaten == gPelletsTotal - (80 - gLevel) ||
+    return gPelletsEaten == gPelletsTotal - (40 - gLevel) || gPelletsEaten == gPelletsTotal - (80 - gLevel) ||
            gPelletsEaten == gPelletsTotal - (110 - gLevel);
 }
 
@@ -61,11 +58,10 @@ void ClearBoard() {
         gEnemies[e].xv = 0;
         gEnemies[e].yv = 0;
     }
-    if (gSndEmit >= 0)
-        SetSoundVolume(gSndEmit, 0);
+    if (gSndEmit >= 0) SetSoundVolume(gSndEmit, 0);
 }
 
-} // namespace
+}  // namespace
 
 void OnPlayerArrived() {
     if (InCurrentLevel(gPlayerCell)) {
@@ -81,21 +77,18 @@ void OnPlayerArrived() {
                 gBonusShown = 1;
                 PlayOnce(gSndPupEarn);
             }
-            if (gPelletsEaten == gPelletsTotal)
-                ClearBoard();
+            if (gPelletsEaten == gPelletsTotal) ClearBoard();
         }
     }
     if (gBonusShown == 1 && gPlayerCell - gLevelBase == gBonusCell) {
         gBonusShown = 0;
-        if (gBlasts < 3)
-            ++gBlasts;
+        if (gBlasts < 3) ++gBlasts;
         PlayOnce(gSndPupEat);
     }
 }
 
 int32_t TryExit() {
-    if (gPelletsEaten != gPelletsTotal || gPlayerCell - gLevelBase != CELL_ENEMY_HOME)
-        return 0;
+    if (gPelletsEaten != gPelletsTotal || gPlayerCell - gLevelBase != CELL_ENEMY_HOME) return 0;
     gPlayerStepping = 0;
     gPlayer.xv = 0;
     gPlayer.yv = 0;
@@ -113,10 +106,8 @@ int32_t TryExit() {
         // The lock's sound plays to its end; a closed window ends the wait.
         for (;;) {
             int32_t status = GetSoundStatus(gSndUnlock);
-            if (status == -1 || (status & DSBSTATUS_PLAYING) == 0)
-                break;
-            if (PlatQuitRequested())
-                break;
+            if (status == -1 || (status & DSBSTATUS_PLAYING) == 0) break;
+            if (PlatQuitRequested()) break;
             PlatSleep(5);
         }
     }
@@ -126,8 +117,7 @@ int32_t TryExit() {
 }
 
 void UpdateBonusLifetime() {
-    if (gBonusShown != 1)
-        return;
+    if (gBonusShown != 1) return;
     if (++gBonusTicks > kBonusLifetime) {
         gBonusTicks = 0;
         gBonusShown = 0;

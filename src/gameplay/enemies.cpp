@@ -29,8 +29,7 @@ constexpr int32_t kDirYv[4] = {-4, 4, 0, 0};
 // An enemy may stand on or cross only floor and pellet cells; a cell outside
 // the current level counts as blocked.
 int32_t EnemyMayEnter(int32_t absolute) {
-    if (absolute < gLevelBase || absolute >= gLevelBase + LEVEL_CELLS)
-        return 0;
+    if (absolute < gLevelBase || absolute >= gLevelBase + LEVEL_CELLS) return 0;
     int32_t t = gLevelCells[absolute].type;
     return t == CT_FLOOR || t == CT_PELLET;
 }
@@ -41,15 +40,12 @@ int32_t TryRun(int32_t e, int32_t d) {
     Bob& bob = gEnemies[e];
     int32_t target = bob.vars[0];
     int32_t step = kDirOffset[d];
-    if (!EnemyMayEnter(target + step) || gEnemyRun[e] != 0 || gEnemyLastDir == d)
-        return 0;
+    if (!EnemyMayEnter(target + step) || gEnemyRun[e] != 0 || gEnemyLastDir == d) return 0;
     int32_t k = 1;
     for (;;) {
         int32_t r = Random() % 7 + 2;
-        if (r <= k)
-            break;
-        if (!EnemyMayEnter(target + k * step))
-            break;
+        if (r <= k) break;
+        if (!EnemyMayEnter(target + k * step)) break;
         ++k;
     }
     int32_t run = k - 1;
@@ -92,8 +88,7 @@ void Move(int32_t e) {
     bob.x += 2 * bob.xv;
     bob.y += 2 * bob.yv;
     bob.aux -= 2 * bob.yv;
-    if (++gEnemyStepTicks[e] < 4)
-        return;
+    if (++gEnemyStepTicks[e] < 4) return;
     gEnemyStepTicks[e] = 0;
     --gEnemyRun[e];
     // A run cut short elsewhere (its length cleared while the flag stayed)
@@ -113,40 +108,34 @@ int32_t Touches(const Bob& enemy, int32_t px, int32_t py) {
     return horizontal && vertical;
 }
 
-} // namespace
+}  // namespace
 
 int32_t UpdateEnemies() {
     int32_t nearest = kMaxDistance;
     for (int32_t e = 0; e < kEnemyCount; ++e) {
         Bob& bob = gEnemies[e];
-        if (!(bob.attr & BOB_VISIBLE))
-            continue;
+        if (!(bob.attr & BOB_VISIBLE)) continue;
         double dx = bob.x - gPlayer.x, dy = bob.y - gPlayer.y;
         int32_t d = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy)) / 32;
-        if (d < nearest)
-            nearest = d;
+        if (d < nearest) nearest = d;
         if (gEnemyWait[e] != 0) {
             --gEnemyWait[e];
             continue;
         }
         Decide(e);
-        if (gEnemyMoving[e])
-            Move(e);
+        if (gEnemyMoving[e]) Move(e);
     }
-    if (gSndEmit >= 0)
-        SetSoundVolume(gSndEmit, 100 - 10 * nearest);
+    if (gSndEmit >= 0) SetSoundVolume(gSndEmit, 100 - 10 * nearest);
     return 1;
 }
 
 int32_t CheckEnemyContact() {
     int32_t px = gPlayer.x, py = gPlayer.y;
     // In or passing a tunnel mouth nothing can touch the player.
-    if (px == 0 || px == 608)
-        return 1;
+    if (px == 0 || px == 608) return 1;
     for (int32_t e = 0; e < kEnemyCount; ++e) {
         Bob& enemy = gEnemies[e];
-        if (!(enemy.attr & BOB_VISIBLE) || !Touches(enemy, px, py))
-            continue;
+        if (!(enemy.attr & BOB_VISIBLE) || !Touches(enemy, px, py)) continue;
         if (gBlastActive == 1) {
             SetBobPosition(&enemy, 288, 128);
             enemy.aux = 352;
@@ -156,13 +145,11 @@ int32_t CheckEnemyContact() {
             gEnemyMoving[e] = 0;
             gEnemyRun[e] = 0;
             gEnemyWait[e] = kEatenWait;
-            if (gSndBlast >= 0)
-                PlaySoundId(gSndBlast, 0);
+            if (gSndBlast >= 0) PlaySoundId(gSndBlast, 0);
             continue;
         }
         StopAllSounds();
-        if (gSndDeath >= 0)
-            PlaySoundId(gSndDeath, 0);
+        if (gSndDeath >= 0) PlaySoundId(gSndDeath, 0);
         gGameState = GS_LIFE_LOST;
         --gLives;
         gPlayer.xv = 0;

@@ -10,9 +10,18 @@
 // Player animations: the slots of gPlayer's sequences (walking, walking
 // during a blast, the idle burp), one per facing.
 enum : int32_t {
-    PA_WALK_LEFT = 0, PA_WALK_RIGHT = 1, PA_WALK_UP = 2, PA_WALK_DOWN = 3,
-    PA_BLAST_LEFT = 4, PA_BLAST_RIGHT = 5, PA_BLAST_UP = 6, PA_BLAST_DOWN = 7,
-    PA_IDLE_RIGHT = 8, PA_IDLE_LEFT = 9, PA_IDLE_UP = 10, PA_IDLE_DOWN = 11,
+    PA_WALK_LEFT = 0,
+    PA_WALK_RIGHT = 1,
+    PA_WALK_UP = 2,
+    PA_WALK_DOWN = 3,
+    PA_BLAST_LEFT = 4,
+    PA_BLAST_RIGHT = 5,
+    PA_BLAST_UP = 6,
+    PA_BLAST_DOWN = 7,
+    PA_IDLE_RIGHT = 8,
+    PA_IDLE_LEFT = 9,
+    PA_IDLE_UP = 10,
+    PA_IDLE_DOWN = 11,
 };
 
 // Enemy directions: the way a run goes.
@@ -28,8 +37,8 @@ extern int32_t gStepDelta;       // cell change at the end of the step (-1, +1, 
 // The cells the player arrived at, newest first (absolute indexes); the
 // bonus item appears on the oldest.
 extern int32_t gTrail[5];
-extern int32_t gIdleTicks;       // ticks without a direction key
-extern int32_t gIdleShown;       // 1 while the idle animation shows
+extern int32_t gIdleTicks;  // ticks without a direction key
+extern int32_t gIdleShown;  // 1 while the idle animation shows
 // Repeat delays of the S and M keys: 0 when the key may act, else the ticks
 // counted since it did.
 extern int32_t gSoundKeyDelay;

@@ -7,14 +7,14 @@
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "engine/transitions.h"
+#include "engine/waits.h"
 #include "gameplay/cards.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/levelsetup.h"
 #include "levels/levels.h"
 #include "platform/platform.h"
 #include "state/angles.h"
 #include "state/globals.h"
-#include "gameplay/levelsetup.h"
-#include "engine/waits.h"
 #include "view3d/view3d.h"
 
 namespace {

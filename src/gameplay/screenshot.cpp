@@ -81,8 +81,8 @@ int32_t SaveScreenshot(Surface* source) {
     if (FlipToGDISurface()) {
         char fileName[kFileNameSize] = {0};
         PlatShowCursor(1);
-        const int32_t chosen = RunFileDialog(1, "Bitmap Files (*.bmp)", "*.bmp", "bmp", fileName,
-                                             kFileNameSize);
+        const int32_t chosen =
+            RunFileDialog(1, "Bitmap Files (*.bmp)", "*.bmp", "bmp", fileName, kFileNameSize);
         PlatShowCursor(0);
         if (chosen) result = WriteScreenshotFile(copy, fileName);
     }

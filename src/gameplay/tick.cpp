@@ -54,49 +54,47 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 
 int32_t gPulseTicks = 0;
 
-int32_t KeyDown(int32_t dik) {
-    return gKeyState[dik] != 0 ? 1 : 0;
-}
+int32_t KeyDown(int32_t dik) { return gKeyState[dik] != 0 ? 1 : 0; }
 
 int32_t ChordHeld(int32_t letter) {
     return KeyDown(kChordModifierA) && KeyDown(kChordModifierB) && KeyDown(letter);
 }
 
-int32_t PlayerRelCell() {
-    return gPlayerCell - gLevelBase;
-}
+int32_t PlayerRelCell() { return gPlayerCell - gLevelBase; }
 
-int32_t CellTypeAt(int32_t rel) {
-    return gLevelCells[gLevelBase + rel].type;
-}
+int32_t CellTypeAt(int32_t rel) { return gLevelCells[gLevelBase + rel].type; }
 
 // A step by delta (-1, +1, -20, +20) from the player's cell may start: no
 // step or turn runs, the neighbour lies inside the level and is open.
 int32_t StepAllowed(int32_t delta) {
-    if (gPlayerStepping)
-        return 0;
+    if (gPlayerStepping) return 0;
     int32_t rel = PlayerRelCell();
     switch (delta) {
-    case -1: if (!(rel > 0)) return 0; break;
-    case 1: if (!(rel < 299)) return 0; break;
-    case -20: if (!(rel > 19)) return 0; break;
-    case 20: if (!(rel < 279)) return 0; break;
-    default: return 0;
+    case -1:
+        if (!(rel > 0)) return 0;
+        break;
+    case 1:
+        if (!(rel < 299)) return 0;
+        break;
+    case -20:
+        if (!(rel > 19)) return 0;
+        break;
+    case 20:
+        if (!(rel < 279)) return 0;
+        break;
+    default:
+        return 0;
     }
     int32_t next = rel + delta;
-    if (rel < 0 || rel >= LEVEL_CELLS || next < 0 || next >= LEVEL_CELLS)
-        return 0;
+    if (rel < 0 || rel >= LEVEL_CELLS || next < 0 || next >= LEVEL_CELLS) return 0;
     int32_t t = CellTypeAt(next);
-    if (t == CT_FLOOR || t == CT_PELLET)
-        return 1;
-    if (t == CT_PORTAL && (delta == 1 || delta == -1))
-        return 1;
+    if (t == CT_FLOOR || t == CT_PELLET) return 1;
+    if (t == CT_PORTAL && (delta == 1 || delta == -1)) return 1;
     return 0;
 }
 
 int32_t StartStep(int32_t delta) {
-    if (!StepAllowed(delta))
-        return 0;
+    if (!StepAllowed(delta)) return 0;
     gTurnRate = 0;
     gPlayer.xv = delta == -1 ? -4 : delta == 1 ? 4 : 0;
     gPlayer.yv = delta == -20 ? -4 : delta == 20 ? 4 : 0;
@@ -117,8 +115,7 @@ void StartTurn(int32_t rate) {
 
 // Sets an animation with a frame, unless the player already shows it.
 void SetPlayerAnimation(int32_t anim, int32_t frame) {
-    if (gPlayer.currAnimation == anim)
-        return;
+    if (gPlayer.currAnimation == anim) return;
     SetBobAnimation(&gPlayer, anim);
     gPlayer.currFrame = frame;
 }
@@ -133,19 +130,16 @@ void SetWalkAnimation(int32_t walk, int32_t walkFrame, int32_t blast, int32_t bl
 // Passes from one tunnel mouth to the other; a 4-tick step without motion
 // follows.  backward: a backward step in the 3D view, which keeps the angle.
 int32_t PassPortal(int32_t movingRight, int32_t backward) {
-    if (gPlayerStepping)
-        return 0;
+    if (gPlayerStepping) return 0;
     int32_t rel = PlayerRelCell();
     if (movingRight && rel == CELL_TUNNEL_RIGHT) {
         SetBobPosition(&gPlayer, 0, 224);
         gPlayerCell = gLevelBase + CELL_TUNNEL_LEFT;
-        if (!backward)
-            gViewAngle = ANGLE_RIGHT;
+        if (!backward) gViewAngle = ANGLE_RIGHT;
     } else if (!movingRight && rel == CELL_TUNNEL_LEFT) {
         SetBobPosition(&gPlayer, 608, 224);
         gPlayerCell = gLevelBase + CELL_TUNNEL_RIGHT;
-        if (!backward)
-            gViewAngle = ANGLE_LEFT;
+        if (!backward) gViewAngle = ANGLE_LEFT;
     } else {
         return 0;
     }
@@ -162,8 +156,7 @@ int32_t PassPortal(int32_t movingRight, int32_t backward) {
 // A sideways move in either view: a step, or the tunnel when the step is
 // refused on a mouth.  Returns 1 when something started.
 int32_t MoveSideways(int32_t movingRight, int32_t backward) {
-    if (StartStep(movingRight ? 1 : -1))
-        return 1;
+    if (StartStep(movingRight ? 1 : -1)) return 1;
     return PassPortal(movingRight, backward);
 }
 
@@ -213,10 +206,10 @@ void ToggleView() {
 
 void MagicPrompt() {
     StopAllSounds();
-    DrawScreenText("You have found MAGIC mode!", gScreenWidth / 2 - 110, gScreenHeight / 2 + 11,
-                   kWhite, gPrimarySurface);
-    DrawScreenText("Do you wish to use it (Y/N) ?", gScreenWidth / 2 - 105,
-                   gScreenHeight / 2 + 33, kWhite, gPrimarySurface);
+    DrawScreenText("You have found MAGIC mode!", gScreenWidth / 2 - 110, gScreenHeight / 2 + 11, kWhite,
+                   gPrimarySurface);
+    DrawScreenText("Do you wish to use it (Y/N) ?", gScreenWidth / 2 - 105, gScreenHeight / 2 + 33, kWhite,
+                   gPrimarySurface);
     PlatSleep(150);
     for (;;) {
         ReadKeyboard();
@@ -237,10 +230,8 @@ void MagicPrompt() {
 // DOWN in the 2D view, and in the 3D view while a step or turn runs: the
 // exit test comes first, even mid-step.  Returns 1 when the level ended.
 int32_t MoveDown2D() {
-    if (TryExit())
-        return 1;
-    if (gMapView == 1 && StartStep(20))
-        SetWalkAnimation(PA_WALK_DOWN, 18, PA_BLAST_DOWN, 21);
+    if (TryExit()) return 1;
+    if (gMapView == 1 && StartStep(20)) SetWalkAnimation(PA_WALK_DOWN, 18, PA_BLAST_DOWN, 21);
     return 0;
 }
 
@@ -251,16 +242,13 @@ int32_t HandleDirection(int32_t move) {
     if (gMapView == 1) {
         switch (move) {
         case MOVE_LEFT:
-            if (MoveSideways(0, 0))
-                SetWalkAnimation(PA_WALK_LEFT, 6, PA_BLAST_LEFT, 9);
+            if (MoveSideways(0, 0)) SetWalkAnimation(PA_WALK_LEFT, 6, PA_BLAST_LEFT, 9);
             break;
         case MOVE_RIGHT:
-            if (MoveSideways(1, 0))
-                SetWalkAnimation(PA_WALK_RIGHT, 0, PA_BLAST_RIGHT, 3);
+            if (MoveSideways(1, 0)) SetWalkAnimation(PA_WALK_RIGHT, 0, PA_BLAST_RIGHT, 3);
             break;
         case MOVE_UP:
-            if (StartStep(-20))
-                SetWalkAnimation(PA_WALK_UP, 12, PA_BLAST_UP, 15);
+            if (StartStep(-20)) SetWalkAnimation(PA_WALK_UP, 12, PA_BLAST_UP, 15);
             break;
         case MOVE_DOWN:
             return MoveDown2D();
@@ -270,8 +258,7 @@ int32_t HandleDirection(int32_t move) {
 
     // The 3D view: left and right turn, up and down walk along the facing.
     if (gPlayerStepping) {
-        if (move == MOVE_DOWN)
-            return MoveDown2D();
+        if (move == MOVE_DOWN) return MoveDown2D();
         return 0;
     }
     switch (move) {
@@ -283,28 +270,40 @@ int32_t HandleDirection(int32_t move) {
         break;
     case MOVE_UP:
         switch (gViewAngle) {
-        case ANGLE_RIGHT: MoveSideways(1, 0); break;
-        case ANGLE_LEFT: MoveSideways(0, 0); break;
-        case ANGLE_UP: StartStep(-20); break;
+        case ANGLE_RIGHT:
+            MoveSideways(1, 0);
+            break;
+        case ANGLE_LEFT:
+            MoveSideways(0, 0);
+            break;
+        case ANGLE_UP:
+            StartStep(-20);
+            break;
         case ANGLE_DOWN:
-            if (TryExit())
-                return 1;
+            if (TryExit()) return 1;
             StartStep(20);
             break;
-        default: break;
+        default:
+            break;
         }
         break;
     case MOVE_DOWN:
         switch (gViewAngle) {
-        case ANGLE_RIGHT: MoveSideways(0, 1); break;
-        case ANGLE_LEFT: MoveSideways(1, 1); break;
+        case ANGLE_RIGHT:
+            MoveSideways(0, 1);
+            break;
+        case ANGLE_LEFT:
+            MoveSideways(1, 1);
+            break;
         case ANGLE_UP:
-            if (TryExit())
-                return 1;
+            if (TryExit()) return 1;
             StartStep(20);
             break;
-        case ANGLE_DOWN: StartStep(-20); break;
-        default: break;
+        case ANGLE_DOWN:
+            StartStep(-20);
+            break;
+        default:
+            break;
         }
         break;
     }
@@ -315,11 +314,20 @@ void HandleIdle() {
     ++gIdleTicks;
     if (gIdleShown == 1 && gIdleTicks >= kIdleShowTicks) {
         switch (gPlayer.currAnimation) {
-        case PA_IDLE_RIGHT: SetBobAnimation(&gPlayer, PA_WALK_RIGHT); break;
-        case PA_IDLE_LEFT: SetBobAnimation(&gPlayer, PA_WALK_LEFT); break;
-        case PA_IDLE_DOWN: SetBobAnimation(&gPlayer, PA_WALK_DOWN); break;
-        case PA_IDLE_UP: SetBobAnimation(&gPlayer, PA_WALK_UP); break;
-        default: break;
+        case PA_IDLE_RIGHT:
+            SetBobAnimation(&gPlayer, PA_WALK_RIGHT);
+            break;
+        case PA_IDLE_LEFT:
+            SetBobAnimation(&gPlayer, PA_WALK_LEFT);
+            break;
+        case PA_IDLE_DOWN:
+            SetBobAnimation(&gPlayer, PA_WALK_DOWN);
+            break;
+        case PA_IDLE_UP:
+            SetBobAnimation(&gPlayer, PA_WALK_UP);
+            break;
+        default:
+            break;
         }
         gIdleShown = 0;
         gIdleTicks = 0;
@@ -328,15 +336,23 @@ void HandleIdle() {
         gIdleTicks = 0;
         if (!gBlastActive) {
             switch (gPlayer.currAnimation) {
-            case PA_WALK_RIGHT: SetBobAnimation(&gPlayer, PA_IDLE_RIGHT); break;
-            case PA_WALK_LEFT: SetBobAnimation(&gPlayer, PA_IDLE_LEFT); break;
-            case PA_WALK_DOWN: SetBobAnimation(&gPlayer, PA_IDLE_DOWN); break;
-            case PA_WALK_UP: SetBobAnimation(&gPlayer, PA_IDLE_UP); break;
-            default: break;
+            case PA_WALK_RIGHT:
+                SetBobAnimation(&gPlayer, PA_IDLE_RIGHT);
+                break;
+            case PA_WALK_LEFT:
+                SetBobAnimation(&gPlayer, PA_IDLE_LEFT);
+                break;
+            case PA_WALK_DOWN:
+                SetBobAnimation(&gPlayer, PA_IDLE_DOWN);
+                break;
+            case PA_WALK_UP:
+                SetBobAnimation(&gPlayer, PA_IDLE_UP);
+                break;
+            default:
+                break;
             }
             gIdleShown = 1;
-            if (gSndBurp >= 0)
-                PlaySoundId(gSndBurp, 0);
+            if (gSndBurp >= 0) PlaySoundId(gSndBurp, 0);
         }
     }
 }
@@ -431,8 +447,7 @@ int32_t HandleControls() {
 }
 
 void AdvanceStep() {
-    if (!gPlayerStepping)
-        return;
+    if (!gPlayerStepping) return;
     gPlayer.x += 2 * gPlayer.xv;
     gPlayer.y += 2 * gPlayer.yv;
     gViewAngle += gTurnRate;
@@ -441,8 +456,7 @@ void AdvanceStep() {
         gViewAngle -= ANGLE_FULL_TURN;
     else if (gViewAngle < 0)
         gViewAngle += ANGLE_FULL_TURN;
-    if (++gStepTicks < kStepTicks)
-        return;
+    if (++gStepTicks < kStepTicks) return;
     gTurnRate = 0;
     gPlayer.xv = 0;
     gPlayer.yv = 0;
@@ -450,17 +464,14 @@ void AdvanceStep() {
     gPlayerCell += gStepDelta;
     gPlayerStepping = 0;
     gStepDelta = 0;
-    for (int32_t i = 4; i > 0; --i)
-        gTrail[i] = gTrail[i - 1];
+    for (int32_t i = 4; i > 0; --i) gTrail[i] = gTrail[i - 1];
     gTrail[0] = gPlayerCell;
     OnPlayerArrived();
 }
 
 void CountKeyDelay(int32_t* delay, int32_t repeat) {
-    if (*delay == 0)
-        return;
-    if (++*delay > repeat)
-        *delay = 0;
+    if (*delay == 0) return;
+    if (++*delay > repeat) *delay = 0;
 }
 
 void RunTimers() {
@@ -473,8 +484,7 @@ void RunTimers() {
         gBlastActive = 0;
         return;
     }
-    if (++gBlastTimer <= kBlastTicks)
-        return;
+    if (++gBlastTimer <= kBlastTicks) return;
     gBlastTimer = 0;
     int32_t anim = gPlayer.currAnimation;
     if (anim >= PA_BLAST_LEFT && anim <= PA_BLAST_DOWN) {
@@ -482,26 +492,22 @@ void RunTimers() {
         int32_t index = gPlayer.animIndex;
         SetBobAnimation(&gPlayer, walk);
         gPlayer.animIndex = index;
-        if (gPlayer.animations[walk])
-            gPlayer.currFrame = gPlayer.animations[walk][index];
+        if (gPlayer.animations[walk]) gPlayer.currFrame = gPlayer.animations[walk][index];
     }
 }
 
-} // namespace
+}  // namespace
 
 void UpdatePlayer() {
     ReadKeyboard();
-    if (gJoystickPresent == 1)
-        ReadJoystick();
-    if (HandleControls())
-        return;
+    if (gJoystickPresent == 1) ReadJoystick();
+    if (HandleControls()) return;
     AdvanceStep();
     RunTimers();
 }
 
 void AdvancePulse() {
-    if (++gPulseTicks < 5)
-        return;
+    if (++gPulseTicks < 5) return;
     gPulseTicks = 0;
     ++gPulsePhase;
     gPulseRadius += 4;
@@ -511,16 +517,13 @@ void AdvancePulse() {
     }
 }
 
-void AnimatePlayer() {
-    AnimateBob(&gPlayer);
-}
+void AnimatePlayer() { AnimateBob(&gPlayer); }
 
 int32_t GameTick() {
     UpdatePlayer();
     if (gGameState == GS_PLAYING) {
         UpdateEnemies();
-        if (gMagicMode != 1)
-            CheckEnemyContact();
+        if (gMagicMode != 1) CheckEnemyContact();
         AdvancePulse();
         AnimatePlayer();
     }

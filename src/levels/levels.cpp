@@ -15,7 +15,6 @@ int32_t gLevelGrid[LEVEL_ROWS][LEVEL_COLUMNS];
 
 namespace {
 
-
 // Reads exactly size bytes from the start of the file into buf; 0 when the
 // file cannot be opened or is shorter.
 int32_t ReadWholeRecord(const char* name, uint8_t* buf, size_t size) {
@@ -46,13 +45,9 @@ int32_t LoadLevelFile(const char* name, int32_t n) {
     return 1;
 }
 
-void FloorFileName(int32_t n, char* out, size_t size) {
-    std::snprintf(out, size, "Levels\\Lvl%d.flr", n);
-}
+void FloorFileName(int32_t n, char* out, size_t size) { std::snprintf(out, size, "Levels\\Lvl%d.flr", n); }
 
-void WallFileName(int32_t n, char* out, size_t size) {
-    std::snprintf(out, size, "Levels\\Lvl%d.3DD", n);
-}
+void WallFileName(int32_t n, char* out, size_t size) { std::snprintf(out, size, "Levels\\Lvl%d.3DD", n); }
 
 int32_t InitLevels() {
     char name[32];

@@ -10,9 +10,9 @@ enum : int32_t {
     LEVEL_ROWS = 15,
     LEVEL_CELLS = 300,
     LEVEL_COUNT = 30,
-    FLOOR_FILE_BYTES = 3600,   // 300 records of x, y and type, 4 bytes each
-    WALL_FILE_BYTES = 1200,    // 300 wall codes of 4 bytes, row by row
-    MAP_CELL_TYPES = 18,   // types 0..17 come from the files
+    FLOOR_FILE_BYTES = 3600,  // 300 records of x, y and type, 4 bytes each
+    WALL_FILE_BYTES = 1200,   // 300 wall codes of 4 bytes, row by row
+    MAP_CELL_TYPES = 18,      // types 0..17 come from the files
 };
 
 // Fixed cells of every level (index inside the level: row x 20 + column).
@@ -25,7 +25,7 @@ enum : int32_t {
 
 // One cell of a level as its floor file holds it.
 struct LevelCell {
-    int32_t x, y;   // top-left corner on the 640 x 480 map: 32 x column, 32 x row
+    int32_t x, y;  // top-left corner on the 640 x 480 map: 32 x column, 32 x row
     // CT_ cell type: 0 floor, 1 pellet, 2..16 the map's wall pieces, 17 the
     // gate; the two tunnel mouths become CT_PORTAL (18) when the level is set up.
     int32_t type;

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int32_t kFileNameSize = 260;
 
-
 }  // namespace
 
 void EncodeSavedGame(const SavedGame* record, uint8_t out[SAVED_GAME_BYTES]) {

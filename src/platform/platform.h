@@ -60,10 +60,10 @@ void PlatToggleFullscreen();
 
 // Where and how the window was last shown, remembered between runs.
 struct PlatWindowPlacement {
-    int32_t fullscreen;      // 1 full screen, 0 a window
-    int32_t x, y;            // the window's place on the desktop
-    int32_t width, height;   // the window's size; 0 = the game's own choice
-    int32_t hasPlace;        // 1 when x and y are known
+    int32_t fullscreen;     // 1 full screen, 0 a window
+    int32_t x, y;           // the window's place on the desktop
+    int32_t width, height;  // the window's size; 0 = the game's own choice
+    int32_t hasPlace;       // 1 when x and y are known
 };
 // How the screen opens, from the weakest choice to the strongest:
 //  1. full screen, in a window of the game's own size;
@@ -103,11 +103,11 @@ const char* PlatRendererName();
 // Kinds of window message.
 enum PlatMessageType : int32_t {
     PLAT_MSG_NONE = 0,
-    PLAT_MSG_ACTIVATE = 1,   // param 1: the game became active, 0: inactive
-    PLAT_MSG_MINIMIZE = 2,   // the window was minimised
-    PLAT_MSG_RESTORE = 3,    // the window was restored
-    PLAT_MSG_QUIT = 4,       // the player closed the window
-    PLAT_MSG_PAINT = 5,      // the window needs its picture again
+    PLAT_MSG_ACTIVATE = 1,  // param 1: the game became active, 0: inactive
+    PLAT_MSG_MINIMIZE = 2,  // the window was minimised
+    PLAT_MSG_RESTORE = 3,   // the window was restored
+    PLAT_MSG_QUIT = 4,      // the player closed the window
+    PLAT_MSG_PAINT = 5,     // the window needs its picture again
 };
 
 // One window message: a PlatMessageType and its parameter.
@@ -131,29 +131,86 @@ int32_t PlatQuitRequested();
 
 enum : int32_t {
     DIK_ESCAPE = 0x01,
-    DIK_1 = 0x02, DIK_2 = 0x03, DIK_3 = 0x04, DIK_4 = 0x05, DIK_5 = 0x06,
-    DIK_6 = 0x07, DIK_7 = 0x08, DIK_8 = 0x09, DIK_9 = 0x0A, DIK_0 = 0x0B,
-    DIK_MINUS = 0x0C, DIK_EQUALS = 0x0D, DIK_BACK = 0x0E, DIK_TAB = 0x0F,
-    DIK_Q = 0x10, DIK_W = 0x11, DIK_E = 0x12, DIK_R = 0x13, DIK_T = 0x14,
-    DIK_Y = 0x15, DIK_U = 0x16, DIK_I = 0x17, DIK_O = 0x18, DIK_P = 0x19,
-    DIK_LBRACKET = 0x1A, DIK_RBRACKET = 0x1B,
-    DIK_RETURN = 0x1C, DIK_LCONTROL = 0x1D,
-    DIK_A = 0x1E, DIK_S = 0x1F, DIK_D = 0x20, DIK_F = 0x21, DIK_G = 0x22,
-    DIK_H = 0x23, DIK_J = 0x24, DIK_K = 0x25, DIK_L = 0x26,
-    DIK_SEMICOLON = 0x27, DIK_APOSTROPHE = 0x28, DIK_GRAVE = 0x29,
-    DIK_LSHIFT = 0x2A, DIK_BACKSLASH = 0x2B,
-    DIK_Z = 0x2C, DIK_X = 0x2D, DIK_C = 0x2E, DIK_V = 0x2F, DIK_B = 0x30,
-    DIK_N = 0x31, DIK_M = 0x32,
-    DIK_COMMA = 0x33, DIK_PERIOD = 0x34, DIK_SLASH = 0x35, DIK_RSHIFT = 0x36,
-    DIK_LMENU = 0x38, DIK_SPACE = 0x39,
-    DIK_F1 = 0x3B, DIK_F2 = 0x3C, DIK_F3 = 0x3D, DIK_F4 = 0x3E, DIK_F5 = 0x3F,
-    DIK_F6 = 0x40, DIK_F7 = 0x41, DIK_F8 = 0x42, DIK_F9 = 0x43, DIK_F10 = 0x44,
-    DIK_F11 = 0x57, DIK_F12 = 0x58,
-    DIK_NUMPADENTER = 0x9C, DIK_RCONTROL = 0x9D,
+    DIK_1 = 0x02,
+    DIK_2 = 0x03,
+    DIK_3 = 0x04,
+    DIK_4 = 0x05,
+    DIK_5 = 0x06,
+    DIK_6 = 0x07,
+    DIK_7 = 0x08,
+    DIK_8 = 0x09,
+    DIK_9 = 0x0A,
+    DIK_0 = 0x0B,
+    DIK_MINUS = 0x0C,
+    DIK_EQUALS = 0x0D,
+    DIK_BACK = 0x0E,
+    DIK_TAB = 0x0F,
+    DIK_Q = 0x10,
+    DIK_W = 0x11,
+    DIK_E = 0x12,
+    DIK_R = 0x13,
+    DIK_T = 0x14,
+    DIK_Y = 0x15,
+    DIK_U = 0x16,
+    DIK_I = 0x17,
+    DIK_O = 0x18,
+    DIK_P = 0x19,
+    DIK_LBRACKET = 0x1A,
+    DIK_RBRACKET = 0x1B,
+    DIK_RETURN = 0x1C,
+    DIK_LCONTROL = 0x1D,
+    DIK_A = 0x1E,
+    DIK_S = 0x1F,
+    DIK_D = 0x20,
+    DIK_F = 0x21,
+    DIK_G = 0x22,
+    DIK_H = 0x23,
+    DIK_J = 0x24,
+    DIK_K = 0x25,
+    DIK_L = 0x26,
+    DIK_SEMICOLON = 0x27,
+    DIK_APOSTROPHE = 0x28,
+    DIK_GRAVE = 0x29,
+    DIK_LSHIFT = 0x2A,
+    DIK_BACKSLASH = 0x2B,
+    DIK_Z = 0x2C,
+    DIK_X = 0x2D,
+    DIK_C = 0x2E,
+    DIK_V = 0x2F,
+    DIK_B = 0x30,
+    DIK_N = 0x31,
+    DIK_M = 0x32,
+    DIK_COMMA = 0x33,
+    DIK_PERIOD = 0x34,
+    DIK_SLASH = 0x35,
+    DIK_RSHIFT = 0x36,
+    DIK_LMENU = 0x38,
+    DIK_SPACE = 0x39,
+    DIK_F1 = 0x3B,
+    DIK_F2 = 0x3C,
+    DIK_F3 = 0x3D,
+    DIK_F4 = 0x3E,
+    DIK_F5 = 0x3F,
+    DIK_F6 = 0x40,
+    DIK_F7 = 0x41,
+    DIK_F8 = 0x42,
+    DIK_F9 = 0x43,
+    DIK_F10 = 0x44,
+    DIK_F11 = 0x57,
+    DIK_F12 = 0x58,
+    DIK_NUMPADENTER = 0x9C,
+    DIK_RCONTROL = 0x9D,
     DIK_RMENU = 0xB8,
-    DIK_HOME = 0xC7, DIK_UP = 0xC8, DIK_PRIOR = 0xC9, DIK_LEFT = 0xCB,
-    DIK_RIGHT = 0xCD, DIK_END = 0xCF, DIK_DOWN = 0xD0, DIK_NEXT = 0xD1,
-    DIK_INSERT = 0xD2, DIK_DELETE = 0xD3,
+    DIK_HOME = 0xC7,
+    DIK_UP = 0xC8,
+    DIK_PRIOR = 0xC9,
+    DIK_LEFT = 0xCB,
+    DIK_RIGHT = 0xCD,
+    DIK_END = 0xCF,
+    DIK_DOWN = 0xD0,
+    DIK_NEXT = 0xD1,
+    DIK_INSERT = 0xD2,
+    DIK_DELETE = 0xD3,
 };
 
 // Fills keys[256]: 0x80 for every held key, 0 otherwise.  Returns 1.
@@ -170,16 +227,15 @@ void PlatTextInput(int32_t on);
 
 // A controller's state as PlatReadJoystick gives it.
 struct PlatJoystick {
-    int32_t x, y;          // scaled to the range asked for; negative y = pushed away
-    uint8_t buttons[32];   // 0x80 while pressed
+    int32_t x, y;         // scaled to the range asked for; negative y = pushed away
+    uint8_t buttons[32];  // 0x80 while pressed
 };
 
 // 1 while a controller is attached.
 int32_t PlatJoystickAttached();
 // Reads the controller with x scaled to minX..maxX and y to minY..maxY.
 // Returns 1, or 0 (and leaves *out alone) when none is attached.
-int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX,
-                         int32_t minY, int32_t maxY);
+int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY);
 
 // ---------------------------------------------------------------------------
 // Message box: modal, title "Bix Talmor", one OK button; the text also goes
@@ -279,7 +335,6 @@ const char* PlatGetEnv(const char* name);
 // Sets an environment variable for this process (read later by the
 // backends, such as BIX_PIXEL_FORMAT).  Returns 1 or 0.
 int32_t PlatSetEnv(const char* name, const char* value);
-
 
 // ---------------------------------------------------------------------------
 // Key names: the DIK codes above by their names without the prefix

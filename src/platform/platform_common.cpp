@@ -11,7 +11,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,16 +38,14 @@ std::string gDataDir;
 std::string HostName(const char* name) {
     std::string s(name);
     for (char& c : s)
-        if (c == '\\')
-            c = '/';
+        if (c == '\\') c = '/';
     return s;
 }
 
 // 1 when a host name begins with one of the data folders.
 int32_t IsDataName(const std::string& host) {
     for (const char* folder : {"Bitmaps/", "Sounds/", "Levels/"})
-        if (host.compare(0, std::strlen(folder), folder) == 0)
-            return 1;
+        if (host.compare(0, std::strlen(folder), folder) == 0) return 1;
     return 0;
 }
 
@@ -56,12 +53,10 @@ int32_t WriteAll(int fd, const uint8_t* p, size_t size) {
     while (size > 0) {
         ssize_t n = write(fd, p, size);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return 0;
         }
-        if (n == 0)
-            return 0;
+        if (n == 0) return 0;
         p += n;
         size -= static_cast<size_t>(n);
     }
@@ -72,8 +67,7 @@ int32_t WriteAll(int fd, const uint8_t* p, size_t size) {
 // the umask allows of rw-rw-rw-.
 mode_t TargetMode(const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -86,31 +80,25 @@ std::string FinalTarget(const std::string& name) {
     std::string path = name;
     for (int hops = 0; hops <= kMaxLinks; ++hops) {
         struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         std::string link(PATH_MAX, '\0');
         const ssize_t n = readlink(path.c_str(), link.data(), link.size());
-        if (n <= 0 || static_cast<size_t>(n) >= link.size())
-            return std::string();
+        if (n <= 0 || static_cast<size_t>(n) >= link.size()) return std::string();
         link.resize(static_cast<size_t>(n));
         const size_t slash = path.rfind('/');
-        if (link[0] != '/' && slash != std::string::npos)
-            link = path.substr(0, slash + 1) + link;
+        if (link[0] != '/' && slash != std::string::npos) link = path.substr(0, slash + 1) + link;
         path = link;
     }
     return std::string();
 }
 
 int32_t IsTempName(const char* name) {
-    if (std::strncmp(name, kTempPrefix, kTempPrefixLength) != 0)
-        return 0;
+    if (std::strncmp(name, kTempPrefix, kTempPrefixLength) != 0) return 0;
     const char* rest = name + kTempPrefixLength;
-    if (std::strlen(rest) != kTempRandomLength)
-        return 0;
+    if (std::strlen(rest) != kTempRandomLength) return 0;
     for (const char* c = rest; *c; ++c) {
         const bool alnum = (*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z');
-        if (!alnum)
-            return 0;
+        if (!alnum) return 0;
     }
     return 1;
 }
@@ -125,20 +113,17 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
-} // namespace
+}  // namespace
 
 FILE* PlatOpenFile(const char* name, const char* mode) {
-    if (!name || !mode)
-        return nullptr;
+    if (!name || !mode) return nullptr;
     std::string host = HostName(name);
     if (gMemoryData && host == gMemoryName && mode[0] == 'r' && !std::strchr(mode, '+')) {
         // fmemopen takes a buffer it may write to; a read-only stream never does.
-        if (gMemorySize == 0)
-            return std::fopen("/dev/null", "rb");
+        if (gMemorySize == 0) return std::fopen("/dev/null", "rb");
         return fmemopen(const_cast<void*>(gMemoryData), gMemorySize, "rb");
     }
-    if (!gDataDir.empty() && IsDataName(host))
-        host = gDataDir + "/" + host;
+    if (!gDataDir.empty() && IsDataName(host)) host = gDataDir + "/" + host;
     return std::fopen(host.c_str(), mode);
 }
 
@@ -146,13 +131,11 @@ void PlatSetMemoryFile(const char* name, const void* data, size_t size) {
     gMemoryName = name ? HostName(name) : std::string();
     gMemoryData = name ? data : nullptr;
     gMemorySize = name ? size : 0;
-    if (name && !data)
-        gMemoryName.clear();
+    if (name && !data) gMemoryName.clear();
 }
 
 int32_t PlatFileExists(const char* name) {
-    if (!name || !*name)
-        return 0;
+    if (!name || !*name) return 0;
     struct stat st;
     return stat(HostName(name).c_str(), &st) == 0 ? 1 : 0;
 }
@@ -160,42 +143,34 @@ int32_t PlatFileExists(const char* name) {
 int32_t PlatRemoveStaleTempFiles(const char* dir) {
     const std::string folder = dir && *dir ? HostName(dir) : std::string(".");
     DIR* d = opendir(folder.c_str());
-    if (!d)
-        return 0;
+    if (!d) return 0;
     const time_t now = std::time(nullptr);
     int32_t removed = 0;
     while (const dirent* e = readdir(d)) {
-        if (!IsTempName(e->d_name))
-            continue;
+        if (!IsTempName(e->d_name)) continue;
         const std::string path = folder + "/" + e->d_name;
         struct stat st;
         // Only plain files, and none a game could still be writing.
-        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (st.st_mtime > now - kStaleTempSeconds)
-            continue;
-        if (unlink(path.c_str()) == 0)
-            ++removed;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (st.st_mtime > now - kStaleTempSeconds) continue;
+        if (unlink(path.c_str()) == 0) ++removed;
     }
     closedir(d);
     return removed;
 }
 
 int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size) {
-    if (!name || !*name || (!data && size > 0))
-        return 0;
+    if (!name || !*name || (!data && size > 0)) return 0;
     // Through a symbolic link the link's target is replaced, not the link.
     const std::string target = FinalTarget(HostName(name));
-    if (target.empty())
-        return 0;
+    if (target.empty()) return 0;
     // The temporary file sits in the target's folder under a short name of
     // its own, so a long target name never makes it too long.
     const size_t slash = target.rfind('/');
     std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
                        kTempPrefix + std::string(kTempRandomLength, 'X');
     int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return 0;
+    if (fd < 0) return 0;
 
     bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) == 1;
     ok = ok && fchmod(fd, TargetMode(target)) == 0;
@@ -211,8 +186,7 @@ int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size) {
 }
 
 int32_t PlatGetCurrentDir(char* out, int32_t size) {
-    if (!out || size <= 0)
-        return 0;
+    if (!out || size <= 0) return 0;
     if (!getcwd(out, static_cast<size_t>(size))) {
         out[0] = 0;
         return 0;
@@ -221,8 +195,7 @@ int32_t PlatGetCurrentDir(char* out, int32_t size) {
 }
 
 int32_t PlatSetCurrentDir(const char* dir) {
-    if (!dir)
-        return 0;
+    if (!dir) return 0;
     return chdir(dir) == 0 ? 1 : 0;
 }
 
@@ -233,8 +206,7 @@ void PlatSetDataDir(const char* dir) {
     char cwd[PATH_MAX];
     if (!gDataDir.empty() && gDataDir[0] != '/' && getcwd(cwd, sizeof cwd))
         gDataDir = std::string(cwd) + "/" + gDataDir;
-    while (gDataDir.size() > 1 && gDataDir.back() == '/')
-        gDataDir.pop_back();
+    while (gDataDir.size() > 1 && gDataDir.back() == '/') gDataDir.pop_back();
 }
 
 int32_t PlatIsDirectory(const char* path) {
@@ -263,60 +235,46 @@ int32_t PlatListFiles(const char* dir, PlatFileVisitor visit, void* user) {
 }
 
 int32_t PlatMakeDir(const char* path) {
-    if (!path || !*path)
-        return 0;
-    if (mkdir(path, 0777) != 0 && errno != EEXIST)
-        return 0;
+    if (!path || !*path) return 0;
+    if (mkdir(path, 0777) != 0 && errno != EEXIST) return 0;
     return PlatIsDirectory(path);
 }
 
 int32_t PlatProgramDir(char* out, int32_t size) {
-    if (!out || size <= 0)
-        return 0;
+    if (!out || size <= 0) return 0;
     char exe[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     exe[n] = 0;
     char* slash = std::strrchr(exe, '/');
-    if (!slash)
-        return 0;
-    if (slash == exe)
-        ++slash;  // the root folder keeps its slash
+    if (!slash) return 0;
+    if (slash == exe) ++slash;  // the root folder keeps its slash
     *slash = 0;
-    if (std::strlen(exe) + 1 > static_cast<size_t>(size))
-        return 0;
+    if (std::strlen(exe) + 1 > static_cast<size_t>(size)) return 0;
     std::strcpy(out, exe);
     return 1;
 }
 
 int32_t PlatFolderHoldsData(const char* dir) {
-    if (!dir || !*dir)
-        return 0;
+    if (!dir || !*dir) return 0;
     return PlatIsDirectory((std::string(dir) + "/Bitmaps").c_str());
 }
 
 int32_t PlatMakeFolders(const char* dir) {
-    if (!dir || !*dir)
-        return 0;
+    if (!dir || !*dir) return 0;
     const std::string path(dir);
     // Each prefix that ends before a slash, then the whole path.
     for (size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
         const std::string part = at == std::string::npos ? path : path.substr(0, at);
-        if (!part.empty() && !PlatIsDirectory(part.c_str()) && !PlatMakeDir(part.c_str()))
-            return 0;
-        if (at == std::string::npos)
-            break;
+        if (!part.empty() && !PlatIsDirectory(part.c_str()) && !PlatMakeDir(part.c_str())) return 0;
+        if (at == std::string::npos) break;
     }
     return PlatIsDirectory(dir);
 }
 
-const char* PlatGetEnv(const char* name) {
-    return name ? std::getenv(name) : nullptr;
-}
+const char* PlatGetEnv(const char* name) { return name ? std::getenv(name) : nullptr; }
 
 int32_t PlatSetEnv(const char* name, const char* value) {
-    if (!name || !*name || !value)
-        return 0;
+    if (!name || !*name || !value) return 0;
     return setenv(name, value, 1) == 0 ? 1 : 0;
 }

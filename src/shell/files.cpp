@@ -25,7 +25,8 @@ void Add(PlayTimeFile* out, int32_t max, int32_t* n, int32_t group, int32_t leve
 
 int32_t ListPlayTimeFiles(PlayTimeFile* out, int32_t max) {
     int32_t n = 0;
-    for (const char* menu : {kMenuPictureFile, kHowToFile, kSelectorFile}) Add(out, max, &n, PT_MENU, 0, menu);
+    for (const char* menu : {kMenuPictureFile, kHowToFile, kSelectorFile})
+        Add(out, max, &n, PT_MENU, 0, menu);
     char name[64];
     for (int32_t level = 1; level <= LEVEL_COUNT; ++level) {
         FloorFileName(level, name, sizeof name);

@@ -5,13 +5,13 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "engine/transitions.h"
+#include "engine/waits.h"
 #include "frontend/frontend.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/levelsetup.h"
 #include "platform/platform.h"
-#include "state/globals.h"
 #include "shell/shell.h"
-#include "engine/waits.h"
+#include "state/globals.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -75,8 +75,8 @@ int32_t PlayingAction() {
 
 int32_t PausedAction() {
     StopAllSounds();
-    DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120,
-                   gScreenHeight / 2 + 10, 0x0000FF, gPrimarySurface);
+    DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120, gScreenHeight / 2 + 10,
+                   0x0000FF, gPrimarySurface);
     ReadKeyboard();
     if (gKeyState[DIK_P]) {
         gGameState = GS_PLAYING;

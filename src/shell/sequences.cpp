@@ -7,10 +7,10 @@
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "engine/transitions.h"
-#include "platform/platform.h"
-#include "state/globals.h"
-#include "shell/shell.h"
 #include "engine/waits.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -78,13 +78,9 @@ void EndingFileName(int32_t k, int32_t picture, char* out, size_t size) {
 const char kQvLogoFile[] = "Bitmaps\\qvlogonew2.bmp";
 const char kKrLogoFile[] = "Bitmaps\\KR_Logo.bmp";
 
-int32_t ShowQvLogo() {
-    return ShowLogo(kQvLogoFile, gSndQv);
-}
+int32_t ShowQvLogo() { return ShowLogo(kQvLogoFile, gSndQv); }
 
-int32_t ShowKrLogo() {
-    return ShowLogo(kKrLogoFile, gSndKr);
-}
+int32_t ShowKrLogo() { return ShowLogo(kKrLogoFile, gSndKr); }
 
 int32_t WaitOrSkip(int32_t track) {
     for (;;) {

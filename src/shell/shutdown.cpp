@@ -6,8 +6,8 @@
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "platform/platform.h"
-#include "state/globals.h"
 #include "shell/shell.h"
+#include "state/globals.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -53,11 +53,10 @@ int32_t ShutDownGame() {
     if (!CloseDisplay()) PlatMessageBox("Error shutting down Direct Draw.");
 
     BitmapImage* const images[] = {
-        &gFloorTex,      &gCeilingTex,    &gWallTex,     &gCornerTex,    &gLockedTex,
-        &gPortalTex[0],  &gPortalTex[1],  &gPortalTex[2], &gPortalTex[3], &gDoorImage,
-        &gBlastPanel,    &gGameOverImage, &gEnd1Image,   &gPelletTex,    &gBonusTex,
-        &gNorthTex,      &gSouthTex,      &gEastTex,     &gWestTex,      &gPortalSignTex,
-        &gExitSignTex,
+        &gFloorTex,     &gCeilingTex,    &gWallTex,      &gCornerTex, &gLockedTex,  &gPortalTex[0],
+        &gPortalTex[1], &gPortalTex[2],  &gPortalTex[3], &gDoorImage, &gBlastPanel, &gGameOverImage,
+        &gEnd1Image,    &gPelletTex,     &gBonusTex,     &gNorthTex,  &gSouthTex,   &gEastTex,
+        &gWestTex,      &gPortalSignTex, &gExitSignTex,
     };
     for (BitmapImage* image : images) DestroyBitmapImage(image);
     for (BitmapImage& image : gEnemyTex) DestroyBitmapImage(&image);

@@ -9,12 +9,12 @@
 #include "engine/input.h"
 #include "engine/sound.h"
 #include "engine/transitions.h"
+#include "engine/waits.h"
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
 #include "platform/platform.h"
-#include "state/globals.h"
 #include "shell/shell.h"
-#include "engine/waits.h"
+#include "state/globals.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -114,7 +114,8 @@ void AddFile(StartUpFile* out, int32_t max, int32_t* n, int32_t group, const cha
 }
 
 // The same for a name with a number in it.
-void AddNumbered(StartUpFile* out, int32_t max, int32_t* n, int32_t group, const char* format, int32_t number) {
+void AddNumbered(StartUpFile* out, int32_t max, int32_t* n, int32_t group, const char* format,
+                 int32_t number) {
     char name[64];
     std::snprintf(name, sizeof name, format, number);
     AddFile(out, max, n, group, name);
@@ -122,8 +123,7 @@ void AddNumbered(StartUpFile* out, int32_t max, int32_t* n, int32_t group, const
 
 // Creates a BOB of one frame cut from the atlas in cell mode.  Reports
 // the failure itself; 0 then.
-int32_t MakeSingleBob(Bob* bob, int32_t x, int32_t y, int32_t size, int32_t cx, int32_t cy,
-                      int32_t visible) {
+int32_t MakeSingleBob(Bob* bob, int32_t x, int32_t y, int32_t size, int32_t cx, int32_t cy, int32_t visible) {
     if (!CreateBob(bob, x, y, size, size, 1, BOB_SINGLE_FRAME, 0)) {
         PlatMessageBox("Unable to Create BOB's.");
         return 0;
@@ -171,13 +171,12 @@ int32_t MakePlayer() {
     }
     // Walking, blast and idle sequences; frame 38 is loaded but never shown.
     static const int32_t kSequences[12][5] = {
-        {7, 6, 7, 8},      {1, 0, 1, 2},      {13, 12, 13, 14},  {19, 18, 19, 20},
-        {10, 9, 10, 11},   {4, 3, 4, 5},      {16, 15, 16, 17},  {22, 21, 22, 23},
+        {7, 6, 7, 8},         {1, 0, 1, 2},         {13, 12, 13, 14},     {19, 18, 19, 20},
+        {10, 9, 10, 11},      {4, 3, 4, 5},         {16, 15, 16, 17},     {22, 21, 22, 23},
         {24, 25, 26, 27, 28}, {29, 30, 31, 32, 33}, {34, 35, 36, 37, 37}, {39, 40, 41, 42, 43},
     };
     static const int32_t kSlotOrder[12] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 8, 10, 11};
-    for (int32_t slot : kSlotOrder)
-        LoadBobAnimation(&gPlayer, slot, slot < 8 ? 4 : 5, kSequences[slot]);
+    for (int32_t slot : kSlotOrder) LoadBobAnimation(&gPlayer, slot, slot < 8 ? 4 : 5, kSequences[slot]);
     SetBobAnimation(&gPlayer, 0);
     SetBobAnimSpeed(&gPlayer, 3);
     gPlayerCell = 159;
@@ -333,9 +332,7 @@ int32_t InitBobs() {
     return ok;
 }
 
-int32_t InitCredits() {
-    return LoadPicture(&gCreditsImage, kCreditsFile, 0, 0, 640, 480);
-}
+int32_t InitCredits() { return LoadPicture(&gCreditsImage, kCreditsFile, 0, 0, 640, 480); }
 
 int32_t InitGame() {
     struct Step {

@@ -3,11 +3,11 @@
 // gives the program's outer frame (WinMain); the launch (BixMain) and the
 // script runner call RunGame.
 #include "engine/display.h"
+#include "engine/waits.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"
-#include "state/globals.h"
 #include "shell/shell.h"
-#include "engine/waits.h"
+#include "state/globals.h"
 
 PlatWindowPlacement gClosingPlacement = {1, 0, 0, 0, 0, 0};
 int32_t gClosingPlacementKnown = 0;

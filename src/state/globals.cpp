@@ -22,10 +22,9 @@ int32_t gLevelMusic = -1;
 int32_t gEnterKeyDelay = 0;
 int32_t gUpKeyDelay = 0, gDownKeyDelay = 0, gLeftKeyDelay = 0, gRightKeyDelay = 0;
 
-int32_t gSndBlast = -1, gSndDeath = -1, gSndKr = -1, gSndQv = -1, gSndGarage = -1,
-        gSndThud = -1, gSndSelect = -1, gSndUnlock = -1, gSndPupEarn = -1, gSndPupEat = -1,
-        gSndGulp = -1, gSndBurp = -1, gSndHungry = -1, gSndDtsclos = -1, gSndOhNo = -1,
-        gSndBack = -1, gSndEmit = -1;
+int32_t gSndBlast = -1, gSndDeath = -1, gSndKr = -1, gSndQv = -1, gSndGarage = -1, gSndThud = -1,
+        gSndSelect = -1, gSndUnlock = -1, gSndPupEarn = -1, gSndPupEat = -1, gSndGulp = -1, gSndBurp = -1,
+        gSndHungry = -1, gSndDtsclos = -1, gSndOhNo = -1, gSndBack = -1, gSndEmit = -1;
 int32_t gSndTracks[7] = {-1, -1, -1, -1, -1, -1, -1};
 int32_t gSndMenu = -1, gSndCard = -1, gSndCardFX = -1;
 
@@ -34,8 +33,8 @@ Surface* gMiniCellSurface = nullptr;
 Surface* gMapFloorSurface = nullptr;
 Surface* gMiniFloorSurface = nullptr;
 
-BitmapImage gDoorImage, gBlastPanel, gCardBackImage, gCardImages[6], gCardSelImage,
-    gGameOverImage, gEnd1Image, gLetterSelImage, gHighScoreImage, gEnterImage, gMiniMapFrame;
+BitmapImage gDoorImage, gBlastPanel, gCardBackImage, gCardImages[6], gCardSelImage, gGameOverImage,
+    gEnd1Image, gLetterSelImage, gHighScoreImage, gEnterImage, gMiniMapFrame;
 BitmapImage gIntroImages[7];
 BitmapImage gEndImages[7];
 BitmapImage gCreditsImage;

@@ -23,35 +23,34 @@ enum GameState : int32_t {
     GS_MENU = 10,           // the main menu
 };
 
-extern int32_t gGameState;       // a GS_ state
-extern char gStartDir[261];      // the current folder at start (high scores, the ending)
-extern int32_t gAppInactive;     // 1 while the window is in the background or minimised
-extern int32_t gLevel;           // 1..30 (0 before the first game)
-extern int32_t gLives;           // lives left
-extern int32_t gScore;           // one point a pellet, plus the card round's prizes
+extern int32_t gGameState;    // a GS_ state
+extern char gStartDir[261];   // the current folder at start (high scores, the ending)
+extern int32_t gAppInactive;  // 1 while the window is in the background or minimised
+extern int32_t gLevel;        // 1..30 (0 before the first game)
+extern int32_t gLives;        // lives left
+extern int32_t gScore;        // one point a pellet, plus the card round's prizes
 // The most lives a game ever gives.
 enum : int32_t { MAX_LIVES = 6 };
 // Adds points to gScore; the score stops at the int32 maximum instead of
 // wrapping.
 void AddScore(int32_t points);
-extern int32_t gBlasts;          // blasts left in this level, 0..3
-extern int32_t gLevelBase;       // the level's first cell in gLevelCells: (gLevel - 1) x 300
-extern int32_t gPlayerCell;      // the player's cell, absolute (gLevelBase + index)
-extern int32_t gPelletsTotal;    // pellets the level started with
-extern int32_t gPelletsEaten;    // pellets eaten in this level
-extern int32_t gMapView;         // 1: the overhead map, 0: the 3D view
-extern int32_t gMiniMapOn;       // 1: the mini-map shows over the 3D view
-extern int32_t gJoystickPresent; // 1 when a joystick was found at start-up
-extern int32_t gLevelMusic;      // sound id of the level's track, -1 while none is loaded
-extern int32_t gEnterKeyDelay;  // shared by the view key and the name entry
+extern int32_t gBlasts;           // blasts left in this level, 0..3
+extern int32_t gLevelBase;        // the level's first cell in gLevelCells: (gLevel - 1) x 300
+extern int32_t gPlayerCell;       // the player's cell, absolute (gLevelBase + index)
+extern int32_t gPelletsTotal;     // pellets the level started with
+extern int32_t gPelletsEaten;     // pellets eaten in this level
+extern int32_t gMapView;          // 1: the overhead map, 0: the 3D view
+extern int32_t gMiniMapOn;        // 1: the mini-map shows over the 3D view
+extern int32_t gJoystickPresent;  // 1 when a joystick was found at start-up
+extern int32_t gLevelMusic;       // sound id of the level's track, -1 while none is loaded
+extern int32_t gEnterKeyDelay;    // shared by the view key and the name entry
 // Repeat delays of the arrow keys (0: the key is taken), shared by the
 // menu, the card round and the name entry.
 extern int32_t gUpKeyDelay, gDownKeyDelay, gLeftKeyDelay, gRightKeyDelay;
 
 // Sound slots loaded at start-up.
-extern int32_t gSndBlast, gSndDeath, gSndKr, gSndQv, gSndGarage, gSndThud, gSndSelect,
-    gSndUnlock, gSndPupEarn, gSndPupEat, gSndGulp, gSndBurp, gSndHungry, gSndDtsclos, gSndOhNo,
-    gSndBack, gSndEmit;
+extern int32_t gSndBlast, gSndDeath, gSndKr, gSndQv, gSndGarage, gSndThud, gSndSelect, gSndUnlock,
+    gSndPupEarn, gSndPupEat, gSndGulp, gSndBurp, gSndHungry, gSndDtsclos, gSndOhNo, gSndBack, gSndEmit;
 extern int32_t gSndTracks[7];  // the intro's tracks, later the ending's, -1 when not loaded
 // The menu's music, the card round's music and its card-turning sound.
 extern int32_t gSndMenu, gSndCard, gSndCardFX;
@@ -63,10 +62,10 @@ extern Surface* gMapFloorSurface;   // 640x480
 extern Surface* gMiniFloorSurface;  // 160x120
 
 // Long-lived pictures.
-extern BitmapImage gDoorImage, gBlastPanel, gCardBackImage, gCardImages[6], gCardSelImage,
-    gGameOverImage, gEnd1Image, gLetterSelImage, gHighScoreImage, gEnterImage, gMiniMapFrame;
+extern BitmapImage gDoorImage, gBlastPanel, gCardBackImage, gCardImages[6], gCardSelImage, gGameOverImage,
+    gEnd1Image, gLetterSelImage, gHighScoreImage, gEnterImage, gMiniMapFrame;
 extern BitmapImage gIntroImages[7];
-extern BitmapImage gEndImages[7];   // the ending's pages, loaded only while it plays
+extern BitmapImage gEndImages[7];  // the ending's pages, loaded only while it plays
 extern BitmapImage gCreditsImage;
 
 // BOBs cut from "Bitmaps\Grid32.bmp".

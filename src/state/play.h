@@ -8,8 +8,8 @@
 enum : int32_t {
     CT_FLOOR = 0,
     CT_PELLET = 1,
-    CT_LOCKED = 17,   // the locked gate under the enemies' home
-    CT_PORTAL = 18,   // a tunnel mouth, set at level set-up (stored as floor in the file)
+    CT_LOCKED = 17,  // the locked gate under the enemies' home
+    CT_PORTAL = 18,  // a tunnel mouth, set at level set-up (stored as floor in the file)
 };
 
 extern int32_t gBlastActive;  // 1 while a blast runs: a touched enemy is eaten

@@ -45,8 +45,8 @@ void CopyWhole(Surface* dst, int32_t x, int32_t y, Surface* src, int32_t useColo
 // cells let the floor through), in one pass instead of two copies.  Pictures
 // that do not fit that pass are copied one after the other as usual.
 void DrawMapPictures(Surface* dst, Surface* floor, Surface* cells) {
-    const bool onePass = dst && floor && cells && dst->pixels && floor->pixels && cells->pixels && dst != floor &&
-                         dst != cells && floor != cells && dst != gPrimarySurface &&
+    const bool onePass = dst && floor && cells && dst->pixels && floor->pixels && cells->pixels &&
+                         dst != floor && dst != cells && floor != cells && dst != gPrimarySurface &&
                          floor->width == cells->width && floor->height == cells->height &&
                          floor->width <= dst->width && floor->height <= dst->height;
     if (!onePass) {
@@ -56,10 +56,10 @@ void DrawMapPictures(Surface* dst, Surface* floor, Surface* cells) {
     }
     const int32_t w = floor->width;
     for (int32_t y = 0; y < floor->height; ++y) {
-        const uint16_t* f = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(floor->pixels) +
-                                                              static_cast<intptr_t>(y) * floor->pitch);
-        const uint16_t* c = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(cells->pixels) +
-                                                              static_cast<intptr_t>(y) * cells->pitch);
+        const uint16_t* f = reinterpret_cast<const uint16_t*>(
+            reinterpret_cast<const uint8_t*>(floor->pixels) + static_cast<intptr_t>(y) * floor->pitch);
+        const uint16_t* c = reinterpret_cast<const uint16_t*>(
+            reinterpret_cast<const uint8_t*>(cells->pixels) + static_cast<intptr_t>(y) * cells->pitch);
         uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
                                                   static_cast<intptr_t>(y) * dst->pitch);
         if (cells->colorKey) {
@@ -93,8 +93,8 @@ void DrawBlastIcons(int32_t x0, int32_t y) {
 
 // Images are drawn unclipped, so only one that lies inside the picture is drawn.
 void DrawImageOnScreen(BitmapImage* image, int32_t transparent) {
-    if (!gBackBufferPixels || image->x < 0 || image->y < 0 ||
-        image->x + image->width > VIEW_WIDTH || image->y + image->height > VIEW_HEIGHT)
+    if (!gBackBufferPixels || image->x < 0 || image->y < 0 || image->x + image->width > VIEW_WIDTH ||
+        image->y + image->height > VIEW_HEIGHT)
         return;
     DrawBitmapImage(image, gBackBufferPixels, gBackBufferPitch, transparent);
 }
@@ -198,8 +198,8 @@ void DrawRings(Surface* surface, int32_t shift, int32_t x0, int32_t y0) {
     for (int32_t i = 0; i <= last; ++i) {
         const Bob& enemy = gEnemies[i];
         if (!(enemy.attr & BOB_VISIBLE)) continue;
-        DrawCircle(pixels, pitch, (enemy.x >> shift) + x0, (enemy.y >> shift) + y0,
-                   gPulseRadius >> shift, gPulseColour);
+        DrawCircle(pixels, pitch, (enemy.x >> shift) + x0, (enemy.y >> shift) + y0, gPulseRadius >> shift,
+                   gPulseColour);
     }
     UnlockSurface(surface);
 }

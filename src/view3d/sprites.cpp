@@ -16,8 +16,8 @@ int32_t gPelletBobStep[4] = {1, 1, 1, 1};
 int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch) {
     // Nothing is written outside the 640 x 480 picture.
     if (buffer && x >= 0 && x < VIEW_WIDTH && y >= 0 && y < VIEW_HEIGHT)
-        *reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(buffer) +
-                                     static_cast<intptr_t>(y) * pitch + 2 * x) = colour;
+        *reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(buffer) + static_cast<intptr_t>(y) * pitch +
+                                     2 * x) = colour;
     return 1;
 }
 
@@ -178,7 +178,8 @@ void DrawPellets(const Viewpoint& view) {
     }
     const int32_t start = view.cell;
     int32_t rel = start - gLevelBase;
-    if (rel >= 0 && rel < LEVEL_CELLS && gLevelBase >= 0 && gLevelBase + LEVEL_CELLS <= LEVEL_COUNT * LEVEL_CELLS) {
+    if (rel >= 0 && rel < LEVEL_CELLS && gLevelBase >= 0 &&
+        gLevelBase + LEVEL_CELLS <= LEVEL_COUNT * LEVEL_CELLS) {
         int32_t n = start;
         for (int32_t s = 0; s < 4;) {
             // The scan stays in the level and on the player's row or column.

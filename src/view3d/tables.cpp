@@ -44,7 +44,7 @@ void BuildProjectionTables() {
     // The eight angle tables and the column scale.
     sFloatBlock = new float[8 * ANGLE_ENTRIES + COLUMN_SCALE_ENTRIES];
     float* next = sFloatBlock;
-    float** angleTables[8] = {&gCosTable, &gSinTable, &gTanTable, &gCotTable,
+    float** angleTables[8] = {&gCosTable,   &gSinTable,   &gTanTable, &gCotTable,
                               &gCrossYStep, &gCrossXStep, &gSecTable, &gCscTable};
     for (float** table : angleTables) {
         *table = next;
@@ -122,7 +122,7 @@ void BuildProjectionTables() {
         float acc = static_cast<float>((k - 480) >> 1) * step;
         for (int32_t i = 0; i < 480; ++i) {
             int32_t row = static_cast<int32_t>(acc + 0.5f);
-            if (row > 255) row = 255;   // never reached; keeps every read inside a texture
+            if (row > 255) row = 255;  // never reached; keeps every read inside a texture
             gTallWallRows[k][i] = row * 128;
             acc += step;
         }

@@ -32,27 +32,27 @@ enum : int32_t {
     VIEW_ANGLES = 640,                  // the field of view in angle units
     VIEW_WIDTH = 640,                   // the view in screen pixels
     VIEW_HEIGHT = 480,
-    VIEW_PAIRS = 320,        // pixel pairs across the view: one ray each
+    VIEW_PAIRS = 320,  // pixel pairs across the view: one ray each
 };
 
-extern int32_t gViewAngle;   // 0..3839, 3840 to a full turn; 0 faces +x
+extern int32_t gViewAngle;     // 0..3839, 3840 to a full turn; 0 faces +x
 extern uint16_t gPulseColour;  // colour of the rings around the enemies on the maps
 
 // Textures: the current world's (walls, corners, floor, ceiling and the
 // four alternatives) and the fixed ones (gate, tunnel frames, signs,
 // pictures, the enemies, the pellet and the bonus item).
-extern BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTex, gFloorTex,
-    gCeilingTex, gLockedTex, gPortalTex[4], gPortalSignTex, gExitSignTex, gPictureTex[7],
-    gEnemyTex[10], gPelletTex, gBonusTex;
+extern BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTex, gFloorTex, gCeilingTex,
+    gLockedTex, gPortalTex[4], gPortalSignTex, gExitSignTex, gPictureTex[7], gEnemyTex[10], gPelletTex,
+    gBonusTex;
 
 // --- the viewpoint -----------------------------------------------------------------
 // Where the view is seen from, worked out once per frame and handed to every
 // pass of the first-person view.
 struct Viewpoint {
-    int32_t x, y;      // world units (2 * map + 32), clamped to -4096..4096
-    int32_t angle;     // view angle brought into 0..3839
-    bool alongAxis;    // the angle given was exactly one of the four quarter
-                       // turns: only then are enemies and pellets drawn
+    int32_t x, y;        // world units (2 * map + 32), clamped to -4096..4096
+    int32_t angle;       // view angle brought into 0..3839
+    bool alongAxis;      // the angle given was exactly one of the four quarter
+                         // turns: only then are enemies and pellets drawn
     int32_t mapX, mapY;  // map position (the player Bob's x and y)
     int32_t cell;        // the cell the player stands in (an index into gLevelCells)
 };
@@ -68,14 +68,14 @@ extern float* gCosTable;
 extern float* gSinTable;
 extern float* gTanTable;
 extern float* gCotTable;
-extern float* gCrossYStep;   // change of Y while a ray crosses 64 units of X
-extern float* gCrossXStep;   // change of X while a ray crosses 64 units of Y
+extern float* gCrossYStep;  // change of Y while a ray crosses 64 units of X
+extern float* gCrossXStep;  // change of X while a ray crosses 64 units of Y
 extern float* gSecTable;
 extern float* gCscTable;
 // 641 entries, c = 0..640: 39250 / cos of the column's angle off the centre.
 extern float* gColumnScale;
-extern int32_t gColumnToTexel[640];   // trunc(c * 0.4)
-extern int32_t gRowDistance[240];     // 20.12 fixed point
+extern int32_t gColumnToTexel[640];  // trunc(c * 0.4)
+extern int32_t gRowDistance[240];    // 20.12 fixed point
 // Per-size tables: gWallRows[h] (h = 1..480, h entries), gTallWallRows[k]
 // (k = 480..879, 480 entries), gSpriteTexels[s] and gSpriteRows[s]
 // (s = 1..480, s entries).  Entries outside those ranges are null.
@@ -104,7 +104,7 @@ enum : int32_t {
     WALL_WEST = 4,
     WALL_EXIT_SIGN = 5,
     WALL_PORTAL_SIGN = 6,
-    WALL_PICTURE = 7,   // 7..13: gPictureTex[code - 7]
+    WALL_PICTURE = 7,  // 7..13: gPictureTex[code - 7]
     WALL_PICTURE_LAST = 13,
 };
 
@@ -120,11 +120,11 @@ enum : int32_t { WALL_DEPTH_NONE = 0x7FFFFFFF };
 
 // One pair of columns of wall, as the caster chose it.
 struct WallColumn {
-    int32_t pair;        // 0..319
-    int32_t height;      // 1..480 normal, 481..875 tall
-    bool tall;           // taller than the view: drawn over all 480 rows
-    int32_t top;         // first row of a normal slice
-    int32_t texColumn;   // 0..255
+    int32_t pair;             // 0..319
+    int32_t height;           // 1..480 normal, 481..875 tall
+    bool tall;                // taller than the view: drawn over all 480 rows
+    int32_t top;              // first row of a normal slice
+    int32_t texColumn;        // 0..255
     const uint16_t* base;     // the wall's texture
     const uint16_t* overlay;  // a sign or picture over it (its black pairs show the base), or null
 };
@@ -164,8 +164,8 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around = nullpt
 // --- enemies, pellets and rings -------------------------------------------------------
 // A pellet (or the bonus item) straight ahead, one of four slots.
 struct PelletSlot {
-    int32_t distance;   // 64 * cells ahead; 0 = empty
-    int32_t offset;     // how far the player is into his step, 0..31 map pixels
+    int32_t distance;  // 64 * cells ahead; 0 = empty
+    int32_t offset;    // how far the player is into his step, 0..31 map pixels
 };
 
 // Distance of the last enemy sprite drawn, kept from frame to frame (0 at
@@ -195,10 +195,10 @@ void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, i
 int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch);
 
 // --- the frame ------------------------------------------------------------------------
-extern int32_t gPortalFrame;        // the tunnel texture shown, 0..3
-extern uint32_t gPortalFrameTime;   // clock time of its last change (every 125 ms)
-extern int32_t gFlashPhase;         // the blast flash, 0 or 1, turning every third frame
-extern int32_t gFlashFrames;        // frames since it last turned
+extern int32_t gPortalFrame;       // the tunnel texture shown, 0..3
+extern uint32_t gPortalFrameTime;  // clock time of its last change (every 125 ms)
+extern int32_t gFlashPhase;        // the blast flash, 0 or 1, turning every third frame
+extern int32_t gFlashFrames;       // frames since it last turned
 // The tunnel markers of the overhead map: brightness 0..10, its step (+1 or
 // -1) and the frames left until the next step (one every sixth frame).
 extern int32_t gMarkerLevel;

@@ -3,6 +3,6 @@
 int32_t gViewAngle = ANGLE_LEFT;
 uint16_t gPulseColour = 0xFFC0;
 
-BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTex, gFloorTex,
-    gCeilingTex, gLockedTex, gPortalTex[4], gPortalSignTex, gExitSignTex, gPictureTex[7],
-    gEnemyTex[10], gPelletTex, gBonusTex;
+BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTex, gFloorTex, gCeilingTex,
+    gLockedTex, gPortalTex[4], gPortalSignTex, gExitSignTex, gPictureTex[7], gEnemyTex[10], gPelletTex,
+    gBonusTex;

@@ -64,7 +64,8 @@ Hit Search(const Viewpoint& view, int32_t a) {
     for (;;) {
         const int32_t across = (line + probe) >> 6;
         // Left the grid: no hit.
-        if (across < 0 || across >= lines || !(along > -1.0f && along < extent)) return Hit{kNoHit, 0, 0, 0, 0, 0};
+        if (across < 0 || across >= lines || !(along > -1.0f && along < extent))
+            return Hit{kNoHit, 0, 0, 0, 0, 0};
         const int32_t t = static_cast<int32_t>(along);
         const int32_t row = kVertical ? t >> 6 : across;
         const int32_t col = kVertical ? across : t >> 6;
@@ -80,7 +81,8 @@ Hit Search(const Viewpoint& view, int32_t a) {
         hit.first = kVertical ? GridType(row - 1, col) : GridType(row, col - 1);
         hit.second = kVertical ? GridType(row + 1, col) : GridType(row, col + 1);
         const double scale = kVertical ? gCscTable[a] : gSecTable[a];
-        hit.distance = static_cast<int64_t>((static_cast<double>(along) - static_cast<double>(other)) * scale);
+        hit.distance =
+            static_cast<int64_t>((static_cast<double>(along) - static_cast<double>(other)) * scale);
         hit.face = t;
         return hit;
     }
@@ -216,7 +218,9 @@ void DrawRows(const WallColumn* col, int32_t first, int32_t last, bool flash) {
 
 // The rows a column's slice covers.
 inline int32_t SliceTop(const WallColumn& col) { return col.tall ? 0 : col.top; }
-inline int32_t SliceBottom(const WallColumn& col) { return col.tall ? VIEW_HEIGHT - 1 : col.top + col.height - 1; }
+inline int32_t SliceBottom(const WallColumn& col) {
+    return col.tall ? VIEW_HEIGHT - 1 : col.top + col.height - 1;
+}
 
 // Draws the chosen columns and notes the rows drawn in each pair.  A group
 // of neighbouring pairs is drawn a band of rows at a time: the band's rows of
@@ -239,7 +243,8 @@ void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans
         }
         for (int32_t band = first; band <= last; band += kBandRows)
             for (int32_t p = g; p < g + kGroupPairs; ++p)
-                if (spans->top[p] <= spans->bottom[p]) DrawRows(&columns[p], band, band + kBandRows - 1, flash);
+                if (spans->top[p] <= spans->bottom[p])
+                    DrawRows(&columns[p], band, band + kBandRows - 1, flash);
     }
 }
 

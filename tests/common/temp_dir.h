@@ -16,7 +16,8 @@ namespace testutil {
 // Makes a new empty folder named `prefix` and six unique characters inside
 // `parent` (the system's temporary folder when empty).  Returns its path, or
 // an empty path when it could not be made.
-inline std::filesystem::path MakeTempDir(const std::string& prefix, const std::filesystem::path& parent = {}) {
+inline std::filesystem::path MakeTempDir(const std::string& prefix,
+                                         const std::filesystem::path& parent = {}) {
     std::error_code ec;
     const std::filesystem::path base = parent.empty() ? std::filesystem::temp_directory_path(ec) : parent;
     if (ec) return {};

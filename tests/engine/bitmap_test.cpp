@@ -49,7 +49,7 @@ std::vector<uint8_t> MakeBmp(int32_t width, int32_t height, int32_t bits,
     for (size_t r = 0; r < rowsBottomUp.size(); ++r)
         if (!rowsBottomUp[r].empty())
             std::memcpy(&f[54 + palette + r * stride], rowsBottomUp[r].data(),
-                    std::min(rowsBottomUp[r].size(), rowBytes));
+                        std::min(rowsBottomUp[r].size(), rowBytes));
     return f;
 }
 
@@ -116,17 +116,16 @@ TEST_P(BitmapFormatTest, TwentyFourBitFileBecomesDisplayFormatTopDown) {
     EXPECT_EQ(got, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothFormats, BitmapFormatTest,
-    ::testing::Values(FormatCase{0, {31 << 11, 31, 31 << 6, 0, 0xFFDF, 0, 0xFFDF, 0}},
-                      FormatCase{1, {31 << 10, 31, 31 << 5, 0, 0x7FFF, 0, 0x7FFF, 0}}));
+INSTANTIATE_TEST_SUITE_P(BothFormats, BitmapFormatTest,
+                         ::testing::Values(FormatCase{0, {31 << 11, 31, 31 << 6, 0, 0xFFDF, 0, 0xFFDF, 0}},
+                                           FormatCase{1, {31 << 10, 31, 31 << 5, 0, 0x7FFF, 0, 0x7FFF, 0}}));
 
 TEST_F(BitmapFileTest, PaddedRowsOfOddWidthAreReadWithoutTheirFill) {
     gPixelFormat555 = 0;
     // 3 pixels of 3 bytes: 9 bytes and 3 fill bytes per row.  The fill bytes
     // are non-zero so that reading them as pixels would show.
     std::vector<uint8_t> f = MakeBmp(3, 2, 24,
-                                     {{255, 0, 0, 0, 255, 0, 0, 0, 255},     // bottom: blue, green, red
+                                     {{255, 0, 0, 0, 255, 0, 0, 0, 255},      // bottom: blue, green, red
                                       {0, 0, 0, 255, 255, 255, 0, 0, 255}});  // top: black, white, red
     ASSERT_EQ(f.size(), 54u + 24u);
     f[54 + 9] = f[54 + 10] = f[54 + 11] = 0xFF;
@@ -143,10 +142,9 @@ TEST_F(BitmapFileTest, PaddedRowsOfOddWidthAreReadWithoutTheirFill) {
 TEST_F(BitmapFileTest, PackedRowsOfOddWidthStillRead) {
     gPixelFormat555 = 0;
     // A file whose data only holds packed rows (9 bytes each) is read packed.
-    const std::string path = Write("packed.bmp", MakeBmp(3, 2, 24,
-                                                         {{255, 0, 0, 0, 255, 0, 0, 0, 255},
-                                                          {0, 0, 0, 255, 255, 255, 0, 0, 255}},
-                                                         false));
+    const std::string path = Write(
+        "packed.bmp",
+        MakeBmp(3, 2, 24, {{255, 0, 0, 0, 255, 0, 0, 0, 255}, {0, 0, 0, 255, 255, 255, 0, 0, 255}}, false));
     ASSERT_EQ(LoadBitmapFile(&bitmap_, path.c_str()), 1);
     EXPECT_EQ(Pixel16(1, 0), 0xFFDF);
     EXPECT_EQ(Pixel16(2, 1), 31 << 11);
@@ -216,36 +214,64 @@ TEST_P(BadBitmapTest, FailsNamingTheFileAndLeavesTheRecordAlone) {
     EXPECT_EQ(HeadlessMessages()[0], GetParam().message + path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headers, BadBitmapTest,
-    ::testing::Values(
-        BadHeader{"Empty", kNot, [](std::vector<uint8_t>& f) { f.clear(); }},
-        BadHeader{"ShorterThanFileHeader", kShort, [](std::vector<uint8_t>& f) { f.resize(10); }},
-        BadHeader{"ShorterThanInfoHeader", kShort, [](std::vector<uint8_t>& f) { f.resize(40); }},
-        BadHeader{"OnlyB", kNot, [](std::vector<uint8_t>& f) { f.resize(1); }},
-        BadHeader{"OnlyBM", kShort, [](std::vector<uint8_t>& f) { f.resize(2); }},
-        BadHeader{"LowerCaseMagic", kNot, [](std::vector<uint8_t>& f) { f[0] = 'b'; f[1] = 'm'; }},
-        BadHeader{"WrongMagic", kNot, [](std::vector<uint8_t>& f) { f[0] = 'M'; f[1] = 'B'; }},
-        BadHeader{"ZeroWidth", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 18, 0); }},
-        BadHeader{"HugeWidth", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 18, 4097); }},
-        BadHeader{"NegativeWidth", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 18, 0xFFFFFFFCu); }},
-        BadHeader{"ZeroHeight", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 22, 0); }},
-        BadHeader{"NegativeHeight", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 22, 0xFFFFFFFEu); }},
-        BadHeader{"HugeHeight", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 22, 0x7FFFFFFF); }},
-        BadHeader{"ThirtyTwoBits", kDamaged, [](std::vector<uint8_t>& f) { Put16(f, 28, 32); }},
-        BadHeader{"OneBit", kDamaged, [](std::vector<uint8_t>& f) { Put16(f, 28, 1); }},
-        BadHeader{"Compressed", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 30, 1); }},
-        BadHeader{"NoDataSize", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 34, 0); }},
-        BadHeader{"DataSizeTooSmallForRows", kDamaged, [](std::vector<uint8_t>& f) { Put32(f, 34, 20); }},
-        BadHeader{"DataLargerThanFile", kShort, [](std::vector<uint8_t>& f) { Put32(f, 34, 0x7FFFFFF0); }},
-        BadHeader{"DataReachesIntoHeaders", kShort, [](std::vector<uint8_t>& f) { Put32(f, 34, 60); }},
-        BadHeader{"TruncatedPixels", kShort, [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
-        BadHeader{"EightBitWithoutWholePalette", kShort,
-                  [](std::vector<uint8_t>& f) {
-                      Put16(f, 28, 8);
-                      Put32(f, 34, 8);
-                  }}),
-    [](const ::testing::TestParamInfo<BadHeader>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Headers, BadBitmapTest,
+                         ::testing::
+                             Values(BadHeader{"Empty", kNot, [](std::vector<uint8_t>& f) { f.clear(); }},
+                                    BadHeader{"ShorterThanFileHeader", kShort,
+                                              [](std::vector<uint8_t>& f) { f.resize(10); }},
+                                    BadHeader{"ShorterThanInfoHeader", kShort,
+                                              [](std::vector<uint8_t>& f) { f.resize(40); }},
+                                    BadHeader{"OnlyB", kNot, [](std::vector<uint8_t>& f) { f.resize(1); }},
+                                    BadHeader{"OnlyBM", kShort, [](std::vector<uint8_t>& f) { f.resize(2); }},
+                                    BadHeader{"LowerCaseMagic", kNot,
+                                              [](std::vector<uint8_t>& f) {
+                                                  f[0] = 'b';
+                                                  f[1] = 'm';
+                                              }},
+                                    BadHeader{"WrongMagic", kNot,
+                                              [](std::vector<uint8_t>& f) {
+                                                  f[0] = 'M';
+                                                  f[1] = 'B';
+                                              }},
+                                    BadHeader{"ZeroWidth", kDamaged,
+                                              [](std::vector<uint8_t>& f) { Put32(f, 18, 0); }},
+                                    BadHeader{"HugeWidth", kDamaged,
+                                              [](std::vector<uint8_t>& f) { Put32(f, 18, 4097); }},
+                                    BadHeader{"NegativeWidth", kDamaged,
+                                              [](std::vector<uint8_t>& f) { Put32(f, 18, 0xFFFFFFFCu); }},
+                                    BadHeader{"ZeroHeight", kDamaged,
+                                              [](std::vector<uint8_t>& f) { Put32(f, 22, 0); }},
+                                    BadHeader{"NegativeHeight", kDamaged,
+                                              [](std::vector<uint8_t>& f) { Put32(f, 22, 0xFFFFFFFEu); }},
+                                    BadHeader{"HugeHeight", kDamaged,
+                                              [](std::vector<uint8_t>& f) { Put32(f, 22, 0x7FFFFFFF); }},
+                                    BadHeader{"ThirtyTwoBits",
+                                              kDamaged, [](std::vector<uint8_t>& f) { Put16(f, 28, 32); }},
+                                    BadHeader{"OneBit",
+                                              kDamaged, [](std::vector<uint8_t>& f) { Put16(f, 28, 1); }},
+                                    BadHeader{"Compressed", kDamaged,
+                                              [](std::vector<uint8_t>& f) { Put32(f, 30, 1); }},
+                                    BadHeader{"NoDataSize", kDamaged,
+                                              [](std::vector<uint8_t>& f) { Put32(f, 34, 0); }},
+                                    BadHeader{"DataSizeTooSmallForRows", kDamaged,
+                                              [](std::vector<uint8_t>& f) { Put32(f, 34, 20); }},
+                                    BadHeader{
+                                        "DataLargerThanFile",
+                                        kShort, [](std::vector<uint8_t>& f) { Put32(f, 34, 0x7FFFFFF0); }},
+                                    BadHeader{
+                                        "DataReachesIntoHeaders",
+                                        kShort, [](std::vector<uint8_t>& f) { Put32(f, 34, 60); }},
+                                    BadHeader{
+                                        "TruncatedPixels",
+                                        kShort, [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
+                                    BadHeader{"EightBitWithoutWholePalette", kShort,
+                                              [](std::vector<uint8_t>& f) {
+                                                  Put16(f, 28, 8);
+                                                  Put32(f, 34, 8);
+                                              }}),
+                         [](const ::testing::TestParamInfo<BadHeader>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST(FlipBitmapRowsTest, ReversesTheRowOrder) {
     uint8_t rows[6] = {1, 2, 3, 4, 5, 6};
@@ -262,7 +288,8 @@ struct GridBitmap {
     std::vector<uint16_t> pixels;
     GridBitmap(int32_t w, int32_t h) : pixels(static_cast<size_t>(w) * h) {
         for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = static_cast<uint16_t>(y * 100 + x + 1);
+            for (int32_t x = 0; x < w; ++x)
+                pixels[static_cast<size_t>(y) * w + x] = static_cast<uint16_t>(y * 100 + x + 1);
         file.infoHeader.biWidth = w;
         file.infoHeader.biHeight = h;
         file.infoHeader.biBitCount = 16;

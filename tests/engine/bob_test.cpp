@@ -33,8 +33,8 @@ uint16_t At(const Surface* s, int32_t x, int32_t y) {
 void Fill(Surface* s, uint16_t colour) {
     for (int32_t y = 0; y < s->height; ++y)
         for (int32_t x = 0; x < s->width; ++x)
-            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x] =
-                colour;
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+                                        static_cast<size_t>(y) * s->pitch)[x] = colour;
 }
 
 class BobTest : public ::testing::Test {
@@ -87,13 +87,11 @@ TEST_F(BobTest, FrameLoaderRefusesWhatLiesOutsideTheBitmap) {
     struct Case {
         int32_t frame, cx, cy, mode;
     } cases[] = {
-        {0, 3, 0, 0},   // column 3 starts at 100
-        {0, 0, 2, 0},   // row 2 ends past 70
-        {0, 69, 0, 1},  // one pixel too far right
-        {0, 0, 39, 1},  // one pixel too far down
-        {0, -1, 0, 1},
-        {0, 0, -5, 1},
-        {1, 0, 0, 1},   // no such frame
+        {0, 3, 0, 0},                                // column 3 starts at 100
+        {0, 0, 2, 0},                                // row 2 ends past 70
+        {0, 69, 0, 1},                               // one pixel too far right
+        {0, 0, 39, 1},                               // one pixel too far down
+        {0, -1, 0, 1}, {0, 0, -5, 1}, {1, 0, 0, 1},  // no such frame
         {-1, 0, 0, 1},
     };
     for (const Case& c : cases)
@@ -177,7 +175,8 @@ protected:
         ASSERT_EQ(CreateBob(&bob_, 4, 5, 8, 8, 1, BOB_SINGLE_FRAME, 0), 1);
         Fill(bob_.images[0], 0x2222);
         // One black pixel in the frame, at (1, 2).
-        reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(bob_.images[0]->pixels) + 2 * bob_.images[0]->pitch)[1] = 0;
+        reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(bob_.images[0]->pixels) +
+                                    2 * bob_.images[0]->pitch)[1] = 0;
     }
     void TearDown() override {
         ReleaseSurface(dest_);

@@ -95,18 +95,17 @@ TEST_P(DisplayFormatTest, ShadeTableKeepsLevel31AndBlackensLevel0) {
     EXPECT_EQ(gShadeTable[16][0], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, DisplayFormatTest,
-    ::testing::Values(
-        // 5-6-5: 31 -> 15, 63 -> 32 at level 16.
-        FormatCase{PLAT_FORMAT_565, 0, 11, 0x07E0, 0x001F, 0xFFDF, 0xFFFF,
-                   static_cast<uint16_t>(15 << 11 | 32 << 5 | 15)},
-        // 5-5-5: 31 -> 15 in every field.
-        FormatCase{PLAT_FORMAT_555, 1, 10, 0x03E0, 0x001F, 0x7FFF, 0x7FFF,
-                   static_cast<uint16_t>(15 << 10 | 15 << 5 | 15)}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) {
-        return info.param.is555 ? std::string("Format555") : std::string("Format565");
-    });
+INSTANTIATE_TEST_SUITE_P(Formats, DisplayFormatTest,
+                         ::testing::Values(
+                             // 5-6-5: 31 -> 15, 63 -> 32 at level 16.
+                             FormatCase{PLAT_FORMAT_565, 0, 11, 0x07E0, 0x001F, 0xFFDF, 0xFFFF,
+                                        static_cast<uint16_t>(15 << 11 | 32 << 5 | 15)},
+                             // 5-5-5: 31 -> 15 in every field.
+                             FormatCase{PLAT_FORMAT_555, 1, 10, 0x03E0, 0x001F, 0x7FFF, 0x7FFF,
+                                        static_cast<uint16_t>(15 << 10 | 15 << 5 | 15)}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                             return info.param.is555 ? std::string("Format555") : std::string("Format565");
+                         });
 
 TEST(DisplayShade, SpareTopBitOf555ShadesWithRed) {
     HeadlessReset();

@@ -1,13 +1,13 @@
 // The in-game file picker, driven by scripted keys and typed text on the
 // headless platform, in a folder of its own.
-#include "common/temp_dir.h"
 #include "engine/filedialog.h"
+#include "common/temp_dir.h"
 #include "engine/text.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <unistd.h>
+#include <chrono>
 
 #include <cstdio>
 #include <cstring>
@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 const char* const kGameFilter = "Bix Talmor Game Format(*.bix)";
 
 uint16_t& PixelAt(Surface* s, int32_t x, int32_t y) {
-    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x];
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+                                       static_cast<size_t>(y) * s->pitch)[x];
 }
 
 class FileDialogTest : public ::testing::Test {
@@ -34,7 +35,8 @@ protected:
         HeadlessReset();
         ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
         for (int32_t y = 0; y < 480; ++y)
-            for (int32_t x = 0; x < 640; ++x) PixelAt(gPrimarySurface, x, y) = static_cast<uint16_t>(x * 7 + y * 13);
+            for (int32_t x = 0; x < 640; ++x)
+                PixelAt(gPrimarySurface, x, y) = static_cast<uint16_t>(x * 7 + y * 13);
         oldDir_ = fs::current_path();
         dir_ = testutil::MakeTempDir("bix_dialog_");
         ASSERT_FALSE(dir_.empty());
@@ -145,7 +147,8 @@ TEST_F(FileDialogTest, RefusedNamesNeverComeOut) {
 
 TEST_F(FileDialogTest, OpeningNeedsAnExistingFile) {
     Touch("one.bix");
-    for (int32_t i = 0; i < 7; ++i) HeadlessScriptTap(50 + 100 * i, DIK_BACK, 40);  // off the chosen "one.bix"
+    for (int32_t i = 0; i < 7; ++i)
+        HeadlessScriptTap(50 + 100 * i, DIK_BACK, 40);  // off the chosen "one.bix"
     HeadlessScriptText(800, "two");
     HeadlessScriptTap(900, DIK_RETURN, 40);
     for (int32_t i = 0; i < 3; ++i) HeadlessScriptTap(1000 + 100 * i, DIK_BACK, 40);
@@ -161,18 +164,16 @@ TEST_F(FileDialogTest, LoadingStartsOnTheNewestFileAndUpAndDownChooseFromTheSort
     Touch("a.bix", 300);
     Touch("b.bix", 100);  // the newest game
     Touch("c.bix", 200);
-    Touch("notes.txt", 10);  // newer, but no game
+    Touch("notes.txt", 10);         // newer, but no game
     fs::create_directory("d.bix");  // a folder is no file
     struct Case {
         std::vector<int32_t> keys;
         const char* chosen;
     };
     const std::vector<Case> cases = {
-        {{}, "b.bix"},  // Enter at once loads the newest
-        {{DIK_DOWN}, "c.bix"},
-        {{DIK_DOWN, DIK_DOWN, DIK_DOWN}, "c.bix"},  // stops at the last
-        {{DIK_UP}, "a.bix"},
-        {{DIK_UP, DIK_UP, DIK_UP}, "a.bix"},        // and at the first
+        {{}, "b.bix"},                                                     // Enter at once loads the newest
+        {{DIK_DOWN}, "c.bix"}, {{DIK_DOWN, DIK_DOWN, DIK_DOWN}, "c.bix"},  // stops at the last
+        {{DIK_UP}, "a.bix"},   {{DIK_UP, DIK_UP, DIK_UP}, "a.bix"},        // and at the first
     };
     for (const Case& c : cases) {
         HeadlessReset();
@@ -225,7 +226,8 @@ TEST_F(FileDialogTest, ThePanelCoversTheMiddleAndLeavesThePictureAround) {
     const char* const files[] = {"a.bix", "b.bix"};
     std::vector<uint16_t> before(640 * 480);
     for (int32_t y = 0; y < 480; ++y)
-        for (int32_t x = 0; x < 640; ++x) before[static_cast<size_t>(y) * 640 + x] = PixelAt(gPrimarySurface, x, y);
+        for (int32_t x = 0; x < 640; ++x)
+            before[static_cast<size_t>(y) * 640 + x] = PixelAt(gPrimarySurface, x, y);
     DrawFileDialogPreview(gPrimarySurface, 0, kGameFilter, files, 2, 1, nullptr, nullptr);
     int32_t changedInside = 0, changedOutside = 0;
     for (int32_t y = 0; y < 480; ++y)
@@ -262,7 +264,8 @@ TEST(FileDialogPieces, PatternsAndNamesAndTitles) {
     char out[16];
     EXPECT_EQ(AddDefaultExtension("abc", "bix", out, sizeof out), 1);
     EXPECT_STREQ(out, "abc.bix");
-    EXPECT_EQ(AddDefaultExtension("abcdefghijkl", "bix", out, sizeof out), 0);  // 16 bytes and the 0 do not fit
+    EXPECT_EQ(AddDefaultExtension("abcdefghijkl", "bix", out, sizeof out),
+              0);  // 16 bytes and the 0 do not fit
 
     EXPECT_STREQ(FileDialogTitle(1, kGameFilter, "bix"), "Save Game");
     EXPECT_STREQ(FileDialogTitle(0, kGameFilter, "bix"), "Load Game");

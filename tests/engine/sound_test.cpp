@@ -38,9 +38,9 @@ struct WavSpec {
     int32_t channels = 1;
     int32_t bits = 8;
     int32_t tag = 1;
-    int32_t fmtSize = 16;      // 16, 18 or longer
-    bool listFirst = false;    // a LIST chunk before "fmt "
-    bool oddChunk = false;     // an odd-sized unknown chunk (with its pad byte) before "data"
+    int32_t fmtSize = 16;    // 16, 18 or longer
+    bool listFirst = false;  // a LIST chunk before "fmt "
+    bool oddChunk = false;   // an odd-sized unknown chunk (with its pad byte) before "data"
 };
 
 std::vector<uint8_t> MakeWav(const WavSpec& s, const std::vector<uint8_t>& data) {
@@ -79,7 +79,8 @@ std::vector<uint8_t> Samples16(const std::vector<int16_t>& s) {
 std::vector<uint8_t> Tone(int32_t frames, double amplitude) {
     std::vector<int16_t> s(static_cast<size_t>(frames));
     for (int32_t i = 0; i < frames; ++i)
-        s[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * std::numbers::pi * 1000.0 * i / 44100.0)));
+        s[static_cast<size_t>(i)] = static_cast<int16_t>(
+            std::lround(amplitude * std::sin(2 * std::numbers::pi * 1000.0 * i / 44100.0)));
     return Samples16(s);
 }
 
@@ -180,7 +181,8 @@ TEST_F(SoundTest, SoundOffPlaysNothingNewButLetsOthersGoOn) {
 
 TEST_F(SoundTest, VolumeFollowsThePercentageRule) {
     ASSERT_EQ(InitSound(), 1);
-    const int32_t id = LoadWav(Write("tone.wav", MakeWav(WavSpec{44100, 1, 16}, Tone(4410, 8000))).c_str(), 0);
+    const int32_t id =
+        LoadWav(Write("tone.wav", MakeWav(WavSpec{44100, 1, 16}, Tone(4410, 8000))).c_str(), 0);
     ASSERT_GE(id, 0);
     PlaySoundId(id, DSBPLAY_LOOPING);
     auto measure = [&](int32_t percent) {
@@ -202,9 +204,10 @@ TEST_F(SoundTest, VolumeFollowsThePercentageRule) {
 
 TEST_F(SoundTest, EightBitMonoIsCentredAndSixteenBitStereoKeepsItsSides) {
     ASSERT_EQ(InitSound(), 1);
-    const int32_t mono = LoadWav(Write("m.wav", MakeWav(WavSpec{44100, 1, 8}, std::vector<uint8_t>(441, 192))).c_str(), 0);
-    const int32_t stereo =
-        LoadWav(Write("s.wav", MakeWav(WavSpec{44100, 2, 16}, Samples16(std::vector<int16_t>(882, 0)))).c_str(), 0);
+    const int32_t mono =
+        LoadWav(Write("m.wav", MakeWav(WavSpec{44100, 1, 8}, std::vector<uint8_t>(441, 192))).c_str(), 0);
+    const int32_t stereo = LoadWav(
+        Write("s.wav", MakeWav(WavSpec{44100, 2, 16}, Samples16(std::vector<int16_t>(882, 0)))).c_str(), 0);
     ASSERT_GE(mono, 0);
     ASSERT_GE(stereo, 0);
 
@@ -233,7 +236,8 @@ TEST_F(SoundTest, EightBitMonoIsCentredAndSixteenBitStereoKeepsItsSides) {
 
 TEST_F(SoundTest, LoudVoicesSaturateInsteadOfWrapping) {
     ASSERT_EQ(InitSound(), 1);
-    const std::string path = Write("loud.wav", MakeWav(WavSpec{44100, 1, 16}, Samples16(std::vector<int16_t>(441, -30000))));
+    const std::string path =
+        Write("loud.wav", MakeWav(WavSpec{44100, 1, 16}, Samples16(std::vector<int16_t>(441, -30000))));
     PlaySoundId(LoadWav(path.c_str(), 0), DSBPLAY_LOOPING);
     PlaySoundId(LoadWav(path.c_str(), 0), DSBPLAY_LOOPING);
     HeadlessClearAudio();
@@ -262,8 +266,10 @@ TEST_P(SoundDurationTest, HalfSecondAtItsOwnRateEndsOnTime) {
     HeadlessSetAudioAvailable(GetParam());
     ASSERT_EQ(InitSound(), 1);
     // 11025 frames at 22050 Hz: half a second.
-    const int32_t id =
-        LoadWav(Write("half.wav", MakeWav(WavSpec{22050, 1, 16}, Samples16(std::vector<int16_t>(11025, 5000)))).c_str(), 0);
+    const int32_t id = LoadWav(
+        Write("half.wav", MakeWav(WavSpec{22050, 1, 16}, Samples16(std::vector<int16_t>(11025, 5000))))
+            .c_str(),
+        0);
     ASSERT_GE(id, 0);
     HeadlessClearAudio();
     const uint32_t start = HeadlessNow();
@@ -297,7 +303,8 @@ TEST_F(SoundTest, ChunkLayoutsThatLoad) {
     odd.fmtSize = 18;
     const std::vector<WavSpec> specs = {WavSpec{}, longFmt, listFirst, odd, WavSpec{8000, 2, 16, 1, 18}};
     for (size_t i = 0; i < specs.size(); ++i) {
-        const int32_t id = LoadWav(Write("ok" + std::to_string(i) + ".wav", MakeWav(specs[i], data)).c_str(), 0);
+        const int32_t id =
+            LoadWav(Write("ok" + std::to_string(i) + ".wav", MakeWav(specs[i], data)).c_str(), 0);
         EXPECT_GE(id, 0) << "layout " << i;
         if (id >= 0) {
             EXPECT_EQ(gSounds[id].rate, specs[i].rate);
@@ -312,7 +319,8 @@ TEST_F(SoundTest, MalformedFilesReturnMinusOneQuietly) {
     const std::vector<uint8_t> good = MakeWav(WavSpec{}, std::vector<uint8_t>(50, 128));
     std::vector<std::vector<uint8_t>> bad;
     // Every truncation of a good file.
-    for (size_t n = 0; n < good.size(); ++n) bad.emplace_back(good.begin(), good.begin() + static_cast<long>(n));
+    for (size_t n = 0; n < good.size(); ++n)
+        bad.emplace_back(good.begin(), good.begin() + static_cast<long>(n));
     WavSpec s;
     s.tag = 3;  // floating point
     bad.push_back(MakeWav(s, std::vector<uint8_t>(50, 128)));

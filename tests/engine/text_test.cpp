@@ -90,8 +90,14 @@ TEST_P(TextTest, TextIsClippedToTheSurface) {
     BltColorFill(s, 0);
     const struct {
         int32_t x, y;
-    } spots[] = {{16, 4}, {-5, -6}, {-3, 7}, {15, -10}, {INT32_MAX - 4, 0},
-                 {INT32_MIN + 1, 0}, {0, INT32_MAX - 3}, {0, INT32_MIN}};
+    } spots[] = {{16, 4},
+                 {-5, -6},
+                 {-3, 7},
+                 {15, -10},
+                 {INT32_MAX - 4, 0},
+                 {INT32_MIN + 1, 0},
+                 {0, INT32_MAX - 3},
+                 {0, INT32_MIN}};
     for (const auto& p : spots) EXPECT_EQ(DrawScreenText("WMW#", p.x, p.y, 0xFFFFFF, s), 1);
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(s->pixels);
     for (int32_t y = 0; y < s->height; ++y)
@@ -108,9 +114,7 @@ TEST_P(TextTest, TextIsClippedToTheSurface) {
 
 TEST_P(TextTest, TextOnThePrimaryShowsAtOnce) {
     const int32_t frames = HeadlessFrameCount();
-    ASSERT_EQ(DrawScreenText("Game Paused - Press 'P' To Resume", 200, 250, 0x0000FF,
-                             gPrimarySurface),
-              1);
+    ASSERT_EQ(DrawScreenText("Game Paused - Press 'P' To Resume", 200, 250, 0x0000FF, gPrimarySurface), 1);
     EXPECT_EQ(HeadlessFrameCount(), frames + 1);
     const uint16_t red = ColourFromRef(0x0000FF);
     int32_t inked = 0;
@@ -127,8 +131,7 @@ TEST_P(TextTest, TextOnThePrimaryShowsAtOnce) {
     EXPECT_GT(inked, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, TextTest,
-                         ::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),
+INSTANTIATE_TEST_SUITE_P(Formats, TextTest, ::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),
                          [](const ::testing::TestParamInfo<PlatPixelFormat>& info) {
                              return info.param == PLAT_FORMAT_555 ? std::string("Format555")
                                                                   : std::string("Format565");
@@ -168,11 +171,13 @@ TEST(ScreenFontTable, CapitalsShareTheirLineAndWidthsDiffer) {
         EXPECT_EQ(bottom, hBottom) << c;
     }
     EXPECT_GT(ScreenFontGlyph(font, 'W')->advance, ScreenFontGlyph(font, 'i')->advance);
-    EXPECT_EQ(ScreenTextWidth("Wi"), ScreenFontGlyph(font, 'W')->advance + ScreenFontGlyph(font, 'i')->advance);
+    EXPECT_EQ(ScreenTextWidth("Wi"),
+              ScreenFontGlyph(font, 'W')->advance + ScreenFontGlyph(font, 'i')->advance);
     std::set<std::string> seen;
     for (int32_t c = font->first; c <= font->last; ++c) {
         const ScreenGlyph* g = ScreenFontGlyph(font, static_cast<unsigned char>(c));
-        std::string picture(reinterpret_cast<const char*>(font->pixels + g->offset), 2u * g->width * g->height);
+        std::string picture(reinterpret_cast<const char*>(font->pixels + g->offset),
+                            2u * g->width * g->height);
         if (c != ' ') {
             EXPECT_TRUE(seen.insert(picture).second) << "char " << static_cast<char>(c) << " repeats";
         }

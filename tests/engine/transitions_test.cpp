@@ -30,7 +30,8 @@ uint16_t NumberColour(int32_t k) { return static_cast<uint16_t>(0x5000 + k); }
 uint16_t DigitColour(int32_t k) { return static_cast<uint16_t>(0x6000 + k); }
 
 uint16_t& At(Surface* s, int32_t x, int32_t y) {
-    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x];
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+                                       static_cast<size_t>(y) * s->pitch)[x];
 }
 
 void Fill(Surface* s, uint16_t colour) {

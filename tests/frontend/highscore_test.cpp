@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "as_nobody.h"
 #include "common/temp_dir.h"
 #include "engine/bitmap.h"
 #include "engine/bob.h"
@@ -18,7 +19,6 @@
 #include "frontend/frontend.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
-#include "as_nobody.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ protected:
             Surface* s = gFontBobs[g].images[0];
             for (int32_t y = 0; y < 32; ++y)
                 for (int32_t x = 0; x < 32; ++x)
-                    reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = GlyphColour(g);
+                    reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] =
+                        GlyphColour(g);
             ShowBob(&gFontBobs[g]);
         }
         gUpKeyDelay = gDownKeyDelay = gLeftKeyDelay = gRightKeyDelay = gEnterKeyDelay = 0;
@@ -153,8 +154,8 @@ TEST_F(HighScoreTest, AFirstGameCreatesTheFileWithTheNameAtTheTop) {
     HeadlessScriptTap(1000 + 400, DIK_RIGHT, 40);
     HeadlessScriptTap(1000 + 1400, DIK_DOWN, 40);
     ASSERT_EQ(RunHighScoreEntry(), 1);
-    const std::vector<uint8_t> expected = {0, 1, 13, 0, 0xDC, 0x05, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> expected = {0, 1, 13, 0, 0xDC, 0x05, 0, 0, 0, 0, 0, 0,
+                                           0, 0, 0,  0, 0,    0,    0, 0, 0, 0, 0, 0};
     EXPECT_EQ(ReadFile(), expected);
     EXPECT_EQ(gHighScoreRank, 0);
 }
@@ -168,7 +169,8 @@ TEST_F(HighScoreTest, AnEqualScoreGoesBelowAndTheLastDropsOut) {
 }
 
 TEST_F(HighScoreTest, AScoreThatDoesNotEnterAsksForNoName) {
-    const std::vector<uint8_t> stored = TableBytes({Entry(10, 11, 12, 900), Entry(13, 14, 15, 500), Entry(16, 17, 18, 100)});
+    const std::vector<uint8_t> stored =
+        TableBytes({Entry(10, 11, 12, 900), Entry(13, 14, 15, 500), Entry(16, 17, 18, 100)});
     WriteFile(stored);
     for (int32_t score : {100, 0, -40}) {
         gScore = score;
@@ -192,11 +194,12 @@ TEST_F(HighScoreTest, EscLeavesTheFileAsItWas) {
 // A damaged file never costs the scores it still holds: a short one gives
 // its whole records (the rest empty), a long one its first three.
 TEST_F(HighScoreTest, ADamagedFileKeepsItsWholeRecords) {
-    const std::vector<uint8_t> three = TableBytes({Entry(1, 2, 3, 900), Entry(4, 5, 6, 500), Entry(7, 8, 9, 100)});
+    const std::vector<uint8_t> three =
+        TableBytes({Entry(1, 2, 3, 900), Entry(4, 5, 6, 500), Entry(7, 8, 9, 100)});
     struct Case {
-        size_t keep;        // bytes of the table written
-        size_t extra;       // stray bytes after them
-        int32_t records;    // whole records read back
+        size_t keep;      // bytes of the table written
+        size_t extra;     // stray bytes after them
+        int32_t records;  // whole records read back
     } cases[] = {{24, 1, 3}, {16, 0, 2}, {13, 0, 1}, {7, 0, 0}};
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes(three.begin(), three.begin() + static_cast<long>(c.keep));
@@ -212,7 +215,8 @@ TEST_F(HighScoreTest, ADamagedFileKeepsItsWholeRecords) {
 }
 
 TEST_F(HighScoreTest, TheFileRoundTripsThroughTheTable) {
-    const std::vector<uint8_t> stored = TableBytes({Entry(47, 20, 3, 123456, 0x5A), Entry(1, 2, 3, 99), Entry(4, 5, 6, -1)});
+    const std::vector<uint8_t> stored =
+        TableBytes({Entry(47, 20, 3, 123456, 0x5A), Entry(1, 2, 3, 99), Entry(4, 5, 6, -1)});
     WriteFile(stored);
     gScore = -1;  // beats none of them, not even the -1 (0 would)
     ASSERT_EQ(LoadHighScores(), 0);
@@ -301,7 +305,7 @@ TEST_F(HighScoreTest, HoldingRightMovesOnceThenEveryFourteenPassesAndStopsAtTheR
 
 TEST_F(HighScoreTest, TheGridAndTheChosenLettersAreDrawnInTheirPlaces) {
     gScore = 10;
-    HeadlessScriptTap(1000, DIK_DOWN, 40);     // glyph 12
+    HeadlessScriptTap(1000, DIK_DOWN, 40);  // glyph 12
     HeadlessScriptTap(1300, DIK_RETURN, 40);
     HeadlessScriptMessage(1700, PLAT_MSG_QUIT, 0);
     EXPECT_EQ(RunHighScoreEntry(), 0);
@@ -318,11 +322,12 @@ TEST_F(HighScoreTest, TheGridAndTheChosenLettersAreDrawnInTheirPlaces) {
 TEST_F(HighScoreTest, TheTableShowsScoresAndNamesAndSkipsEmptyLines) {
     gHighScores[0] = Entry(20, 21, 22, 1500);
     gHighScores[1] = Entry(5, 5, 5, 0);
-    gHighScores[2] = Entry(99, 30, 31, 7);  // a glyph outside the font draws nothing
+    gHighScores[2] = Entry(99, 30, 31, 7);          // a glyph outside the font draws nothing
     HeadlessScriptMessage(2000, PLAT_MSG_QUIT, 0);  // the table stays on screen
     ShowHighScores();
     const int32_t digits[4] = {1, 5, 0, 0};
-    for (int32_t j = 0; j < 4; ++j) EXPECT_EQ(FramePixel(370 + 32 * j + 4, 195 + 4), GlyphColour(digits[j])) << j;
+    for (int32_t j = 0; j < 4; ++j)
+        EXPECT_EQ(FramePixel(370 + 32 * j + 4, 195 + 4), GlyphColour(digits[j])) << j;
     EXPECT_EQ(FramePixel(370 + 32 * 4 + 4, 195 + 4), kTableColour);
     for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(FramePixel(60 + 32 * k + 4, 195 + 4), GlyphColour(20 + k));
     EXPECT_EQ(FramePixel(60 + 4, 285 + 4), kTableColour);

@@ -18,8 +18,8 @@
 #include "levels/levels.h"
 #include "levels/savegame.h"
 #include "platform/headless/headless.h"
-#include "state/globals.h"
 #include "shell/shell.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ TEST(MenuInput, UpAndDownMoveTheSelectorBetweenTheEnds) {
         int32_t after;
         int32_t upDelay, downDelay;
     };
-    for (const Case& c : {Case{208, DIK_UP, 208, 0, 0}, Case{256, DIK_UP, 208, 2, 0}, Case{352, DIK_UP, 304, 2, 0},
-                          Case{208, DIK_DOWN, 256, 0, 2}, Case{304, DIK_DOWN, 352, 0, 2},
-                          Case{352, DIK_DOWN, 352, 0, 0}}) {
+    for (const Case& c :
+         {Case{208, DIK_UP, 208, 0, 0}, Case{256, DIK_UP, 208, 2, 0}, Case{352, DIK_UP, 304, 2, 0},
+          Case{208, DIK_DOWN, 256, 0, 2}, Case{304, DIK_DOWN, 352, 0, 2}, Case{352, DIK_DOWN, 352, 0, 0}}) {
         HeadlessClearKeys();
         HeadlessSetKey(c.key, 1);
         gUpKeyDelay = gDownKeyDelay = 0;
@@ -166,9 +166,9 @@ TEST_F(BareMenuTest, ClosingTheWindowChoosesQuit) {
 }
 
 TEST_F(BareMenuTest, KeysAreNotReadWhileTheGameIsInactive) {
-    uint32_t t = ScriptDowns(1000, 3);                  // on quit
+    uint32_t t = ScriptDowns(1000, 3);  // on quit
     HeadlessScriptMessage(t, PLAT_MSG_ACTIVATE, 0);
-    HeadlessScriptTap(t + 200, DIK_RETURN, 40);        // not seen
+    HeadlessScriptTap(t + 200, DIK_RETURN, 40);  // not seen
     HeadlessScriptMessage(t + 1000, PLAT_MSG_ACTIVATE, 1);
     HeadlessScriptTap(t + 1300, DIK_UP, 40);
     HeadlessScriptTap(t + 1600, DIK_DOWN, 40);

@@ -41,8 +41,9 @@ std::string QuitFromMenu(uint32_t t) {
 // (Backspace held first clears the newest game's name it starts on).
 std::string LoadFromMenu(uint32_t t, const char* file) {
     auto at = [t](uint32_t d) { return std::to_string(t + d); };
-    return at(0) + " tap DOWN\n" + at(300) + " tap DOWN\n" + at(700) + " tap RETURN\n" + at(1700) + " down BACK\n" +
-           at(2800) + " up BACK\n" + at(2900) + " type " + file + "\n" + at(3400) + " tap RETURN\n";
+    return at(0) + " tap DOWN\n" + at(300) + " tap DOWN\n" + at(700) + " tap RETURN\n" + at(1700) +
+           " down BACK\n" + at(2800) + " up BACK\n" + at(2900) + " type " + file + "\n" + at(3400) +
+           " tap RETURN\n";
 }
 
 // A game of six points left with Esc, Quit, and the name entry given three

@@ -113,9 +113,9 @@ protected:
             return *this;
         }
     };
-    static constexpr uint32_t kMove = 300;     // after an arrow
-    static constexpr uint32_t kTurn = 3500;    // after a first pick or a found pair
-    static constexpr uint32_t kMiss = 7500;    // after a mismatched second pick
+    static constexpr uint32_t kMove = 300;   // after an arrow
+    static constexpr uint32_t kTurn = 3500;  // after a first pick or a found pair
+    static constexpr uint32_t kMiss = 7500;  // after a mismatched second pick
 };
 
 // --- the deal ------------------------------------------------------------------
@@ -186,8 +186,8 @@ struct PrizeCase {
 
 TEST_P(CardTest, EachPairPaysItsPrize) {
     const PrizeCase cases[] = {
-        {0, 3, 5, 3},   {1, 3, 10, 3},  {2, 3, 0, 4},  {2, 5, 0, 6},
-        {2, 6, 0, 6},   {3, 3, 100, 3}, {4, 3, 50, 3}, {5, 3, 25, 3},
+        {0, 3, 5, 3}, {1, 3, 10, 3},  {2, 3, 0, 4},  {2, 5, 0, 6},
+        {2, 6, 0, 6}, {3, 3, 100, 3}, {4, 3, 50, 3}, {5, 3, 25, 3},
     };
     for (const PrizeCase& c : cases) {
         SCOPED_TRACE("value " + std::to_string(c.value) + ", lives " + std::to_string(c.livesBefore));
@@ -299,7 +299,10 @@ TEST_P(CardTest, ArrowsMoveTheFrameAndStopAtTheEdges) {
     };
     // The last press of each leg is against the edge.
     const Leg legs[] = {
-        {DIK_RIGHT, 4, 3}, {DIK_DOWN, 3, 11}, {DIK_LEFT, 4, 8}, {DIK_UP, 3, 0},
+        {DIK_RIGHT, 4, 3},
+        {DIK_DOWN, 3, 11},
+        {DIK_LEFT, 4, 8},
+        {DIK_UP, 3, 0},
     };
     DealCards();
     for (const Leg& leg : legs) {
@@ -319,11 +322,14 @@ TEST_P(CardTest, ArrowsMoveTheFrameAndStopAtTheEdges) {
 TEST_P(CardTest, AnArrowAgainstTheEdgeHidesTheArrowsAfterIt) {
     struct Case {
         int32_t cursor;
-        int32_t edgeKey;  // pressed against the edge, and tested first
-        int32_t otherKey; // would move the frame if it were looked at
+        int32_t edgeKey;   // pressed against the edge, and tested first
+        int32_t otherKey;  // would move the frame if it were looked at
     };
     const Case cases[] = {
-        {0, DIK_UP, DIK_RIGHT}, {3, DIK_UP, DIK_LEFT}, {8, DIK_DOWN, DIK_RIGHT}, {4, DIK_LEFT, DIK_RIGHT},
+        {0, DIK_UP, DIK_RIGHT},
+        {3, DIK_UP, DIK_LEFT},
+        {8, DIK_DOWN, DIK_RIGHT},
+        {4, DIK_LEFT, DIK_RIGHT},
     };
     DealCards();
     for (const Case& c : cases) {
@@ -467,8 +473,7 @@ TEST_P(CardTest, FlipCardLeavesTheWholeFaceOverTheTable) {
     EXPECT_EQ(HeadlessFrameCount() - framesBefore, 115);
 }
 
-INSTANTIATE_TEST_SUITE_P(PixelFormats, CardTest,
-                         ::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),
+INSTANTIATE_TEST_SUITE_P(PixelFormats, CardTest, ::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),
                          [](const ::testing::TestParamInfo<PlatPixelFormat>& info) {
                              return info.param == PLAT_FORMAT_555 ? std::string("Format555")
                                                                   : std::string("Format565");

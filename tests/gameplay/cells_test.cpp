@@ -109,16 +109,15 @@ TEST_P(BonusThreshold, ItemComesOutFourStepsBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BonusThreshold,
-    ::testing::Values(ThresholdCase{"Level1At41", 1, 150, 41, 1},
-                      ThresholdCase{"Level1At71", 1, 150, 71, 1},
-                      ThresholdCase{"Level1At111", 1, 150, 111, 1},
-                      ThresholdCase{"Level1At40", 1, 150, 40, 0},
-                      ThresholdCase{"Level1At110", 1, 150, 110, 0},
-                      ThresholdCase{"Level5At45", 5, 150, 45, 1},
-                      ThresholdCase{"Level5At41", 5, 150, 41, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BonusThreshold,
+                         ::testing::Values(ThresholdCase{"Level1At41", 1, 150, 41, 1},
+                                           ThresholdCase{"Level1At71", 1, 150, 71, 1},
+                                           ThresholdCase{"Level1At111", 1, 150, 111, 1},
+                                           ThresholdCase{"Level1At40", 1, 150, 40, 0},
+                                           ThresholdCase{"Level1At110", 1, 150, 110, 0},
+                                           ThresholdCase{"Level5At45", 5, 150, 45, 1},
+                                           ThresholdCase{"Level5At41", 5, 150, 41, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CellsTest, SmallLevelGetsOnlyTwoItems) {
     // 100 pellets in level 1: 61 and 21 eaten are thresholds, the third

@@ -135,8 +135,8 @@ TEST_F(EnemiesTest, WanderFollowsTheDrawsWhenTheChaseIsBlocked) {
         gRandomState = seed;
         uint32_t model = seed;
         int32_t first = NextDraw(&model), second = NextDraw(&model);
-        int32_t dir = first % 2 == 0 ? (second % 2 == 0 ? DIR_DOWN : DIR_UP)
-                                     : (second % 2 == 0 ? DIR_RIGHT : DIR_LEFT);
+        int32_t dir =
+            first % 2 == 0 ? (second % 2 == 0 ? DIR_DOWN : DIR_UP) : (second % 2 == 0 ? DIR_RIGHT : DIR_LEFT);
         UpdateEnemies();
         ++seen[dir];
         if (dir == DIR_RIGHT) {
@@ -176,8 +176,7 @@ TEST_P(Chase, RunsTowardsThePlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Chase,
-                         ::testing::Values(ChaseCase{"Above", 25, DIR_UP},
-                                           ChaseCase{"Below", 245, DIR_DOWN},
+                         ::testing::Values(ChaseCase{"Above", 25, DIR_UP}, ChaseCase{"Below", 245, DIR_DOWN},
                                            ChaseCase{"Left", 121, DIR_LEFT},
                                            ChaseCase{"UpRight", 30, DIR_RIGHT},
                                            ChaseCase{"DownLeft", 262, DIR_LEFT},
@@ -234,13 +233,13 @@ TEST_P(Hum, VolumeFollowsTheNearestEnemy) {
     EXPECT_EQ(GetSoundVolume(gSndEmit), c.volume);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Hum,
-    ::testing::Values(HumCase{"SameCell", 61, 0, 100}, HumCase{"ThreeCells", 64, 0, 70},
-                      HumCase{"Diagonal", 103, 0, 80}, HumCase{"WaitingAfterBeingEaten", 64, 30, 70},
-                      HumCase{"FarAwayTheOtherCounts", 61 + 12, 0, 20},
-                      HumCase{"NoneShown", -1, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Hum,
+                         ::testing::Values(HumCase{"SameCell", 61, 0, 100}, HumCase{"ThreeCells", 64, 0, 70},
+                                           HumCase{"Diagonal", 103, 0, 80},
+                                           HumCase{"WaitingAfterBeingEaten", 64, 30, 70},
+                                           HumCase{"FarAwayTheOtherCounts", 61 + 12, 0, 20},
+                                           HumCase{"NoneShown", -1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MouthCase {
     const char* name;
@@ -282,16 +281,16 @@ TEST_P(ContactZone, ReachesAWholeCellRightAndDownOnly) {
     EXPECT_EQ(gGameState, c.touched ? GS_LIFE_LOST : GS_PLAYING);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ContactZone,
-    ::testing::Values(ZoneCase{"Same", 0, 0, 1}, ZoneCase{"CellRight", 32, 0, 1},
-                      ZoneCase{"PastCellRight", 33, 0, 0}, ZoneCase{"ThreeLeft", -3, 0, 1},
-                      ZoneCase{"FourLeft", -4, 0, 0}, ZoneCase{"EightLeft", -8, 0, 0},
-                      ZoneCase{"CellBelow", 0, 32, 1}, ZoneCase{"EightAbove", 0, -8, 0},
-                      ZoneCase{"DiagonalBelowRight", 32, 32, 1},
-                      ZoneCase{"DiagonalAboveLeft", -8, -8, 0},
-                      ZoneCase{"PastCellBelow", 0, 33, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ContactZone,
+                         ::testing::Values(ZoneCase{"Same", 0, 0, 1}, ZoneCase{"CellRight", 32, 0, 1},
+                                           ZoneCase{"PastCellRight", 33, 0, 0},
+                                           ZoneCase{"ThreeLeft", -3, 0, 1}, ZoneCase{"FourLeft", -4, 0, 0},
+                                           ZoneCase{"EightLeft", -8, 0, 0}, ZoneCase{"CellBelow", 0, 32, 1},
+                                           ZoneCase{"EightAbove", 0, -8, 0},
+                                           ZoneCase{"DiagonalBelowRight", 32, 32, 1},
+                                           ZoneCase{"DiagonalAboveLeft", -8, -8, 0},
+                                           ZoneCase{"PastCellBelow", 0, 33, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnemiesTest, BlastEatsEveryTouchingEnemyInOneTick) {
     PlacePlayer(110, 0, PA_WALK_RIGHT, 0);
@@ -429,12 +428,11 @@ TEST_P(BlockedEnemy, NeverLeavesThroughIt) {
     EXPECT_EQ(gEnemyMoving[0], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BlockedEnemy,
-    ::testing::Values(BlockedCase{"TunnelMouth", 1, 141, {142, 121, 161}},
-                      BlockedCase{"Gate", 1, 65, {64, 45, 85}},
-                      BlockedCase{"OutsideTheLevel", 2, 5, {4, 6, 25}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BlockedEnemy,
+                         ::testing::Values(BlockedCase{"TunnelMouth", 1, 141, {142, 121, 161}},
+                                           BlockedCase{"Gate", 1, 65, {64, 45, 85}},
+                                           BlockedCase{"OutsideTheLevel", 2, 5, {4, 6, 25}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gameplay_test

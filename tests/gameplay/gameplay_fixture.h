@@ -86,11 +86,10 @@ protected:
         BltColorFill(gMiniCellBobs[CT_FLOOR].images[0], kMiniFloorTileColour);
 
         ASSERT_EQ(CreateBob(&gPlayer, 608, 224, 32, 32, 44, BOB_ANIMATED, 0), 1);
-        static const int32_t kSeq[12][5] = {
-            {7, 6, 7, 8}, {1, 0, 1, 2}, {13, 12, 13, 14}, {19, 18, 19, 20},
-            {10, 9, 10, 11}, {4, 3, 4, 5}, {16, 15, 16, 17}, {22, 21, 22, 23},
-            {24, 25, 26, 27, 28}, {29, 30, 31, 32, 33}, {34, 35, 36, 37, 37},
-            {39, 40, 41, 42, 43}};
+        static const int32_t kSeq[12][5] = {{7, 6, 7, 8},         {1, 0, 1, 2},         {13, 12, 13, 14},
+                                            {19, 18, 19, 20},     {10, 9, 10, 11},      {4, 3, 4, 5},
+                                            {16, 15, 16, 17},     {22, 21, 22, 23},     {24, 25, 26, 27, 28},
+                                            {29, 30, 31, 32, 33}, {34, 35, 36, 37, 37}, {39, 40, 41, 42, 43}};
         for (int32_t s = 0; s < 12; ++s) LoadBobAnimation(&gPlayer, s, s < 8 ? 4 : 5, kSeq[s]);
         SetBobAnimSpeed(&gPlayer, 3);
         ShowBob(&gPlayer);

@@ -97,14 +97,13 @@ TEST_P(RefusedStep, PlayerStaysAndNothingSounds) {
     EXPECT_EQ(AnySoundPlaying(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedStep,
-    ::testing::Values(RefusedCase{"Wall", 61, 62, kWall, DIK_RIGHT},
-                      RefusedCase{"GateSideways", 63, 62, CT_LOCKED, DIK_LEFT},
-                      RefusedCase{"GateBelow", 61, 81, CT_LOCKED, DIK_DOWN},
-                      RefusedCase{"PortalFromAbove", 120, 140, CT_PORTAL, DIK_DOWN},
-                      RefusedCase{"PortalFromBelow", 179, 159, CT_PORTAL, DIK_UP}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedStep,
+                         ::testing::Values(RefusedCase{"Wall", 61, 62, kWall, DIK_RIGHT},
+                                           RefusedCase{"GateSideways", 63, 62, CT_LOCKED, DIK_LEFT},
+                                           RefusedCase{"GateBelow", 61, 81, CT_LOCKED, DIK_DOWN},
+                                           RefusedCase{"PortalFromAbove", 120, 140, CT_PORTAL, DIK_DOWN},
+                                           RefusedCase{"PortalFromBelow", 179, 159, CT_PORTAL, DIK_UP}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A level whose border is open: what lies beyond it belongs to another level
 // (or to nothing) and counts as blocked.
@@ -294,9 +293,7 @@ class KeyRepeat : public GameplayTest, public ::testing::WithParamInterface<Dela
 TEST_P(KeyRepeat, HeldKeyActsAgainOnlyAfterItsDelay) {
     const DelayCase& c = GetParam();
     PlacePlayer(kOpenCell, 0, PA_WALK_RIGHT, 0);
-    auto observed = [&] {
-        return c.key == DIK_RETURN ? gMapView : c.key == DIK_S ? gSoundOn : gMiniMapOn;
-    };
+    auto observed = [&] { return c.key == DIK_RETURN ? gMapView : c.key == DIK_S ? gSoundOn : gMiniMapOn; };
     Hold(c.key);
     std::vector<int32_t> changes;
     for (int32_t t = 0; t < 2 * c.period + 5; ++t) {
@@ -308,8 +305,7 @@ TEST_P(KeyRepeat, HeldKeyActsAgainOnlyAfterItsDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyRepeat,
-                         ::testing::Values(DelayCase{"Enter", DIK_RETURN, 80},
-                                           DelayCase{"Sound", DIK_S, 15},
+                         ::testing::Values(DelayCase{"Enter", DIK_RETURN, 80}, DelayCase{"Sound", DIK_S, 15},
                                            DelayCase{"MiniMap", DIK_M, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -346,16 +342,15 @@ TEST_P(ExitTest, DownwardMoveFromCell89EndsTheClearedLevel) {
     EXPECT_EQ(gGameState, c.exits ? GS_LEVEL_COMPLETE : GS_PLAYING);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExitTest,
-    ::testing::Values(ExitCase{"MapDown", 1, 1920, DIK_DOWN, 1},
-                      ExitCase{"MapUp", 1, 1920, DIK_UP, 0},
-                      ExitCase{"ForwardFacingDown", 0, 960, DIK_UP, 1},
-                      ExitCase{"BackwardFacingUp", 0, 2880, DIK_DOWN, 1},
-                      ExitCase{"ForwardFacingUp", 0, 2880, DIK_UP, 0},
-                      ExitCase{"BackwardFacingDown", 0, 960, DIK_DOWN, 0},
-                      ExitCase{"BackwardFacingRight", 0, 0, DIK_DOWN, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExitTest,
+                         ::testing::Values(ExitCase{"MapDown", 1, 1920, DIK_DOWN, 1},
+                                           ExitCase{"MapUp", 1, 1920, DIK_UP, 0},
+                                           ExitCase{"ForwardFacingDown", 0, 960, DIK_UP, 1},
+                                           ExitCase{"BackwardFacingUp", 0, 2880, DIK_DOWN, 1},
+                                           ExitCase{"ForwardFacingUp", 0, 2880, DIK_UP, 0},
+                                           ExitCase{"BackwardFacingDown", 0, 960, DIK_DOWN, 0},
+                                           ExitCase{"BackwardFacingRight", 0, 0, DIK_DOWN, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // DOWN takes the exit test even while a step or turn runs, in both views.
 TEST_F(PlayerTest, DownExitsMidTurnAndMidStep) {
@@ -518,16 +513,15 @@ TEST_P(Joystick, ThresholdsAndTheInvertedVerticalAxis) {
     ReleaseJoystick();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Joystick,
-    ::testing::Values(StickCase{"Left", 1, -125, 0, 0, -4, 0, 0},
-                      StickCase{"NotQuiteLeft", 1, -124, 0, 0, 0, 0, 0},
-                      StickCase{"Right", 1, 125, 0, 0, 4, 0, 0},
-                      StickCase{"PulledBackIsUp", 1, 0, 125, 0, 0, -4, 0},
-                      StickCase{"PushedAwayIsDown", 1, 0, -125, 0, 0, 4, 0},
-                      StickCase{"ButtonBlasts", 1, 0, 0, 1, 0, 0, 1},
-                      StickCase{"IgnoredWhenNotPresent", 0, -256, 0, 1, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Joystick,
+                         ::testing::Values(StickCase{"Left", 1, -125, 0, 0, -4, 0, 0},
+                                           StickCase{"NotQuiteLeft", 1, -124, 0, 0, 0, 0, 0},
+                                           StickCase{"Right", 1, 125, 0, 0, 4, 0, 0},
+                                           StickCase{"PulledBackIsUp", 1, 0, 125, 0, 0, -4, 0},
+                                           StickCase{"PushedAwayIsDown", 1, 0, -125, 0, 0, 4, 0},
+                                           StickCase{"ButtonBlasts", 1, 0, 0, 1, 0, 0, 1},
+                                           StickCase{"IgnoredWhenNotPresent", 0, -256, 0, 1, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MagicCase {
     const char* name;
@@ -556,8 +550,7 @@ TEST_P(MagicPrompt, WaitsForAnAnswer) {
     const uint16_t white = MakeColour(31, 31, 31);
     int32_t found = 0;
     for (int32_t y = 240 + 11; y < 240 + 33 + FONT_CELL_HEIGHT && !found; ++y)
-        for (int32_t x = 200; x < 440 && !found; ++x)
-            found = PixelAt(gPrimarySurface, x, y) == white;
+        for (int32_t x = 200; x < 440 && !found; ++x) found = PixelAt(gPrimarySurface, x, y) == white;
     EXPECT_TRUE(found);
 }
 
@@ -601,8 +594,7 @@ TEST_F(PlayerTest, PulseRingGrowsEveryFifthTick) {
         GameTick();
         radii.push_back(gPulseRadius);
     }
-    for (size_t i = 1; i < radii.size(); ++i)
-        EXPECT_EQ(radii[i], radii[i - 1] == 24 ? 4 : radii[i - 1] + 4);
+    for (size_t i = 1; i < radii.size(); ++i) EXPECT_EQ(radii[i], radii[i - 1] == 24 ? 4 : radii[i - 1] + 4);
     EXPECT_EQ(gPulsePhase, (radii.back() - 4) / 4);
 }
 

@@ -97,19 +97,18 @@ TEST_P(ScreenshotTest, ColoursBecomeBlueGreenRedBytes) {
         std::vector<int> bgr;
     };
     // White, pure red, green and blue, and a mixed colour, in this format.
-    const std::vector<Case> cases =
-        Is555() ? std::vector<Case>{{0x7FFF, {248, 248, 248}},
-                                    {0x7C00, {0, 0, 248}},
-                                    {0x03E0, {0, 248, 0}},
-                                    {0x001F, {248, 0, 0}},
-                                    {17 << 10 | 22 << 5 | 9, {72, 176, 136}},
-                                    {0, {0, 0, 0}}}
-                : std::vector<Case>{{0xFFFF, {248, 252, 248}},
-                                    {0xF800, {0, 0, 248}},
-                                    {0x07E0, {0, 252, 0}},
-                                    {0x001F, {248, 0, 0}},
-                                    {17 << 11 | 45 << 5 | 9, {72, 180, 136}},
-                                    {0, {0, 0, 0}}};
+    const std::vector<Case> cases = Is555() ? std::vector<Case>{{0x7FFF, {248, 248, 248}},
+                                                                {0x7C00, {0, 0, 248}},
+                                                                {0x03E0, {0, 248, 0}},
+                                                                {0x001F, {248, 0, 0}},
+                                                                {17 << 10 | 22 << 5 | 9, {72, 176, 136}},
+                                                                {0, {0, 0, 0}}}
+                                            : std::vector<Case>{{0xFFFF, {248, 252, 248}},
+                                                                {0xF800, {0, 0, 248}},
+                                                                {0x07E0, {0, 252, 0}},
+                                                                {0x001F, {248, 0, 0}},
+                                                                {17 << 11 | 45 << 5 | 9, {72, 180, 136}},
+                                                                {0, {0, 0, 0}}};
     Surface* s = CreateSurface(640, 480, 0);
     for (const Case& c : cases) {
         BltColorFill(s, c.pixel);
@@ -118,8 +117,8 @@ TEST_P(ScreenshotTest, ColoursBecomeBlueGreenRedBytes) {
         ASSERT_EQ(f.size(), kShotBytes);
         for (int32_t y : {0, 240, 479})
             for (int32_t x : {0, 321, 639})
-                EXPECT_EQ(Triple(f, x, y), c.bgr) << std::hex << c.pixel << " at " << std::dec << x
-                                                  << "," << y;
+                EXPECT_EQ(Triple(f, x, y), c.bgr)
+                    << std::hex << c.pixel << " at " << std::dec << x << "," << y;
     }
     ReleaseSurface(s);
 }
@@ -183,8 +182,7 @@ TEST_P(ScreenshotTest, AChosenNameGetsThePictureFromBeforeThePicker) {
     EXPECT_EQ(HeadlessCursorShown(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(PixelFormats, ScreenshotTest,
-                         ::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),
+INSTANTIATE_TEST_SUITE_P(PixelFormats, ScreenshotTest, ::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),
                          [](const ::testing::TestParamInfo<PlatPixelFormat>& info) {
                              return info.param == PLAT_FORMAT_555 ? std::string("Format555")
                                                                   : std::string("Format565");

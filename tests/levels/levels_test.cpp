@@ -1,5 +1,5 @@
-#include "common/temp_dir.h"
 #include "levels/levels.h"
+#include "common/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -50,9 +50,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 std::string FloorPath(int32_t n) { return "Levels/Lvl" + std::to_string(n) + ".flr"; }
 std::string FloorName(int32_t n) { return "Levels\\Lvl" + std::to_string(n) + ".flr"; }
 
-bool SameCell(const LevelCell& a, const LevelCell& b) {
-    return a.x == b.x && a.y == b.y && a.type == b.type;
-}
+bool SameCell(const LevelCell& a, const LevelCell& b) { return a.x == b.x && a.y == b.y && a.type == b.type; }
 
 // Every test runs in a folder of its own with a Levels folder in it.
 class LevelFilesTest : public ::testing::Test {
@@ -108,8 +106,8 @@ TEST_F(LevelFilesTest, DamagedFloorFileLeavesTheLevelAsItWas) {
 
     struct Case {
         const char* what;
-        size_t length;        // bytes kept of level 6's file
-        int32_t cell, type;   // a type written over one cell, or cell -1
+        size_t length;       // bytes kept of level 6's file
+        int32_t cell, type;  // a type written over one cell, or cell -1
     } cases[] = {
         {"empty", 0, -1, 0},
         {"one byte short", FLOOR_FILE_BYTES - 1, -1, 0},
@@ -143,7 +141,7 @@ TEST_F(LevelFilesTest, DamagedFloorFileLeavesTheLevelAsItWas) {
 TEST_F(LevelFilesTest, RecordsAreLittleEndianAndKeptAsStored) {
     std::vector<uint8_t> bytes = FloorBytes(1);
     std::vector<uint8_t> rec;
-    PutLE32(rec, -2);          // x not at column * 32: drawn where it says
+    PutLE32(rec, -2);  // x not at column * 32: drawn where it says
     PutLE32(rec, 0x01020304);
     PutLE32(rec, 3);
     std::memcpy(&bytes[12 * 21], rec.data(), 12);

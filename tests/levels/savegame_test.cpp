@@ -1,7 +1,7 @@
 // Saved games: the bytes of the file, the picker on the way in and out,
 // refused records, and a whole save and load over the generated game data.
-#include "common/temp_dir.h"
 #include "levels/savegame.h"
+#include "common/temp_dir.h"
 #include "gameplay/levelsetup.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@
 #include "frontend/frontend.h"
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
-#include "state/globals.h"
 #include "shell/shell.h"
+#include "state/globals.h"
 
 namespace {
 
@@ -88,9 +88,10 @@ protected:
         ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
         ASSERT_EQ(InitSound(), 1);
         // A second of silence as the level music.
-        const uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                                    1, 0, 1, 0, 0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a',
-                                    0x11, 0x2B, 0, 0};
+        const uint8_t header[44] = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W',  'A', 'V',
+                                    'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,    1,   0,
+                                    1,   0,   0x11, 0x2B, 0,   0,   0x11, 0x2B, 0,    0,   1,
+                                    0,   8,   0,    'd',  'a', 't', 'a',  0x11, 0x2B, 0,   0};
         std::vector<uint8_t> wav(sizeof header + 11025, 128);
         std::copy(header, header + sizeof header, wav.begin());
         const uint32_t riff = static_cast<uint32_t>(wav.size() - 8);
@@ -184,23 +185,25 @@ std::vector<uint8_t> Prefix(std::vector<uint8_t> bytes, size_t n) {
     return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, LoadRefusedTest,
-    ::testing::Values(std::make_pair("sixteenZeros", std::vector<uint8_t>(16, 0)),
-                      std::make_pair("level31", Record(500, 3, 31, 9000)),
-                      std::make_pair("levelZeroWithScore", Record(500, 3, 0, 0)),
-                      std::make_pair("negativeLevel", Record(500, 3, -2, -900)),
-                      std::make_pair("hugeLevel", Record(500, 3, 0x7FFFFFFF, 0)),
-                      std::make_pair("noLives", Record(500, 0, 4, 900)),
-                      std::make_pair("negativeLives", Record(500, -3, 4, 900)),
-                      std::make_pair("sevenLives", Record(500, 7, 4, 900)),
-                      std::make_pair("hugeLives", Record(500, 0x7FFFFFFF, 4, 900)),
-                      std::make_pair("negativeScore", Record(-1, 3, 4, 900)),
-                      std::make_pair("lowestScore", Record(INT32_MIN, 3, 4, 900)),
-                      std::make_pair("fifteenBytes", Prefix(Record(500, 3, 4, 900), 15)),
-                      std::make_pair("scoreAndLivesOnly", Prefix(Record(500, 3, 4, 900), 8)),
-                      std::make_pair("empty", std::vector<uint8_t>())),
-    [](const ::testing::TestParamInfo<LoadRefusedTest::ParamType>& info) { return std::string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(Records, LoadRefusedTest,
+                         ::testing::Values(std::make_pair("sixteenZeros", std::vector<uint8_t>(16, 0)),
+                                           std::make_pair("level31", Record(500, 3, 31, 9000)),
+                                           std::make_pair("levelZeroWithScore", Record(500, 3, 0, 0)),
+                                           std::make_pair("negativeLevel", Record(500, 3, -2, -900)),
+                                           std::make_pair("hugeLevel", Record(500, 3, 0x7FFFFFFF, 0)),
+                                           std::make_pair("noLives", Record(500, 0, 4, 900)),
+                                           std::make_pair("negativeLives", Record(500, -3, 4, 900)),
+                                           std::make_pair("sevenLives", Record(500, 7, 4, 900)),
+                                           std::make_pair("hugeLives", Record(500, 0x7FFFFFFF, 4, 900)),
+                                           std::make_pair("negativeScore", Record(-1, 3, 4, 900)),
+                                           std::make_pair("lowestScore", Record(INT32_MIN, 3, 4, 900)),
+                                           std::make_pair("fifteenBytes", Prefix(Record(500, 3, 4, 900), 15)),
+                                           std::make_pair("scoreAndLivesOnly",
+                                                          Prefix(Record(500, 3, 4, 900), 8)),
+                                           std::make_pair("empty", std::vector<uint8_t>())),
+                         [](const ::testing::TestParamInfo<LoadRefusedTest::ParamType>& info) {
+                             return std::string(info.param.first);
+                         });
 
 // The edges a game can really reach are taken as they are.
 TEST_F(SaveFolderTest, TheHighestScoreAndSixLivesAreTaken) {

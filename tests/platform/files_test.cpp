@@ -11,12 +11,12 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <utime.h>
 #include <unistd.h>
+#include <utime.h>
 
+#include "as_nobody.h"
 #include "common/temp_dir.h"
 #include "platform/platform.h"
-#include "as_nobody.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +50,7 @@ protected:
         int n = 0;
         for (auto& e : fs::directory_iterator(folder)) {
             bool k = false;
-            for (const char* name : known)
-                k = k || e.path().filename() == name;
+            for (const char* name : known) k = k || e.path().filename() == name;
             n += k ? 0 : 1;
         }
         return n;
@@ -135,10 +134,11 @@ TEST_F(PlatformFiles, AtomicWriteInAReadOnlyFolderKeepsTheOldFile) {
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                              fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(dir / "Bitmaps", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
     std::string why;
-    const int result =
-        as_nobody::Run([] { return PlatWriteFileAtomic("Bitmaps\\HighScore.dat", "new!", 4) == 0 ? 0 : 1; }, &why);
+    const int result = as_nobody::Run(
+        [] { return PlatWriteFileAtomic("Bitmaps\\HighScore.dat", "new!", 4) == 0 ? 0 : 1; }, &why);
     fs::permissions(dir / "Bitmaps", fs::perms::owner_all);
     if (result == -1) GTEST_SKIP() << why;
     EXPECT_EQ(result, 0) << why;
@@ -198,9 +198,9 @@ TEST_F(PlatformFiles, StaleTemporaryFilesAreRemoved) {
         bool old;
         bool removed;
     } files[] = {
-        {".bix-a1B2c3", true, true},   {".bix-ZZZZZZ", true, true},   {".bix-a1B2c4", false, false},
-        {".bix-a1B2c", true, false},   {".bix-a1B2c3d", true, false}, {"bix-a1B2c3", true, false},
-        {".bix-a1B2_3", true, false},  {".bax-a1B2c3", true, false},  {"HighScore.dat", true, false},
+        {".bix-a1B2c3", true, true},  {".bix-ZZZZZZ", true, true},   {".bix-a1B2c4", false, false},
+        {".bix-a1B2c", true, false},  {".bix-a1B2c3d", true, false}, {"bix-a1B2c3", true, false},
+        {".bix-a1B2_3", true, false}, {".bax-a1B2c3", true, false},  {"HighScore.dat", true, false},
     };
     for (const auto& f : files) {
         Put(dir / f.name, "x");
@@ -287,12 +287,9 @@ TEST_F(PlatformFiles, DataFolderServesOnlyTheDataNames) {
         const char* expect;  // null: the file must not open
     };
     const Case cases[] = {
-        {"Bitmaps\\x.dat", "data Bitmaps"},
-        {"Bitmaps/x.dat", "data Bitmaps"},
-        {"Sounds\\x.dat", "data Sounds"},
-        {"Levels\\x.dat", "data Levels"},
-        {"HighScore.dat", "cwd score"},
-        {"Bitmapsx.dat", "cwd lookalike"},
+        {"Bitmaps\\x.dat", "data Bitmaps"}, {"Bitmaps/x.dat", "data Bitmaps"},
+        {"Sounds\\x.dat", "data Sounds"},   {"Levels\\x.dat", "data Levels"},
+        {"HighScore.dat", "cwd score"},     {"Bitmapsx.dat", "cwd lookalike"},
         {"bitmaps\\x.dat", nullptr},  // case matters: no such folder anywhere
     };
     PlatSetDataDir((data.string() + "/").c_str());
@@ -340,7 +337,7 @@ TEST_F(PlatformFiles, FoldersAreMadeAndRecognised) {
     EXPECT_EQ(PlatMakeDir("frames"), 1);  // already there
     Put(dir / "plain", "x");
     EXPECT_EQ(PlatIsDirectory("plain"), 0);
-    EXPECT_EQ(PlatMakeDir("plain"), 0);          // a file is in the way
+    EXPECT_EQ(PlatMakeDir("plain"), 0);  // a file is in the way
     EXPECT_EQ(PlatMakeDir("no/such/parent"), 0);
     EXPECT_EQ(PlatMakeDir(""), 0);
 }
@@ -385,4 +382,4 @@ TEST_F(PlatformFiles, EnvironmentIsReadAndSet) {
     EXPECT_EQ(PlatSetEnv("", "x"), 0);
 }
 
-} // namespace
+}  // namespace

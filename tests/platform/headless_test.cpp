@@ -44,8 +44,7 @@ TEST_F(Headless, SleepAdvanceAndKeyboardReadMoveTheClock) {
 TEST_F(Headless, BusyWaitOnTheClockEnds) {
     uint32_t start = PlatTicks();
     int reads = 0;
-    while (PlatTicks() - start < 40)
-        ++reads;
+    while (PlatTicks() - start < 40) ++reads;
     EXPECT_EQ(reads, 39);
     EXPECT_EQ(HeadlessNow(), 41u);
 }
@@ -96,7 +95,7 @@ TEST_F(Headless, PresentOnARefreshWaitsForTheNextOne) {
     HeadlessAdvance(50);  // refresh 3 is at exactly 50 ms
     PlatPresent(&px, 2);
     EXPECT_EQ(HeadlessNow(), 67u);
-    HeadlessAdvance(5);   // 72: between refreshes, the next is 83.3
+    HeadlessAdvance(5);  // 72: between refreshes, the next is 83.3
     PlatPresent(&px, 2);
     EXPECT_EQ(HeadlessNow(), 84u);
 }
@@ -115,7 +114,7 @@ TEST_F(Headless, PresentCopiesRowsByPitchAndHashFollowsContent) {
     PlatPresent(buf, 8);
     EXPECT_EQ(HeadlessFrameHash(), h1);
 
-    buf[5] = 0x0100; // one byte of one pixel
+    buf[5] = 0x0100;  // one byte of one pixel
     PlatPresent(buf, 8);
     EXPECT_NE(HeadlessFrameHash(), h1);
     EXPECT_EQ(HeadlessFrameCount(), 3);
@@ -127,8 +126,7 @@ TEST_F(Headless, FrameHashIsFnv1aOverLittleEndianBytes) {
     uint16_t buf[2] = {0x1234, 0xABCD};
     PlatPresent(buf, 4);
     uint64_t h = 14695981039346656037ull;
-    for (uint8_t b : {0x34, 0x12, 0xCD, 0xAB})
-        h = (h ^ b) * 1099511628211ull;
+    for (uint8_t b : {0x34, 0x12, 0xCD, 0xAB}) h = (h ^ b) * 1099511628211ull;
     EXPECT_EQ(HeadlessFrameHash(), h);
 }
 
@@ -154,16 +152,16 @@ TEST_F(Headless, ScriptedKeysFollowTheClock) {
     uint8_t keys[256];
 
     HeadlessAdvance(9);
-    PlatReadKeyboard(keys);            // read at 9
+    PlatReadKeyboard(keys);  // read at 9
     EXPECT_EQ(keys[DIK_SPACE], 0);
-    PlatReadKeyboard(keys);            // read at 10
+    PlatReadKeyboard(keys);  // read at 10
     EXPECT_EQ(keys[DIK_SPACE], 0x80);
     EXPECT_EQ(keys[DIK_RETURN], 0);
 
-    HeadlessAdvance(4);                // 15
+    HeadlessAdvance(4);  // 15
     PlatReadKeyboard(keys);
     EXPECT_EQ(keys[DIK_RETURN], 0x80);
-    HeadlessAdvance(2);                // 18: released at 18
+    HeadlessAdvance(2);  // 18: released at 18
     PlatReadKeyboard(keys);
     EXPECT_EQ(keys[DIK_RETURN], 0);
     EXPECT_EQ(keys[DIK_SPACE], 0x80);
@@ -171,8 +169,7 @@ TEST_F(Headless, ScriptedKeysFollowTheClock) {
     HeadlessAdvance(100);
     PlatReadKeyboard(keys);
     EXPECT_EQ(keys[DIK_SPACE], 0);
-    for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(keys[i], 0) << i;
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(keys[i], 0) << i;
 }
 
 TEST_F(Headless, EventsAtTheSameTimeKeepTheirScriptedOrder) {
@@ -301,11 +298,11 @@ TEST_F(Headless, MessagesArriveInOrderWhenDue) {
 }
 
 TEST_F(Headless, WaitMessageJumpsToTheNextMessageAndLeavesItQueued) {
-    HeadlessScriptKey(100, DIK_A, 1);       // not a message: no stop here
+    HeadlessScriptKey(100, DIK_A, 1);  // not a message: no stop here
     HeadlessScriptMessage(250, PLAT_MSG_PAINT, 0);
     PlatWaitMessage();
     EXPECT_EQ(HeadlessNow(), 250u);
-    PlatWaitMessage();                      // one waits already: no time passes
+    PlatWaitMessage();  // one waits already: no time passes
     EXPECT_EQ(HeadlessNow(), 250u);
     PlatMessage m{};
     ASSERT_EQ(PlatPeekMessage(&m), 1);
@@ -313,7 +310,7 @@ TEST_F(Headless, WaitMessageJumpsToTheNextMessageAndLeavesItQueued) {
     uint8_t keys[256];
     PlatReadKeyboard(keys);
     EXPECT_EQ(keys[DIK_A], 0x80);
-    PlatWaitMessage();                      // nothing scripted: 1 ms
+    PlatWaitMessage();  // nothing scripted: 1 ms
     EXPECT_EQ(HeadlessNow(), 252u);
 }
 
@@ -401,11 +398,11 @@ void ToneCallback(int16_t* frames, int32_t count, void* user) {
 TEST_F(Headless, AudioIsMixedInStepWithTime) {
     Tone tone;
     ASSERT_EQ(PlatOpenAudio(ToneCallback, &tone), 1);
-    HeadlessAdvance(1);     // floor(44.1)
+    HeadlessAdvance(1);  // floor(44.1)
     EXPECT_EQ(tone.framesAsked, 44);
-    HeadlessAdvance(9);     // 10 ms: 441
+    HeadlessAdvance(9);  // 10 ms: 441
     EXPECT_EQ(tone.framesAsked, 441);
-    PlatSleep(990);         // 1 s
+    PlatSleep(990);  // 1 s
     EXPECT_EQ(tone.framesAsked, 44100);
     ASSERT_EQ(HeadlessAudio().size(), 2u * 44100);
     // The pieces join without gaps or repeats.
@@ -421,7 +418,7 @@ TEST_F(Headless, AudioStartsWhenOpenedAndStopsWhenClosed) {
     ASSERT_EQ(PlatOpenAudio(ToneCallback, &tone), 1);
     HeadlessAdvance(0);
     EXPECT_EQ(tone.framesAsked, 0);
-    HeadlessAdvance(20);    // 520 ms: 22932 - 22050
+    HeadlessAdvance(20);  // 520 ms: 22932 - 22050
     EXPECT_EQ(tone.framesAsked, 882);
     PlatCloseAudio();
     HeadlessAdvance(100);
@@ -505,14 +502,14 @@ TEST_P(HeadlessBmp, WritesBottomUp24BitWithExpandedComponents) {
     auto path = dir / "shot.bmp";
     ASSERT_EQ(HeadlessWriteFrameBmp(path.c_str()), 1);
     auto b = Read(path);
-    ASSERT_EQ(b.size(), 54u + 2 * 12);   // rows of 9 bytes padded to 12
+    ASSERT_EQ(b.size(), 54u + 2 * 12);  // rows of 9 bytes padded to 12
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
     EXPECT_EQ(Le32(b, 2), b.size());
     EXPECT_EQ(Le32(b, 10), 54u);
     EXPECT_EQ(Le32(b, 14), 40u);
     EXPECT_EQ(Le32(b, 18), 3u);
-    EXPECT_EQ(Le32(b, 22), 2u);          // positive height: bottom-up
+    EXPECT_EQ(Le32(b, 22), 2u);  // positive height: bottom-up
     EXPECT_EQ(Le16(b, 26), 1u);
     EXPECT_EQ(Le16(b, 28), 24u);
     EXPECT_EQ(Le32(b, 30), 0u);
@@ -520,20 +517,18 @@ TEST_P(HeadlessBmp, WritesBottomUp24BitWithExpandedComponents) {
     EXPECT_EQ(b[54 + 12 + 0], c.b);
     EXPECT_EQ(b[54 + 12 + 1], c.g);
     EXPECT_EQ(b[54 + 12 + 2], c.r);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(b[54 + i], 0) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(b[54 + i], 0) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, HeadlessBmp,
-    ::testing::Values(
-        BmpCase{PLAT_FORMAT_565, 0xFFFF, 248, 252, 248},
-        BmpCase{PLAT_FORMAT_565, 0xF800, 248, 0, 0},
-        BmpCase{PLAT_FORMAT_565, 0x07E0, 0, 252, 0},
-        BmpCase{PLAT_FORMAT_565, 0x0021, 0, 4, 8},
-        BmpCase{PLAT_FORMAT_555, 0x7FFF, 248, 248, 248},
-        BmpCase{PLAT_FORMAT_555, 0x7C00, 248, 0, 0},
-        BmpCase{PLAT_FORMAT_555, 0x03E0, 0, 248, 0},
-        BmpCase{PLAT_FORMAT_555, 0x0421, 8, 8, 8}));
+                         ::testing::Values(BmpCase{PLAT_FORMAT_565, 0xFFFF, 248, 252, 248},
+                                           BmpCase{PLAT_FORMAT_565, 0xF800, 248, 0, 0},
+                                           BmpCase{PLAT_FORMAT_565, 0x07E0, 0, 252, 0},
+                                           BmpCase{PLAT_FORMAT_565, 0x0021, 0, 4, 8},
+                                           BmpCase{PLAT_FORMAT_555, 0x7FFF, 248, 248, 248},
+                                           BmpCase{PLAT_FORMAT_555, 0x7C00, 248, 0, 0},
+                                           BmpCase{PLAT_FORMAT_555, 0x03E0, 0, 248, 0},
+                                           BmpCase{PLAT_FORMAT_555, 0x0421, 8, 8, 8}));
 
 TEST_F(HeadlessFiles, NoFrameNoBmp) {
     EXPECT_EQ(HeadlessWriteFrameBmp((dir / "none.bmp").c_str()), 0);
@@ -579,8 +574,7 @@ struct CallLog {
 CallLog gLog;
 
 void LogCall(void* user) {
-    gLog.entries.push_back(std::string(static_cast<const char*>(user)) + "@" +
-                           std::to_string(HeadlessNow()));
+    gLog.entries.push_back(std::string(static_cast<const char*>(user)) + "@" + std::to_string(HeadlessNow()));
 }
 
 struct Stop {};
@@ -596,8 +590,7 @@ TEST_F(Headless, ScriptedCallsRunAtTheirTimeInScriptOrder) {
     HeadlessAdvance(9);
     EXPECT_EQ(gLog.entries, (std::vector<std::string>{"early@5"}));
     HeadlessAdvance(100);
-    EXPECT_EQ(gLog.entries,
-              (std::vector<std::string>{"early@5", "first@10", "second@10", "late@30"}));
+    EXPECT_EQ(gLog.entries, (std::vector<std::string>{"early@5", "first@10", "second@10", "late@30"}));
     EXPECT_EQ(HeadlessNow(), 109u);
 }
 
@@ -671,4 +664,4 @@ TEST_F(Headless, RendererNameIsKept) {
     EXPECT_STREQ(PlatRendererName(), "surface");
 }
 
-} // namespace
+}  // namespace

@@ -28,21 +28,22 @@ TEST_P(Fit, LargestRectOfThePictureAspectCentred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Fit,
-    ::testing::Values(
-        FitCase{640, 480, {0, 0, 640, 480}, "Exact"},
-        FitCase{1280, 960, {0, 0, 1280, 960}, "Double"},
-        FitCase{1280, 1024, {0, 32, 1280, 960}, "BarsAboveAndBelow"},
-        FitCase{1920, 1080, {240, 0, 1440, 1080}, "BarsLeftAndRight"},
-        FitCase{1000, 700, {33, 0, 933, 700}, "NotAWholeScale"},
-        FitCase{320, 240, {0, 0, 320, 240}, "Smaller"},
-        FitCase{0, 480, {0, 0, 0, 0}, "NoWidth"},
-        FitCase{640, -1, {0, 0, 0, 0}, "NoHeight"}),
-    [](const ::testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
+                         ::testing::Values(FitCase{640, 480, {0, 0, 640, 480}, "Exact"},
+                                           FitCase{1280, 960, {0, 0, 1280, 960}, "Double"},
+                                           FitCase{1280, 1024, {0, 32, 1280, 960}, "BarsAboveAndBelow"},
+                                           FitCase{1920, 1080, {240, 0, 1440, 1080}, "BarsLeftAndRight"},
+                                           FitCase{1000, 700, {33, 0, 933, 700}, "NotAWholeScale"},
+                                           FitCase{320, 240, {0, 0, 320, 240}, "Smaller"},
+                                           FitCase{0, 480, {0, 0, 0, 0}, "NoWidth"},
+                                           FitCase{640, -1, {0, 0, 0, 0}, "NoHeight"}),
+                         [](const ::testing::TestParamInfo<FitCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 struct PixelCase {
     PlatPixelFormat format;
     uint16_t pixel;
-    uint32_t want;   // as 0x00RRGGBB
+    uint32_t want;  // as 0x00RRGGBB
     const char* name;
 };
 
@@ -54,39 +55,39 @@ TEST_P(Pixels, ChannelsWidenedAndPlaced) {
     EXPECT_EQ(ConvertPixel(xrgb, c.pixel), c.want);
     // Another layout puts the same channels elsewhere, alpha set.
     const PixelLayout abgr{c.format, 0, 8, 16, 0xFF000000u};
-    const uint32_t swapped = 0xFF000000u | ((c.want & 0xFF) << 16) | (c.want & 0xFF00) | ((c.want >> 16) & 0xFF);
+    const uint32_t swapped =
+        0xFF000000u | ((c.want & 0xFF) << 16) | (c.want & 0xFF00) | ((c.want >> 16) & 0xFF);
     EXPECT_EQ(ConvertPixel(abgr, c.pixel), swapped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, Pixels,
-    ::testing::Values(
-        PixelCase{PLAT_FORMAT_565, 0x0000, 0x000000, "Black565"},
-        PixelCase{PLAT_FORMAT_565, 0xFFFF, 0xFFFFFF, "White565"},
-        PixelCase{PLAT_FORMAT_565, 0xF800, 0xFF0000, "Red565"},
-        PixelCase{PLAT_FORMAT_565, 0x07E0, 0x00FF00, "Green565"},
-        PixelCase{PLAT_FORMAT_565, 0x001F, 0x0000FF, "Blue565"},
-        // r 16, g 32, b 8: top bits repeated below
-        PixelCase{PLAT_FORMAT_565, (16 << 11) | (32 << 5) | 8, 0x848242, "Middle565"},
-        PixelCase{PLAT_FORMAT_565, (1 << 5), 0x000400, "LowestGreen565"},
-        PixelCase{PLAT_FORMAT_555, 0x7FFF, 0xFFFFFF, "White555"},
-        PixelCase{PLAT_FORMAT_555, 0x7C00, 0xFF0000, "Red555"},
-        PixelCase{PLAT_FORMAT_555, 0x03E0, 0x00FF00, "Green555"},
-        PixelCase{PLAT_FORMAT_555, 0x001F, 0x0000FF, "Blue555"},
-        PixelCase{PLAT_FORMAT_555, (16 << 10) | (16 << 5) | 8, 0x848442, "Middle555"},
-        PixelCase{PLAT_FORMAT_555, 0x8000, 0x000000, "TopBitIgnored555"}),
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Pixels,
+    ::testing::Values(PixelCase{PLAT_FORMAT_565, 0x0000, 0x000000, "Black565"},
+                      PixelCase{PLAT_FORMAT_565, 0xFFFF, 0xFFFFFF, "White565"},
+                      PixelCase{PLAT_FORMAT_565, 0xF800, 0xFF0000, "Red565"},
+                      PixelCase{PLAT_FORMAT_565, 0x07E0, 0x00FF00, "Green565"},
+                      PixelCase{PLAT_FORMAT_565, 0x001F, 0x0000FF, "Blue565"},
+                      // r 16, g 32, b 8: top bits repeated below
+                      PixelCase{PLAT_FORMAT_565, (16 << 11) | (32 << 5) | 8, 0x848242, "Middle565"},
+                      PixelCase{PLAT_FORMAT_565, (1 << 5), 0x000400, "LowestGreen565"},
+                      PixelCase{PLAT_FORMAT_555, 0x7FFF, 0xFFFFFF, "White555"},
+                      PixelCase{PLAT_FORMAT_555, 0x7C00, 0xFF0000, "Red555"},
+                      PixelCase{PLAT_FORMAT_555, 0x03E0, 0x00FF00, "Green555"},
+                      PixelCase{PLAT_FORMAT_555, 0x001F, 0x0000FF, "Blue555"},
+                      PixelCase{PLAT_FORMAT_555, (16 << 10) | (16 << 5) | 8, 0x848442, "Middle555"},
+                      PixelCase{PLAT_FORMAT_555, 0x8000, 0x000000, "TopBitIgnored555"}),
     [](const ::testing::TestParamInfo<PixelCase>& i) { return std::string(i.param.name); });
 
 // A picture where every pixel differs from its neighbours.
 std::vector<uint16_t> Pattern(int32_t w, int32_t h) {
     std::vector<uint16_t> p(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < p.size(); ++i)
-        p[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
+    for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
     return p;
 }
 
 struct ScaleCase {
     int32_t windowW, windowH;
-    int32_t first, end;   // the source rows copied
+    int32_t first, end;  // the source rows copied
     const char* name;
 };
 
@@ -107,10 +108,9 @@ TEST_P(Scale, EveryWindowPixelIsItsNearestPictureOneAndBarsAreLeftAlone) {
     std::vector<uint32_t> dst(static_cast<size_t>(dstPitchPixels) * c.windowH, kUntouched);
     // The usual layout and another, in both pixel formats: every way of
     // converting a row gives what ConvertPixel gives.
-    for (const PixelLayout layout : {PixelLayout{PLAT_FORMAT_565, 16, 8, 0, 0},
-                                     PixelLayout{PLAT_FORMAT_555, 16, 8, 0, 0xFF000000u},
-                                     PixelLayout{PLAT_FORMAT_565, 0, 8, 16, 0},
-                                     PixelLayout{PLAT_FORMAT_555, 8, 16, 24, 0xFFu}}) {
+    for (const PixelLayout layout :
+         {PixelLayout{PLAT_FORMAT_565, 16, 8, 0, 0}, PixelLayout{PLAT_FORMAT_555, 16, 8, 0, 0xFF000000u},
+          PixelLayout{PLAT_FORMAT_565, 0, 8, 16, 0}, PixelLayout{PLAT_FORMAT_555, 8, 16, 24, 0xFFu}}) {
         SCOPED_TRACE(::testing::Message() << "format " << layout.format << " red at " << layout.redShift);
         std::fill(dst.begin(), dst.end(), kUntouched);
         const PresentRect r = FitPicture(c.windowW, c.windowH, w, h);
@@ -148,20 +148,15 @@ TEST_P(Scale, EveryWindowPixelIsItsNearestPictureOneAndBarsAreLeftAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Scale,
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Scale,
     ::testing::Values(
-        ScaleCase{64, 48, 0, 48, "One"},
-        ScaleCase{128, 96, 0, 48, "Two"},
-        ScaleCase{192, 144, 0, 48, "Three"},
-        ScaleCase{128, 110, 0, 48, "TwoWithBars"},
-        ScaleCase{100, 70, 0, 48, "NotWhole"},
-        ScaleCase{40, 30, 0, 48, "Smaller"},
-        ScaleCase{64, 48, 10, 11, "OneChangedRow"},
-        ScaleCase{128, 110, 5, 20, "ChangedBandTwoWithBars"},
-        ScaleCase{100, 70, 47, 48, "LastRowNotWhole"},
-        ScaleCase{40, 30, 1, 2, "RowNotShownWhenSmaller"},
-        ScaleCase{128, 96, 30, 30, "NothingChanged"},
-        ScaleCase{128, 96, -5, 500, "RangeClipped"}),
+        ScaleCase{64, 48, 0, 48, "One"}, ScaleCase{128, 96, 0, 48, "Two"},
+        ScaleCase{192, 144, 0, 48, "Three"}, ScaleCase{128, 110, 0, 48, "TwoWithBars"},
+        ScaleCase{100, 70, 0, 48, "NotWhole"}, ScaleCase{40, 30, 0, 48, "Smaller"},
+        ScaleCase{64, 48, 10, 11, "OneChangedRow"}, ScaleCase{128, 110, 5, 20, "ChangedBandTwoWithBars"},
+        ScaleCase{100, 70, 47, 48, "LastRowNotWhole"}, ScaleCase{40, 30, 1, 2, "RowNotShownWhenSmaller"},
+        ScaleCase{128, 96, 30, 30, "NothingChanged"}, ScaleCase{128, 96, -5, 500, "RangeClipped"}),
     [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
 
-} // namespace
+}  // namespace

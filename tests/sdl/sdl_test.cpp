@@ -22,33 +22,23 @@ struct KeyCase {
 
 class SdlKeys : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(SdlKeys, ScancodeMapsToDik) {
-    EXPECT_EQ(SdlScancodeToDik(GetParam().scancode), GetParam().dik);
-}
+TEST_P(SdlKeys, ScancodeMapsToDik) { EXPECT_EQ(SdlScancodeToDik(GetParam().scancode), GetParam().dik); }
 
-INSTANTIATE_TEST_SUITE_P(GameKeys, SdlKeys,
+INSTANTIATE_TEST_SUITE_P(
+    GameKeys, SdlKeys,
     ::testing::Values(
-        KeyCase{SdlScancodeOf("Up"), DIK_UP, "Up"},
-        KeyCase{SdlScancodeOf("Down"), DIK_DOWN, "Down"},
-        KeyCase{SdlScancodeOf("Left"), DIK_LEFT, "Left"},
-        KeyCase{SdlScancodeOf("Right"), DIK_RIGHT, "Right"},
+        KeyCase{SdlScancodeOf("Up"), DIK_UP, "Up"}, KeyCase{SdlScancodeOf("Down"), DIK_DOWN, "Down"},
+        KeyCase{SdlScancodeOf("Left"), DIK_LEFT, "Left"}, KeyCase{SdlScancodeOf("Right"), DIK_RIGHT, "Right"},
         KeyCase{SdlScancodeOf("Return"), DIK_RETURN, "Return"},
         KeyCase{SdlScancodeOf("Keypad Enter"), DIK_NUMPADENTER, "KeypadEnter"},
         KeyCase{SdlScancodeOf("Escape"), DIK_ESCAPE, "Escape"},
-        KeyCase{SdlScancodeOf("Space"), DIK_SPACE, "Space"},
-        KeyCase{SdlScancodeOf("F1"), DIK_F1, "F1"},
-        KeyCase{SdlScancodeOf("F2"), DIK_F2, "F2"},
-        KeyCase{SdlScancodeOf("F11"), DIK_F11, "F11"},
-        KeyCase{SdlScancodeOf("F12"), DIK_F12, "F12"},
-        KeyCase{SdlScancodeOf("P"), DIK_P, "P"},
-        KeyCase{SdlScancodeOf("S"), DIK_S, "S"},
-        KeyCase{SdlScancodeOf("M"), DIK_M, "M"},
-        KeyCase{SdlScancodeOf("Y"), DIK_Y, "Y"},
-        KeyCase{SdlScancodeOf("N"), DIK_N, "N"},
-        KeyCase{SdlScancodeOf("A"), DIK_A, "A"},
-        KeyCase{SdlScancodeOf("Z"), DIK_Z, "Z"},
-        KeyCase{SdlScancodeOf("0"), DIK_0, "Digit0"},
-        KeyCase{SdlScancodeOf("1"), DIK_1, "Digit1"},
+        KeyCase{SdlScancodeOf("Space"), DIK_SPACE, "Space"}, KeyCase{SdlScancodeOf("F1"), DIK_F1, "F1"},
+        KeyCase{SdlScancodeOf("F2"), DIK_F2, "F2"}, KeyCase{SdlScancodeOf("F11"), DIK_F11, "F11"},
+        KeyCase{SdlScancodeOf("F12"), DIK_F12, "F12"}, KeyCase{SdlScancodeOf("P"), DIK_P, "P"},
+        KeyCase{SdlScancodeOf("S"), DIK_S, "S"}, KeyCase{SdlScancodeOf("M"), DIK_M, "M"},
+        KeyCase{SdlScancodeOf("Y"), DIK_Y, "Y"}, KeyCase{SdlScancodeOf("N"), DIK_N, "N"},
+        KeyCase{SdlScancodeOf("A"), DIK_A, "A"}, KeyCase{SdlScancodeOf("Z"), DIK_Z, "Z"},
+        KeyCase{SdlScancodeOf("0"), DIK_0, "Digit0"}, KeyCase{SdlScancodeOf("1"), DIK_1, "Digit1"},
         KeyCase{SdlScancodeOf("9"), DIK_9, "Digit9"},
         KeyCase{SdlScancodeOf("Left Ctrl"), DIK_LCONTROL, "LCtrl"},
         KeyCase{SdlScancodeOf("Right Ctrl"), DIK_RCONTROL, "RCtrl"},
@@ -59,10 +49,8 @@ INSTANTIATE_TEST_SUITE_P(GameKeys, SdlKeys,
         KeyCase{SdlScancodeOf("Backspace"), DIK_BACK, "Backspace"},
         KeyCase{SdlScancodeOf("PageUp"), DIK_PRIOR, "PageUp"},
         KeyCase{SdlScancodeOf("PageDown"), DIK_NEXT, "PageDown"},
-        KeyCase{SdlScancodeOf(";"), DIK_SEMICOLON, "Semicolon"},
-        KeyCase{0, 0, "Unknown"},
-        KeyCase{SdlScancodeOf("CapsLock"), 0, "CapsLockHasNoGameCode"},
-        KeyCase{-1, 0, "Negative"},
+        KeyCase{SdlScancodeOf(";"), DIK_SEMICOLON, "Semicolon"}, KeyCase{0, 0, "Unknown"},
+        KeyCase{SdlScancodeOf("CapsLock"), 0, "CapsLockHasNoGameCode"}, KeyCase{-1, 0, "Negative"},
         KeyCase{SdlScancodeCount(), 0, "PastTheEnd"}),
     [](const ::testing::TestParamInfo<KeyCase>& i) { return std::string(i.param.name); });
 
@@ -72,8 +60,7 @@ TEST(SdlKeyTable, NoTwoScancodesShareADik) {
         int32_t dik = SdlScancodeToDik(sc);
         ASSERT_GE(dik, 0);
         ASSERT_LT(dik, 256);
-        if (!dik)
-            continue;
+        if (!dik) continue;
         EXPECT_EQ(owner[dik], -1) << "DIK " << dik << " from scancodes " << owner[dik] << " and " << sc;
         owner[dik] = sc;
     }
@@ -92,8 +79,7 @@ protected:
 };
 
 void Silence(int16_t* frames, int32_t count, void*) {
-    for (int32_t i = 0; i < count * 2; ++i)
-        frames[i] = 0;
+    for (int32_t i = 0; i < count * 2; ++i) frames[i] = 0;
 }
 
 TEST_F(SdlBackend, StartsPresentsReadsAndCloses) {
@@ -105,16 +91,14 @@ TEST_F(SdlBackend, StartsPresentsReadsAndCloses) {
     EXPECT_TRUE(fmt == PLAT_FORMAT_565 || fmt == PLAT_FORMAT_555);
 
     std::vector<uint16_t> pixels(640 * 480, 0);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint16_t>(i * 37);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 37);
     PlatPresent(pixels.data(), 640 * 2);
     PlatPresent(pixels.data(), 640 * 2);
 
     uint8_t keys[256];
     std::memset(keys, 0x55, sizeof keys);
     EXPECT_EQ(PlatReadKeyboard(keys), 1);
-    for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(keys[i], 0) << i;
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(keys[i], 0) << i;
 
     PlatMessage m;
     int n = 0;
@@ -175,15 +159,13 @@ TEST_F(SdlBackend, StartsPresentsReadsAndCloses) {
 TEST_F(SdlBackend, QuitEventBecomesOneQuitMessage) {
     ASSERT_EQ(PlatInit(), 1);
     PlatMessage m;
-    while (PlatPeekMessage(&m)) {
-    }
+    while (PlatPeekMessage(&m)) {}
     // Closing a window gives SDL two quit events.
     ASSERT_EQ(SdlPushQuitEvent(), 1);
     ASSERT_EQ(SdlPushQuitEvent(), 1);
     PlatWaitMessage();  // one waits: returns at once
     int quits = 0;
-    while (PlatPeekMessage(&m))
-        quits += m.type == PLAT_MSG_QUIT;
+    while (PlatPeekMessage(&m)) quits += m.type == PLAT_MSG_QUIT;
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(PlatQuitRequested(), 1);
     PlatShutdown();
@@ -200,8 +182,8 @@ void Pump() {
 }
 
 struct StickCase {
-    int32_t x, y, button;        // what the controller reports
-    int32_t wantX, wantY;        // read on -256..256
+    int32_t x, y, button;  // what the controller reports
+    int32_t wantX, wantY;  // read on -256..256
     const char* name;
 };
 
@@ -228,14 +210,15 @@ TEST_P(SdlController, AxesAndFirstButtonReadScaled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Mapping, SdlController,
-    ::testing::Values(
-        StickCase{0, 0, 0, 0, 0, "Centred"},
-        StickCase{-32768, 0, 0, -256, 0, "FullLeft"},
-        StickCase{32767, 0, 0, 256, 0, "FullRight"},
-        StickCase{0, -32768, 0, 0, -256, "PushedAway"},
-        StickCase{0, 32767, 1, 0, 256, "PulledBackFiring"},
-        StickCase{16384, -16384, 1, 128, -128, "HalfwayDiagonalFiring"}),
-    [](const ::testing::TestParamInfo<StickCase>& i) { return std::string(i.param.name); });
+                         ::testing::Values(StickCase{0, 0, 0, 0, 0, "Centred"},
+                                           StickCase{-32768, 0, 0, -256, 0, "FullLeft"},
+                                           StickCase{32767, 0, 0, 256, 0, "FullRight"},
+                                           StickCase{0, -32768, 0, 0, -256, "PushedAway"},
+                                           StickCase{0, 32767, 1, 0, 256, "PulledBackFiring"},
+                                           StickCase{16384, -16384, 1, 128, -128, "HalfwayDiagonalFiring"}),
+                         [](const ::testing::TestParamInfo<StickCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(SdlBackend, ControllerPluggedOutAndInWhilePlaying) {
     ASSERT_EQ(PlatInit(), 1);
@@ -308,9 +291,9 @@ TEST_F(SdlBackend, PlacementOpensTheWindowAndReadsBack) {
 }
 
 struct ChoiceCase {
-    int32_t placement;       // the caller's placement's fullscreen flag, -1 none
-    const char* env;         // BIX_WINDOWED, or null
-    int32_t commandLine;     // -1 none
+    int32_t placement;    // the caller's placement's fullscreen flag, -1 none
+    const char* env;      // BIX_WINDOWED, or null
+    int32_t commandLine;  // -1 none
     int32_t want;
     const char* name;
 };
@@ -320,14 +303,12 @@ class SdlFullscreenChoice : public SdlBackend, public ::testing::WithParamInterf
 TEST_P(SdlFullscreenChoice, StrongerChoiceWins) {
     const ChoiceCase& c = GetParam();
     PlatWindowPlacement p{c.placement, 0, 0, 0, 0, 0};
-    if (c.placement >= 0)
-        PlatSetWindowPlacement(&p);
+    if (c.placement >= 0) PlatSetWindowPlacement(&p);
     if (c.env)
         setenv("BIX_WINDOWED", c.env, 1);
     else
         unsetenv("BIX_WINDOWED");
-    if (c.commandLine >= 0)
-        PlatSetFullscreenChoice(c.commandLine);
+    if (c.commandLine >= 0) PlatSetFullscreenChoice(c.commandLine);
     ASSERT_EQ(PlatInit(), 1);
     PlatWindowPlacement now{};
     PlatGetWindowPlacement(&now);
@@ -338,18 +319,18 @@ TEST_P(SdlFullscreenChoice, StrongerChoiceWins) {
 
 // Each case runs in its own process (ctest), so a command-line choice made
 // in one does not reach the next.
-INSTANTIATE_TEST_SUITE_P(Order, SdlFullscreenChoice,
-    ::testing::Values(
-        ChoiceCase{-1, nullptr, -1, 1, "FullScreenByDefault"},
-        ChoiceCase{-1, "1", -1, 0, "EnvironmentWindow"},
-        ChoiceCase{-1, "0", -1, 1, "EnvironmentFull"},
-        ChoiceCase{1, nullptr, -1, 1, "PlacementFull"},
-        ChoiceCase{0, nullptr, -1, 0, "PlacementWindow"},
-        // The caller weighed the environment already: its placement stands.
-        ChoiceCase{1, "1", -1, 1, "PlacementOverEnvironment"},
-        ChoiceCase{0, "0", -1, 0, "PlacementWindowOverEnvironment"},
-        ChoiceCase{0, "0", 1, 1, "FullscreenChoiceOverAll"},
-        ChoiceCase{-1, "1", 1, 1, "FullscreenChoiceOverEnvironment"}),
+INSTANTIATE_TEST_SUITE_P(
+    Order, SdlFullscreenChoice,
+    ::testing::Values(ChoiceCase{-1, nullptr, -1, 1, "FullScreenByDefault"},
+                      ChoiceCase{-1, "1", -1, 0, "EnvironmentWindow"},
+                      ChoiceCase{-1, "0", -1, 1, "EnvironmentFull"},
+                      ChoiceCase{1, nullptr, -1, 1, "PlacementFull"},
+                      ChoiceCase{0, nullptr, -1, 0, "PlacementWindow"},
+                      // The caller weighed the environment already: its placement stands.
+                      ChoiceCase{1, "1", -1, 1, "PlacementOverEnvironment"},
+                      ChoiceCase{0, "0", -1, 0, "PlacementWindowOverEnvironment"},
+                      ChoiceCase{0, "0", 1, 1, "FullscreenChoiceOverAll"},
+                      ChoiceCase{-1, "1", 1, 1, "FullscreenChoiceOverEnvironment"}),
     [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SdlBackend, RendererByNameAndSaidOnce) {
@@ -381,4 +362,4 @@ TEST_F(SdlBackend, RendererByNameAndSaidOnce) {
     PlatShutdown();
 }
 
-} // namespace
+}  // namespace

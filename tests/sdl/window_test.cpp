@@ -105,7 +105,9 @@ bool LoadBmp24(const std::string& path, Picture* out) {
     std::ifstream f(path, std::ios::binary);
     std::vector<unsigned char> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (d.size() < 54 || d[0] != 'B' || d[1] != 'M') return false;
-    auto u32 = [&](size_t o) { return d[o] | d[o + 1] << 8 | d[o + 2] << 16 | static_cast<uint32_t>(d[o + 3]) << 24; };
+    auto u32 = [&](size_t o) {
+        return d[o] | d[o + 1] << 8 | d[o + 2] << 16 | static_cast<uint32_t>(d[o + 3]) << 24;
+    };
     const uint32_t offset = u32(10);
     const int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
     if ((d[28] | d[29] << 8) != 24 || w <= 0 || h <= 0) return false;
@@ -193,14 +195,16 @@ public:
     // The whole screen as 0x00RRGGBB.
     Picture Grab() {
         Picture p;
-        XImage* img = XGetImage(display_, DefaultRootWindow(display_), 0, 0, kScreenW, kScreenH, AllPlanes, ZPixmap);
+        XImage* img =
+            XGetImage(display_, DefaultRootWindow(display_), 0, 0, kScreenW, kScreenH, AllPlanes, ZPixmap);
         if (!img) return p;
         p.w = kScreenW;
         p.h = kScreenH;
         p.px.resize(static_cast<size_t>(p.w) * p.h);
         for (int y = 0; y < p.h; ++y)
             for (int x = 0; x < p.w; ++x)
-                p.px[static_cast<size_t>(y) * p.w + x] = static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF;
+                p.px[static_cast<size_t>(y) * p.w + x] =
+                    static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF;
         XDestroyImage(img);
         return p;
     }
@@ -228,7 +232,8 @@ public:
         unsigned long count = 0, after;
         unsigned char* data = nullptr;
         bool found = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
-                                        &type, &format, &count, &after, &data) == Success && count == 1;
+                                        &type, &format, &count, &after, &data) == Success &&
+                     count == 1;
         if (data) XFree(data);
         return found;
     }
@@ -312,7 +317,8 @@ int Match(const Picture& screen, const Picture& logo, int rx, int ry, int rw, in
         for (int x = 0; x < screen.w; x += 2) {
             uint32_t want = 0;
             if (x >= rx && x < rx + rw && y >= ry && y < ry + rh)
-                want = As565(logo.px[static_cast<size_t>((y - ry) * logo.h / rh) * logo.w + (x - rx) * logo.w / rw]);
+                want = As565(
+                    logo.px[static_cast<size_t>((y - ry) * logo.h / rh) * logo.w + (x - rx) * logo.w / rw]);
             good += Near(screen.px[static_cast<size_t>(y) * screen.w + x], want);
             ++all;
         }
@@ -320,8 +326,8 @@ int Match(const Picture& screen, const Picture& logo, int rx, int ry, int rw, in
     return static_cast<int>(good * 1000 / all);
 }
 
-const Placement kFullScreen{0, 32, 1280, 960};      // 1280x1024 at 4:3, bars above and below
-const Placement kWindow{320, 272, 640, 480};         // a 640x480 window in the middle
+const Placement kFullScreen{0, 32, 1280, 960};  // 1280x1024 at 4:3, bars above and below
+const Placement kWindow{320, 272, 640, 480};    // a 640x480 window in the middle
 
 class RealWindow : public ::testing::Test {
 protected:
@@ -348,9 +354,9 @@ protected:
         // of the game's.
         // A settings folder of its own, so that no window remembered by an
         // earlier run decides how this one opens.
-        std::vector<std::string> all = {"DISPLAY=" + x_.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                                        std::string("LSAN_OPTIONS=suppressions=") + BIX_LEAK_SUPPRESSIONS,
-                                        "XDG_CONFIG_HOME=" + config_};
+        std::vector<std::string> all = {
+            "DISPLAY=" + x_.name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+            std::string("LSAN_OPTIONS=suppressions=") + BIX_LEAK_SUPPRESSIONS, "XDG_CONFIG_HOME=" + config_};
         all.insert(all.end(), env.begin(), env.end());
         game_ = Spawn({BIX_GAME_PATH}, all, dir_.c_str(), log_.c_str());
         ASSERT_GT(game_, 0);
@@ -385,7 +391,7 @@ protected:
         return 0;
     }
 
-    static constexpr int kGood = 985;   // per mille of the screen as expected
+    static constexpr int kGood = 985;  // per mille of the screen as expected
 
     XServer x_;
     std::string dir_, log_, config_;
@@ -431,8 +437,9 @@ TEST_F(RealWindow, UncoveredWindowShowsItsPictureAgain) {
     XSetWindowAttributes a;
     a.override_redirect = True;
     a.background_pixel = WhitePixel(d, DefaultScreen(d));
-    Window cover = XCreateWindow(d, DefaultRootWindow(d), kWindow.x, kWindow.y, kWindow.w, kWindow.h, 0,
-                                 CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    Window cover =
+        XCreateWindow(d, DefaultRootWindow(d), kWindow.x, kWindow.y, kWindow.w, kWindow.h, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
     XMapRaised(d, cover);
     XSync(d, False);
     SleepMs(150);
@@ -482,4 +489,4 @@ TEST_F(RealWindow, FullScreenUnderAWindowManagerBothWaysWithF11) {
     Stop(wm);
 }
 
-} // namespace
+}  // namespace

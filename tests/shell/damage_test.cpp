@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/input.h"
-#include "gameplay/gameplay.h"
 #include "engine/sound.h"
 #include "frontend/frontend.h"
+#include "gameplay/gameplay.h"
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
@@ -48,14 +48,22 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 // The effect sounds' own messages, by file.
 std::string EffectMessage(const std::string& file) {
     static const char* const kMessages[][2] = {
-        {"Sounds\\blast.wav", "Unable to Load Blast.wav."},     {"Sounds\\death.wav", "Unable to Load Death.wav."},
-        {"Sounds\\kr.wav", "Unable to Load kr.wav."},           {"Sounds\\qv.wav", "Unable to Load qv.wav."},
-        {"Sounds\\garage.wav", "Unable to Load garage.wav."},   {"Sounds\\thud.wav", "Unable to Load Thud.wav."},
-        {"Sounds\\select.wav", "Unable to Load select.wav."},   {"Sounds\\unLock.wav", "Unable to Load unLock.wav."},
-        {"Sounds\\pup_earn.wav", "Unable to Load pup_earn.wav."}, {"Sounds\\pup_eat.wav", "Unable to Load pup_eat.wav."},
-        {"Sounds\\gulp.wav", "Unable to Load gulp.wav."},       {"Sounds\\burp.wav", "Unable to Load burp.wav."},
-        {"Sounds\\hungry.wav", "Unable to Load hungry.wav."},   {"Sounds\\dtsclos.wav", "Unable to Load dtsclos.wav."},
-        {"Sounds\\oh_no.wav", "Unable to Load oh_no.wav."},     {"Sounds\\back.wav", "Unable to Load back.wav."},
+        {"Sounds\\blast.wav", "Unable to Load Blast.wav."},
+        {"Sounds\\death.wav", "Unable to Load Death.wav."},
+        {"Sounds\\kr.wav", "Unable to Load kr.wav."},
+        {"Sounds\\qv.wav", "Unable to Load qv.wav."},
+        {"Sounds\\garage.wav", "Unable to Load garage.wav."},
+        {"Sounds\\thud.wav", "Unable to Load Thud.wav."},
+        {"Sounds\\select.wav", "Unable to Load select.wav."},
+        {"Sounds\\unLock.wav", "Unable to Load unLock.wav."},
+        {"Sounds\\pup_earn.wav", "Unable to Load pup_earn.wav."},
+        {"Sounds\\pup_eat.wav", "Unable to Load pup_eat.wav."},
+        {"Sounds\\gulp.wav", "Unable to Load gulp.wav."},
+        {"Sounds\\burp.wav", "Unable to Load burp.wav."},
+        {"Sounds\\hungry.wav", "Unable to Load hungry.wav."},
+        {"Sounds\\dtsclos.wav", "Unable to Load dtsclos.wav."},
+        {"Sounds\\oh_no.wav", "Unable to Load oh_no.wav."},
+        {"Sounds\\back.wav", "Unable to Load back.wav."},
         {"Sounds\\emit.wav", "Unable to Load emit.wav."},
     };
     for (const auto& m : kMessages)
@@ -66,16 +74,16 @@ std::string EffectMessage(const std::string& file) {
 // What the reader of the file says about it: missing, or cut to half.
 std::vector<std::string> ReaderMessages(const std::string& file, bool half) {
     const std::string ext = file.substr(file.size() - 4);
-    if (ext == ".wav") return half ? std::vector<std::string>{} : std::vector<std::string>{"Unable to Open.WAV File."};
-    if (ext == ".bmp")
-        return {(half ? "Bitmap file is cut short: " : "Unable to Open Bitmap: ") + file};
+    if (ext == ".wav")
+        return half ? std::vector<std::string>{} : std::vector<std::string>{"Unable to Open.WAV File."};
+    if (ext == ".bmp") return {(half ? "Bitmap file is cut short: " : "Unable to Open Bitmap: ") + file};
     return {};  // the level files are refused without a message
 }
 
 struct Case {
     std::string label;
-    std::string file;          // the game's name of the damaged file
-    bool half = false;         // cut to half instead of missing
+    std::string file;           // the game's name of the damaged file
+    bool half = false;          // cut to half instead of missing
     bool removeAtMenu = false;  // there at start-up, gone when the menu is up
     // What the run does once the first level plays: 0 nothing, 1 complete
     // level `level` - 1, 2 go to the ending.
@@ -108,17 +116,39 @@ std::vector<Case> StartUpCases() {
             case SU_EFFECT:
                 c.messages = Then(Then(reader, {EffectMessage(c.file), "Unable to Load Sound FX."}), directX);
                 break;
-            case SU_MUSIC: c.messages = Then(Then(reader, {"Unable to Load Music Tracks."}), directX); break;
-            case SU_CARD_MUSIC: c.messages = Then(Then(reader, {"Unable to Card Music Tracks."}), directX); break;
-            case SU_QV_LOGO: c.messages = Then(Then(reader, {"Error Displaying QV Logo."}), directX); break;
-            case SU_KR_LOGO: c.messages = Then(Then(reader, {"Error Displaying Logo."}), directX); break;
-            case SU_LOADING: c.messages = Then(reader, directX); break;
-            case SU_INTRO_PAGE: c.messages = Then(Then(reader, {"Unable to Init Intro."}), kGameFailed); break;
-            case SU_PICTURE: c.messages = Then(Then(reader, {"Unable to Init Misc Bitmaps."}), kGameFailed); break;
-            case SU_FLOOR: c.messages = Then(Then(reader, {"Unable to Init Levels."}), kGameFailed); break;
-            case SU_ATLAS: c.messages = Then(Then(reader, {"Unable to Init BOB's."}), kGameFailed); break;
-            case SU_CREDITS: c.messages = Then(Then(reader, {"Unable to Init Credits."}), kGameFailed); break;
-            default: c.messages = {"(a start-up group this test does not know)"}; break;
+            case SU_MUSIC:
+                c.messages = Then(Then(reader, {"Unable to Load Music Tracks."}), directX);
+                break;
+            case SU_CARD_MUSIC:
+                c.messages = Then(Then(reader, {"Unable to Card Music Tracks."}), directX);
+                break;
+            case SU_QV_LOGO:
+                c.messages = Then(Then(reader, {"Error Displaying QV Logo."}), directX);
+                break;
+            case SU_KR_LOGO:
+                c.messages = Then(Then(reader, {"Error Displaying Logo."}), directX);
+                break;
+            case SU_LOADING:
+                c.messages = Then(reader, directX);
+                break;
+            case SU_INTRO_PAGE:
+                c.messages = Then(Then(reader, {"Unable to Init Intro."}), kGameFailed);
+                break;
+            case SU_PICTURE:
+                c.messages = Then(Then(reader, {"Unable to Init Misc Bitmaps."}), kGameFailed);
+                break;
+            case SU_FLOOR:
+                c.messages = Then(Then(reader, {"Unable to Init Levels."}), kGameFailed);
+                break;
+            case SU_ATLAS:
+                c.messages = Then(Then(reader, {"Unable to Init BOB's."}), kGameFailed);
+                break;
+            case SU_CREDITS:
+                c.messages = Then(Then(reader, {"Unable to Init Credits."}), kGameFailed);
+                break;
+            default:
+                c.messages = {"(a start-up group this test does not know)"};
+                break;
             }
             cases.push_back(c);
         }
@@ -170,7 +200,9 @@ std::vector<Case> PlayTimeCases() {
             c.result = 1;
             c.messages = Then(reader, {"Unable to Load Music Tracks."});
             break;
-        default: c.messages = {"(a play-time group this test does not know)"}; break;
+        default:
+            c.messages = {"(a play-time group this test does not know)"};
+            break;
         }
         cases.push_back(c);
     }

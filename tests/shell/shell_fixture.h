@@ -14,17 +14,17 @@
 
 #include "common/temp_dir.h"
 #include "engine/bob.h"
-#include "engine/waits.h"
-#include "gameplay/levelsetup.h"
 #include "engine/display.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "engine/waits.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/levelsetup.h"
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "state/globals.h"
 #include "shell/shell.h"
+#include "state/globals.h"
 #include "view3d/view3d.h"
 
 namespace shell_test {
@@ -49,8 +49,7 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         startDir_ = fs::current_path();
-        if (!fs::is_directory("Bitmaps") || !fs::is_directory("Sounds") ||
-            !fs::is_directory("Levels"))
+        if (!fs::is_directory("Bitmaps") || !fs::is_directory("Sounds") || !fs::is_directory("Levels"))
             FAIL() << "the game data has not been generated in " << startDir_;
         HeadlessReset();
         HeadlessKeepAudio(0);

@@ -18,8 +18,7 @@ struct StartUpFailure {
     std::vector<std::string> messages;
 };
 
-class StartUpFailureTest : public ShellTest,
-                           public ::testing::WithParamInterface<StartUpFailure> {};
+class StartUpFailureTest : public ShellTest, public ::testing::WithParamInterface<StartUpFailure> {};
 
 TEST_P(StartUpFailureTest, ReportsEachStepAndEnds) {
     EnterDataCopy(GetParam().missing);
@@ -27,8 +26,8 @@ TEST_P(StartUpFailureTest, ReportsEachStepAndEnds) {
     EXPECT_EQ(HeadlessMessages(), GetParam().messages);
 }
 
-const std::vector<std::string> kEndOfFailedStart = {
-    "Unable to Init DirectX.", "Error initializing game.", "Error in game, shutting down."};
+const std::vector<std::string> kEndOfFailedStart = {"Unable to Init DirectX.", "Error initializing game.",
+                                                    "Error in game, shutting down."};
 
 std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& rest) {
     first.insert(first.end(), rest.begin(), rest.end());
@@ -38,22 +37,21 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 INSTANTIATE_TEST_SUITE_P(
     MissingFiles, StartUpFailureTest,
     ::testing::Values(
-        StartUpFailure{"garage",
-                       {"Sounds/garage.wav"},
-                       Then({"Unable to Open.WAV File.", "Unable to Load garage.wav.",
-                             "Unable to Load Sound FX."},
-                            kEndOfFailedStart)},
+        StartUpFailure{
+            "garage",
+            {"Sounds/garage.wav"},
+            Then({"Unable to Open.WAV File.", "Unable to Load garage.wav.", "Unable to Load Sound FX."},
+                 kEndOfFailedStart)},
         // Every effect is tried before the step gives up.
-        StartUpFailure{"deathAndThud",
-                       {"Sounds/death.wav", "Sounds/thud.wav"},
-                       Then({"Unable to Open.WAV File.", "Unable to Load Death.wav.",
-                             "Unable to Open.WAV File.", "Unable to Load Thud.wav.",
-                             "Unable to Load Sound FX."},
-                            kEndOfFailedStart)},
+        StartUpFailure{
+            "deathAndThud",
+            {"Sounds/death.wav", "Sounds/thud.wav"},
+            Then({"Unable to Open.WAV File.", "Unable to Load Death.wav.", "Unable to Open.WAV File.",
+                  "Unable to Load Thud.wav.", "Unable to Load Sound FX."},
+                 kEndOfFailedStart)},
         StartUpFailure{"menuMusic",
                        {"Sounds/Menu.wav"},
-                       Then({"Unable to Open.WAV File.", "Unable to Load Music Tracks."},
-                            kEndOfFailedStart)},
+                       Then({"Unable to Open.WAV File.", "Unable to Load Music Tracks."}, kEndOfFailedStart)},
         // After both logos.
         StartUpFailure{"loadingPicture",
                        {"Bitmaps/Loading.bmp"},
@@ -62,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Bitmaps/Wall1.bmp"},
                        {"Unable to Open Bitmap: Bitmaps\\Wall1.bmp", "Unable to Init Misc Bitmaps.",
                         "Error initializing game.", "Error in game, shutting down."}},
-        StartUpFailure{"floorFile",
-                       {"Levels/Lvl17.flr"},
-                       {"Unable to Init Levels.", "Error initializing game.",
-                        "Error in game, shutting down."}}),
+        StartUpFailure{
+            "floorFile",
+            {"Levels/Lvl17.flr"},
+            {"Unable to Init Levels.", "Error initializing game.", "Error in game, shutting down."}}),
     [](const ::testing::TestParamInfo<StartUpFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, StartUpLeavesTheGameReadyForTheMenu) {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "art.h"
-#include "paint.h"
 #include "bmpfile.h"
+#include "paint.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(BitmapFormat, HeaderOfEncodedPictureIsBottomUpWithImageSize) {
     EXPECT_EQ(U32(b, 10), 54u);  // bfOffBits: the pixels follow the headers
     EXPECT_EQ(U32(b, 14), 40u);  // biSize
     EXPECT_EQ(U32(b, 18), 4u);
-    EXPECT_EQ(U32(b, 22), 2u);   // positive height: bottom-up
+    EXPECT_EQ(U32(b, 22), 2u);  // positive height: bottom-up
     EXPECT_EQ(U16(b, 26), 1u);
     EXPECT_EQ(U16(b, 28), 24u);
     EXPECT_EQ(U32(b, 30), 0u);   // uncompressed
@@ -91,18 +91,19 @@ struct Expected {
 
 std::vector<Expected> AllPictures() {
     std::vector<Expected> v = {
-        {"Cell.bmp", 512, 512},       {"RadCan.bmp", 512, 512},     {"Locked.bmp", 256, 256},
-        {"PortalSgn.bmp", 256, 256},  {"ExitSgn.bmp", 256, 256},    {"Door.bmp", 640, 480},
-        {"Blast.bmp", 80, 32},        {"Card_Back.bmp", 100, 130},  {"Card_Sel.bmp", 112, 142},
-        {"GameOver.bmp", 640, 480},   {"End1.bmp", 640, 480},       {"Letter_Sel.bmp", 40, 40},
-        {"HighScore.bmp", 640, 480},  {"Enter.bmp", 640, 480},      {"Frame.bmp", 176, 136},
-        {"Credits.bmp", 640, 480},    {"qvlogonew2.bmp", 640, 480}, {"KR_Logo.bmp", 640, 480},
-        {"Loading.bmp", 640, 480},    {"Main_Menu.bmp", 640, 480},  {"HowTo.bmp", 640, 480},
+        {"Cell.bmp", 512, 512},      {"RadCan.bmp", 512, 512},     {"Locked.bmp", 256, 256},
+        {"PortalSgn.bmp", 256, 256}, {"ExitSgn.bmp", 256, 256},    {"Door.bmp", 640, 480},
+        {"Blast.bmp", 80, 32},       {"Card_Back.bmp", 100, 130},  {"Card_Sel.bmp", 112, 142},
+        {"GameOver.bmp", 640, 480},  {"End1.bmp", 640, 480},       {"Letter_Sel.bmp", 40, 40},
+        {"HighScore.bmp", 640, 480}, {"Enter.bmp", 640, 480},      {"Frame.bmp", 176, 136},
+        {"Credits.bmp", 640, 480},   {"qvlogonew2.bmp", 640, 480}, {"KR_Logo.bmp", 640, 480},
+        {"Loading.bmp", 640, 480},   {"Main_Menu.bmp", 640, 480},  {"HowTo.bmp", 640, 480},
         {"Selector.bmp", 500, 70},
     };
     auto add = [&](const std::string& n, int w, int h) { v.push_back({n, w, h}); };
     for (int w = 1; w <= 10; w++) {
-        for (const char* t : {"Wall", "North", "South", "East", "West", "Corner"}) add(t + std::to_string(w) + ".bmp", 256, 256);
+        for (const char* t : {"Wall", "North", "South", "East", "West", "Corner"})
+            add(t + std::to_string(w) + ".bmp", 256, 256);
         add("Floor" + std::to_string(w) + ".bmp", 128, 128);
         add("Ceiling" + std::to_string(w) + ".bmp", 128, 128);
         add("Eye" + std::to_string(w) + ".bmp", 512, 512);
@@ -156,7 +157,8 @@ TEST(BitmapAtlas, LinesBetweenCellsStayBlack) {
             EXPECT_TRUE(p.Black(x, 33 * cy + 33)) << x << "," << 33 * cy + 33;
         }
         for (int cx = 0; cx <= 19; cx++)
-            for (int y = 33 * cy; y <= 33 * cy + 33; y++) EXPECT_TRUE(p.Black(33 * cx, y)) << 33 * cx << "," << y;
+            for (int y = 33 * cy; y <= 33 * cy + 33; y++)
+                EXPECT_TRUE(p.Black(33 * cx, y)) << 33 * cx << "," << y;
     }
     for (int x = 0; x <= 9 * 39; x++) {
         EXPECT_TRUE(p.Black(x, 9 * 32));
@@ -211,7 +213,8 @@ TEST(BitmapAtlas, GlyphsLandInTheirCellsAndAllDiffer) {
         cells.push_back(px);
     }
     for (int a = 0; a < 48; a++)
-        for (int b = a + 1; b < 48; b++) EXPECT_NE(cells[a], cells[b]) << char(48 + a) << " and " << char(48 + b);
+        for (int b = a + 1; b < 48; b++)
+            EXPECT_NE(cells[a], cells[b]) << char(48 + a) << " and " << char(48 + b);
 }
 
 // Wall pieces join at the middle of the edges they connect, all as thick.
@@ -222,9 +225,10 @@ TEST(BitmapAtlas, WallPiecesJoinAtEdgeMiddlesWithOneThickness) {
         int type;
         bool n, e, s, w;
     };
-    const Join joins[] = {{2, 0, 1, 0, 1},  {3, 1, 0, 1, 0},  {4, 0, 1, 1, 0},  {5, 0, 0, 1, 1},  {6, 1, 1, 0, 0},
-                          {7, 1, 0, 0, 1},  {8, 1, 1, 1, 1},  {9, 0, 1, 1, 1},  {10, 1, 1, 0, 1}, {11, 1, 1, 1, 0},
-                          {12, 1, 0, 1, 1}, {13, 0, 0, 0, 0}, {16, 1, 1, 1, 1}, {17, 0, 1, 0, 1}};
+    const Join joins[] = {{2, 0, 1, 0, 1},  {3, 1, 0, 1, 0},  {4, 0, 1, 1, 0},  {5, 0, 0, 1, 1},
+                          {6, 1, 1, 0, 0},  {7, 1, 0, 0, 1},  {8, 1, 1, 1, 1},  {9, 0, 1, 1, 1},
+                          {10, 1, 1, 0, 1}, {11, 1, 1, 1, 0}, {12, 1, 0, 1, 1}, {13, 0, 0, 0, 0},
+                          {16, 1, 1, 1, 1}, {17, 0, 1, 0, 1}};
     int thickness = -1;
     for (const Join& j : joins) {
         SCOPED_TRACE(j.type);
@@ -243,7 +247,8 @@ TEST(BitmapAtlas, WallPiecesJoinAtEdgeMiddlesWithOneThickness) {
             int n = count(side);
             int mx = side == 1 ? 31 : side == 3 ? 0 : 16, my = side == 0 ? 0 : side == 2 ? 31 : 16;
             EXPECT_EQ(!p.Black(x0 + mx, y0 + my), want[side]) << "side " << side;
-            if (!want[side]) EXPECT_EQ(n, 0) << "side " << side;
+            if (!want[side])
+                EXPECT_EQ(n, 0) << "side " << side;
             else if (j.type != 16) {
                 if (thickness < 0) thickness = n;
                 EXPECT_EQ(n, thickness) << "side " << side;

@@ -20,7 +20,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 int32_t Int(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24);
+    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
 struct Level {
@@ -56,7 +57,8 @@ int32_t ExpectedPiece(const Level& lv, int i) {
         13, 15, 14, 6, 15, 3, 4, 11, 14, 7, 2, 10, 5, 12, 9, 8,
     };
     int32_t code = kByMask[n + 2 * e + 4 * s + 8 * w];
-    if (code == 8 && wall(r - 1, c - 1) && wall(r - 1, c + 1) && wall(r + 1, c - 1) && wall(r + 1, c + 1)) code = 16;
+    if (code == 8 && wall(r - 1, c - 1) && wall(r - 1, c + 1) && wall(r + 1, c - 1) && wall(r + 1, c + 1))
+        code = 16;
     return code;
 }
 
@@ -228,7 +230,8 @@ TEST(CompiledLevels, NoTwoMazesAlikeAndEveryWorldDecorated) {
         Level lv;
         ASSERT_TRUE(Load(n, &lv)) << n;
         std::vector<int32_t> types(lv.type, lv.type + kCells);
-        for (size_t m = 0; m < seen.size(); m++) EXPECT_NE(types, seen[m]) << "levels " << m + 1 << " and " << n;
+        for (size_t m = 0; m < seen.size(); m++)
+            EXPECT_NE(types, seen[m]) << "levels " << m + 1 << " and " << n;
         seen.push_back(types);
         int pictures = 0, alternatives = 0;
         for (int i = 0; i < kCells; i++) {
@@ -250,7 +253,8 @@ std::vector<std::string> GoodCells() {
     std::vector<std::string> rows(kRows, std::string(kCols, '.'));
     for (int r = 0; r < kRows; r++)
         for (int c = 0; c < kCols; c++)
-            if (r == 0 || r == kRows - 1 || c == 0 || c == kCols - 1 || (r % 2 == 0 && c % 2 == 0)) rows[r][c] = '#';
+            if (r == 0 || r == kRows - 1 || c == 0 || c == kCols - 1 || (r % 2 == 0 && c % 2 == 0))
+                rows[r][c] = '#';
     rows[7][0] = rows[7][19] = '=';
     rows[5][9] = 'G';
     rows[5][8] = rows[5][10] = rows[6][9] = '#';  // the gate seen only from above
@@ -279,16 +283,16 @@ TEST(MazeCompiler, AcceptsAGoodMazeAndPicksItsPieces) {
     Maze m;
     std::string error;
     ASSERT_EQ(ParseMaze(Text(GoodCells(), GoodViews()), &m, &error), 1) << error;
-    EXPECT_EQ(m.type[0], 4);                // top-left corner: E and S
-    EXPECT_EQ(m.type[19], 5);               // top-right: W and S
-    EXPECT_EQ(m.type[14 * 20], 6);          // bottom-left: N and E
-    EXPECT_EQ(m.type[14 * 20 + 19], 7);     // bottom-right: N and W
-    EXPECT_EQ(m.type[1], 2);                // the top row
-    EXPECT_EQ(m.type[20], 3);               // the left column
-    EXPECT_EQ(m.type[6 * 20], 15);          // above the left mouth: a stub (the mouth is open)
-    EXPECT_EQ(m.type[2 * 20 + 2], 13);      // a pillar
-    EXPECT_EQ(m.type[109], 17);             // the gate
-    EXPECT_EQ(m.type[140], 0);              // a mouth is stored as floor
+    EXPECT_EQ(m.type[0], 4);             // top-left corner: E and S
+    EXPECT_EQ(m.type[19], 5);            // top-right: W and S
+    EXPECT_EQ(m.type[14 * 20], 6);       // bottom-left: N and E
+    EXPECT_EQ(m.type[14 * 20 + 19], 7);  // bottom-right: N and W
+    EXPECT_EQ(m.type[1], 2);             // the top row
+    EXPECT_EQ(m.type[20], 3);            // the left column
+    EXPECT_EQ(m.type[6 * 20], 15);       // above the left mouth: a stub (the mouth is open)
+    EXPECT_EQ(m.type[2 * 20 + 2], 13);   // a pillar
+    EXPECT_EQ(m.type[109], 17);          // the gate
+    EXPECT_EQ(m.type[140], 0);           // a mouth is stored as floor
     EXPECT_EQ(m.type[89], 0);
     EXPECT_EQ(m.type[21], 1);
     EXPECT_EQ(m.view[9 * 20], 6);
@@ -325,8 +329,12 @@ TEST_P(FaceOrder, FollowsTheWallCaster) {
 }
 
 // Cell 42 (row 2, column 2) is a pillar in the good maze.
-void MakeCornerDownRight(std::vector<std::string>* c, std::vector<std::string>*) { (*c)[2][3] = '#', (*c)[3][2] = '#'; }
-void MakeCornerDownLeft(std::vector<std::string>* c, std::vector<std::string>*) { (*c)[2][1] = '#', (*c)[3][2] = '#'; }
+void MakeCornerDownRight(std::vector<std::string>* c, std::vector<std::string>*) {
+    (*c)[2][3] = '#', (*c)[3][2] = '#';
+}
+void MakeCornerDownLeft(std::vector<std::string>* c, std::vector<std::string>*) {
+    (*c)[2][1] = '#', (*c)[3][2] = '#';
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Faces, FaceOrder,
@@ -340,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaceCase{"CornerWithAWallFirstIsMirroredAgain", MakeCornerDownLeft, 42, MAZE_FACE_NORTH, 1},
         FaceCase{"CornerWithAWallBelowKeepsItsEastFace", MakeCornerDownLeft, 42, MAZE_FACE_EAST, -1},
         FaceCase{"ExitSignUndoesTheCornerAcrossAHorizontalLine",
-                 [](auto* c, auto* v) { MakeCornerDownLeft(c, v), (*v)[2][2] = 'X'; }, 42, MAZE_FACE_NORTH, -1},
+                 [](auto* c, auto* v) { MakeCornerDownLeft(c, v), (*v)[2][2] = 'X'; }, 42, MAZE_FACE_NORTH,
+                 -1},
         FaceCase{"GateSeenFromAbove", nullptr, 109, MAZE_FACE_NORTH, -1}),
     [](const ::testing::TestParamInfo<FaceCase>& info) { return std::string(info.param.what); });
 
@@ -350,14 +359,15 @@ TEST(MazeCompiler, TunnelMouthSideOnScreen) {
     const struct {
         int cell, face, side;
     } kCases[] = {
-        {9 * 20, MAZE_FACE_EAST, 1},        // below the left mouth, seen looking left: north is on the right
-        {5 * 20, MAZE_FACE_EAST, -1},       // above it: the mouth is on the left
-        {8 * 20 + 2, MAZE_FACE_NORTH, 1},   // seen looking down the map: west is on the right
-        {8 * 20 + 17, MAZE_FACE_NORTH, -1}, // by the right mouth: east is on the left
-        {9 * 20 + 17, MAZE_FACE_WEST, -1},  // seen looking right: south is on the right, the mouth north
-        {8 * 20, MAZE_FACE_NORTH, 0},       // straight under the mouth
+        {9 * 20, MAZE_FACE_EAST, 1},         // below the left mouth, seen looking left: north is on the right
+        {5 * 20, MAZE_FACE_EAST, -1},        // above it: the mouth is on the left
+        {8 * 20 + 2, MAZE_FACE_NORTH, 1},    // seen looking down the map: west is on the right
+        {8 * 20 + 17, MAZE_FACE_NORTH, -1},  // by the right mouth: east is on the left
+        {9 * 20 + 17, MAZE_FACE_WEST, -1},   // seen looking right: south is on the right, the mouth north
+        {8 * 20, MAZE_FACE_NORTH, 0},        // straight under the mouth
     };
-    for (const auto& k : kCases) EXPECT_EQ(MazeFaceMouthSide(k.cell, k.face), k.side) << k.cell << " " << k.face;
+    for (const auto& k : kCases)
+        EXPECT_EQ(MazeFaceMouthSide(k.cell, k.face), k.side) << k.cell << " " << k.face;
 }
 
 struct BadMaze {
@@ -382,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, MazeRefusal,
     ::testing::Values(
         BadMaze{"BorderHole", [](auto* c, auto*) { (*c)[0][5] = '.'; }},
-        BadMaze{"WalledOffPellet", [](auto* c, auto*) { (*c)[1][2] = '#', (*c)[2][1] = '#', (*c)[1][1] = '.'; }},
+        BadMaze{"WalledOffPellet",
+                [](auto* c, auto*) { (*c)[1][2] = '#', (*c)[2][1] = '#', (*c)[1][1] = '.'; }},
         BadMaze{"PelletShutBehindTheGate", [](auto* c, auto*) { (*c)[6][9] = '.', (*c)[7][9] = '#'; }},
         BadMaze{"GateMissing", [](auto* c, auto*) { (*c)[5][9] = '.'; }},
         BadMaze{"HomeClosed", [](auto* c, auto*) { (*c)[4][9] = '#'; }},
@@ -433,7 +444,8 @@ TEST_P(MazeDecoration, NeedsThreePicturesAndFourAlternativeTextures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, MazeDecoration,
-                         ::testing::Values(Decoration{0, 0, 0, "wall pictures"}, Decoration{2, 4, 0, "only 2 wall pictures"},
+                         ::testing::Values(Decoration{0, 0, 0, "wall pictures"},
+                                           Decoration{2, 4, 0, "only 2 wall pictures"},
                                            Decoration{3, 3, 0, "only 3 alternative"}, Decoration{3, 4, 1, ""},
                                            Decoration{6, 8, 1, ""}));
 

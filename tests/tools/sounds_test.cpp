@@ -46,7 +46,8 @@ Wav ParseWav(const std::vector<uint8_t>& b) {
             w.bits = static_cast<uint16_t>(Le(b, at + 22, 2));
             fmt = true;
         } else if (!std::memcmp(b.data() + at, "data", 4)) {
-            w.samples.assign(b.begin() + static_cast<long>(at + 8), b.begin() + static_cast<long>(at + 8 + size));
+            w.samples.assign(b.begin() + static_cast<long>(at + 8),
+                             b.begin() + static_cast<long>(at + 8 + size));
             w.ok = fmt;
             return w;
         }
@@ -141,7 +142,7 @@ TEST(SoundSynth, LoopingSongWrapsItsTailIntoTheStart) {
     ASSERT_EQ(out.size(), 2u);
     const std::vector<float>& loop = out[0].samples;
     ASSERT_EQ(loop.size(), static_cast<size_t>(2 * SYNTH_RATE));  // one bar at 120
-    EXPECT_GT(std::fabs(loop[100]), 0.01f);                        // the release sounds at the start
+    EXPECT_GT(std::fabs(loop[100]), 0.01f);                       // the release sounds at the start
     EXPECT_LT(std::fabs(loop.back() - loop.front()), 0.05f);
     EXPECT_EQ(out[1].samples.size(), static_cast<size_t>(3 * SYNTH_RATE));  // one-shot: bar + tail
     EXPECT_NEAR(out[1].samples[100], 0.0f, 1e-6f);
@@ -211,7 +212,9 @@ std::vector<SoundCase> AllSounds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, SoundFile, ::testing::ValuesIn(AllSounds()),
-                         [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SoundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The level tracks are equally loud (within 1.5 dB of their mean).
 TEST(SoundBalance, LevelTracksShareOneLoudness) {

@@ -110,7 +110,8 @@ protected:
         return v;
     }
     void Compare(const Viewpoint& view, const char* what) {
-        SCOPED_TRACE(testing::Message() << what << " at " << view.x << ", " << view.y << " angle " << view.angle);
+        SCOPED_TRACE(testing::Message()
+                     << what << " at " << view.x << ", " << view.y << " angle " << view.angle);
         FillBack(0x0007);
         DrawFloorAndCeiling(view);
         CastWalls(view);

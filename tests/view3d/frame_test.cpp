@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "platform/platform.h"
 #include <set>
 #include <string>
 #include <utility>
+#include "platform/platform.h"
 
 #include "view_fixture.h"
 
@@ -43,7 +43,7 @@ TEST_F(FrameTest, LookingOutOfATunnelMouthShowsNoise) {
         const int32_t x = lcg.Next() % 640;
         dots.insert({x, y});
     }
-    EXPECT_EQ(gRandomState, lcg.state);   // 10000 values drawn
+    EXPECT_EQ(gRandomState, lcg.state);  // 10000 values drawn
     int32_t white = 0;
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; ++x) {
@@ -58,7 +58,7 @@ TEST_F(FrameTest, LookingOutOfATunnelMouthShowsNoise) {
                 ASSERT_EQ(Pixel(x, y), 0) << x << " " << y;
             }
         }
-    EXPECT_GT(white, 4800);   // dots may repeat or fall under the panel
+    EXPECT_GT(white, 4800);  // dots may repeat or fall under the panel
     for (int32_t i = 0; i < 640; ++i) ASSERT_EQ(gWallDepth[i], 4321);
     // The left mouth looking left is the same.
     PlacePlayer(0, 224, 1920);
@@ -102,7 +102,7 @@ std::vector<uint16_t> NormalView(int32_t x, int32_t y, int32_t angle) {
 TEST_F(FrameTest, LookingIntoTheMazeFromAMouthLaysTheTunnelOverTheView) {
     MakeRichLevel();
     for (int32_t phase : {0, 1}) {
-        gBlastActive = phase;   // flash on in the second round
+        gBlastActive = phase;  // flash on in the second round
         gRandomState = 1;
         FillBack(0);
         const int32_t bob[4] = {gPelletBob[0], gPelletBob[1], gPelletBob[2], gPelletBob[3]};
@@ -112,7 +112,7 @@ TEST_F(FrameTest, LookingIntoTheMazeFromAMouthLaysTheTunnelOverTheView) {
         const std::vector<uint16_t> view = NormalView(608, 224, 1920);
         for (int32_t s = 0; s < 4; ++s) gPelletBob[s] = bob[s], gPelletBobStep[s] = steps[s];
         gFlashPhase = flash;
-        gPortalFrameTime = HeadlessNow();   // no step in this frame
+        gPortalFrameTime = HeadlessNow();  // no step in this frame
         ASSERT_EQ(RenderFrame(), 1);
         const uint16_t f = gBlastActive ? static_cast<uint16_t>(flash * 7 + 7) : 0;
         const BitmapImage& tex = gPortalTex[2];
@@ -138,14 +138,14 @@ TEST_F(FrameTest, LookingIntoTheMazeFromAMouthLaysTheTunnelOverTheView) {
 }
 
 TEST_F(FrameTest, TheTunnelMouthAheadShowsTheAnimation) {
-    PlacePlayer(584, 224, 0);   // less than halfway into the last column
+    PlacePlayer(584, 224, 0);  // less than halfway into the last column
     HeadlessAdvance(1000);
     gPortalFrame = 0;
     gPortalFrameTime = 0;
-    RenderFrame();   // more than 125 ms since 0: the animation steps to frame 1
+    RenderFrame();  // more than 125 ms since 0: the animation steps to frame 1
     EXPECT_EQ(gPortalFrame, 1);
     EXPECT_EQ(TexelId(Pixel(320, 240)), ID_PORTAL1);
-    RenderFrame();   // too soon for the next step
+    RenderFrame();  // too soon for the next step
     EXPECT_EQ(gPortalFrame, 1);
     HeadlessAdvance(126);
     RenderFrame();
@@ -185,7 +185,7 @@ TEST_P(MarkerTest, TunnelMarkerColours) {
     const MarkerCase& c = GetParam();
     gMapView = 1;
     gMarkerLevel = c.level;
-    gMarkerDelay = 6;   // no step in this frame
+    gMarkerDelay = 6;  // no step in this frame
     RenderFrame();
     for (int32_t x : {32, 608}) {
         for (int32_t i = 0; i <= 54; i += 2) {
@@ -204,14 +204,13 @@ TEST_P(MarkerTest, TunnelMarkerColours) {
     EXPECT_EQ(Pixel(32, 269), COLOUR_MAP_FLOOR);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, MarkerTest,
-    ::testing::Values(MarkerCase{PLAT_FORMAT_565, 0, 31 << 6 | 31, 11 << 5 | 11},
-                      MarkerCase{PLAT_FORMAT_565, 1, 13 << 5 | 13, 29 << 6 | 29},
-                      MarkerCase{PLAT_FORMAT_565, 5, 21 << 5 | 21, 21 << 6 | 21},
-                      MarkerCase{PLAT_FORMAT_565, 10, 11 << 6 | 11, 31 << 5 | 31},
-                      MarkerCase{PLAT_FORMAT_555, 5, 21 << 5 | 21, 21 << 5 | 21},
-                      MarkerCase{PLAT_FORMAT_555, 0, 31 << 5 | 31, 11 << 5 | 11}));
+INSTANTIATE_TEST_SUITE_P(Levels, MarkerTest,
+                         ::testing::Values(MarkerCase{PLAT_FORMAT_565, 0, 31 << 6 | 31, 11 << 5 | 11},
+                                           MarkerCase{PLAT_FORMAT_565, 1, 13 << 5 | 13, 29 << 6 | 29},
+                                           MarkerCase{PLAT_FORMAT_565, 5, 21 << 5 | 21, 21 << 6 | 21},
+                                           MarkerCase{PLAT_FORMAT_565, 10, 11 << 6 | 11, 31 << 5 | 31},
+                                           MarkerCase{PLAT_FORMAT_555, 5, 21 << 5 | 21, 21 << 5 | 21},
+                                           MarkerCase{PLAT_FORMAT_555, 0, 31 << 5 | 31, 11 << 5 | 11}));
 
 TEST_F(FrameTest, MarkerLevelWalksUpAndDownEverySixthFrame) {
     gMapView = 1;
@@ -231,11 +230,8 @@ TEST_F(FrameTest, BlastIconsInBothViews) {
         int32_t y;
     };
     const Case cases[] = {
-        {0, 3, {83, 118, 153}, 445},
-        {0, 1, {83}, 445},
-        {0, 0, {}, 445},
-        {1, 3, {293, 328, 363}, 192},
-        {1, 2, {293, 328}, 192},
+        {0, 3, {83, 118, 153}, 445},  {0, 1, {83}, 445},       {0, 0, {}, 445},
+        {1, 3, {293, 328, 363}, 192}, {1, 2, {293, 328}, 192},
     };
     for (const Case& c : cases) {
         gMapView = c.mapView;
@@ -245,7 +241,8 @@ TEST_F(FrameTest, BlastIconsInBothViews) {
         for (int32_t i = 0; i < 4; ++i) {
             const int32_t x = (c.mapView ? 293 : 83) + 35 * i;
             const bool shown = i < static_cast<int32_t>(c.xs.size());
-            EXPECT_EQ(Pixel(x + 1, c.y) == COLOUR_BLAST_ICON, shown) << c.mapView << " " << c.blasts << " " << i;
+            EXPECT_EQ(Pixel(x + 1, c.y) == COLOUR_BLAST_ICON, shown)
+                << c.mapView << " " << c.blasts << " " << i;
             EXPECT_EQ(Pixel(x + 31, c.y + 31) == COLOUR_BLAST_ICON, shown);
             if (shown) {
                 EXPECT_EQ(x, c.xs[i]);
@@ -273,7 +270,7 @@ TEST_F(FrameTest, MiniMapOnAndOff) {
     EXPECT_EQ(Pixel(470, 20), COLOUR_FRAME);
     EXPECT_NE(Pixel(630, 5), corner);
     // The minimap: floor, the cells over it, the marks of the enemies and the player.
-    EXPECT_EQ(Pixel(472 + 8 + 4, 8 + 8 + 4), COLOUR_MINI_FLOOR);   // cell (1, 1)
+    EXPECT_EQ(Pixel(472 + 8 + 4, 8 + 8 + 4), COLOUR_MINI_FLOOR);  // cell (1, 1)
     EXPECT_EQ(Pixel(472 + 4, 8 + 4), COLOUR_MINI_CELL);           // cell (0, 0)
     EXPECT_EQ(Pixel((320 >> 2) + 472 + 1, (224 >> 2) + 8 + 1), COLOUR_MINI_ENEMY);
     EXPECT_EQ(Pixel((576 >> 2) + 472 + 1, (224 >> 2) + 8 + 1), COLOUR_MINI_PLAYER);
@@ -284,7 +281,7 @@ TEST_F(FrameTest, MiniMapOnAndOff) {
 }
 
 TEST_F(FrameTest, RingsInWorld4SurroundEnemies0To3Only) {
-    gLevel = 10;   // world 4
+    gLevel = 10;  // world 4
     gLevelBase = 0;
     gPulseRadius = 12;
     const int32_t pos[6][2] = {{64, 64}, {192, 64}, {320, 64}, {448, 64}, {64, 320}, {320, 320}};
@@ -300,7 +297,7 @@ TEST_F(FrameTest, RingsInWorld4SurroundEnemies0To3Only) {
     // The minimap: marks for all six, rings (radius 3) for 0..3.
     gMapView = 0;
     gMiniMapOn = 1;
-    PlacePlayer(576, 224, 2160);   // mid-turn: no sprites in the view
+    PlacePlayer(576, 224, 2160);  // mid-turn: no sprites in the view
     RenderFrame();
     for (int32_t i = 0; i < 6; ++i) {
         const int32_t mx = (pos[i][0] >> 2) + 472, my = (pos[i][1] >> 2) + 8;
@@ -325,7 +322,7 @@ TEST_F(FrameTest, MapCellsWithoutAColourKeyCoverTheFloor) {
     MakeRichLevel();
     gMapView = 1;
     RenderFrame();
-    EXPECT_EQ(Pixel(48, 48), COLOUR_MAP_FLOOR);   // an open cell: the floor shows through
+    EXPECT_EQ(Pixel(48, 48), COLOUR_MAP_FLOOR);  // an open cell: the floor shows through
     EXPECT_EQ(Pixel(8, 8), COLOUR_MAP_CELL);
     // Without its colour key the cell picture is copied whole, black and all.
     gMapCellSurface->colorKey = 0;
@@ -351,7 +348,7 @@ TEST_F(FrameTest, ALostPrimaryIsRestored) {
     gPrimarySurface->lost = 1;
     EXPECT_EQ(RenderFrame(), 1);
     EXPECT_EQ(gPrimarySurface->lost, 0);
-    EXPECT_EQ(gBackBufferPixels, nullptr);   // left unlocked for the flip
+    EXPECT_EQ(gBackBufferPixels, nullptr);  // left unlocked for the flip
 }
 
 // --- robustness -------------------------------------------------------------------
@@ -367,7 +364,8 @@ TEST_F(FrameTest, NoWriteLeavesThePictureFromAnyViewpoint) {
     gPulseRadius = 4;
     gBonusShown = 1;
     gBonusCell = 7 * 20 + 3;
-    const int32_t angles[] = {0, 240, 480, 720, 960, 1200, 1440, 1920, 2160, 2880, 3120, 3600, 3839, 3840, -240, 7000};
+    const int32_t angles[] = {0,    240,  480,  720,  960,  1200, 1440, 1920,
+                              2160, 2880, 3120, 3600, 3839, 3840, -240, 7000};
     const int32_t spots[] = {-3000, -64, -1, 0, 16, 33, 64, 95, 300, 608, 640, 1000, 5000};
     for (int32_t sx : spots)
         for (int32_t sy : spots)
@@ -391,7 +389,8 @@ TEST_F(FrameTest, NoWriteLeavesThePictureFromAnyViewpoint) {
     gBackBufferPixels = nullptr;
     gBackBufferPitch = 0;
     for (int32_t i = 0; i < 4 * pitchPixels; ++i) ASSERT_EQ(buffer[i], 0xA5A5) << i;
-    for (size_t i = static_cast<size_t>(484) * pitchPixels; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xA5A5) << i;
+    for (size_t i = static_cast<size_t>(484) * pitchPixels; i < buffer.size(); ++i)
+        ASSERT_EQ(buffer[i], 0xA5A5) << i;
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 640; x < pitchPixels; ++x) ASSERT_EQ(picture[y * pitchPixels + x], 0xA5A5);
 }
@@ -430,7 +429,7 @@ uint64_t GoldenHash(const GoldenCase& g) {
     gFlashFrames = 0;
     gMarkerLevel = 0, gMarkerStep = 1, gMarkerDelay = 6;
     gPortalFrame = 1;
-    gPortalFrameTime = PlatTicks();   // no step in these two frames
+    gPortalFrameTime = PlatTicks();  // no step in these two frames
     PlacePlayer(g.x, g.y, g.angle);
     gMapView = g.mapView;
     gMiniMapOn = g.miniMap;
@@ -509,7 +508,7 @@ void PaintReadableTextures() {
         return [=](int32_t r, int32_t c) -> uint16_t {
             const int32_t shift = (r / 32) % 2 ? 32 : 0;
             if (r % 32 < 3 || (c + shift) % 64 < 3) return MakeColour(18, 18, 18);
-            if (c < 12) return MakeColour(31, 31, 0);   // marks texture column 0
+            if (c < 12) return MakeColour(31, 31, 0);  // marks texture column 0
             return MakeColour(tr, tg, tb);
         };
     };
@@ -519,13 +518,16 @@ void PaintReadableTextures() {
     paint(&gEastTex, bricks(22, 4, 22));
     paint(&gWestTex, bricks(4, 20, 20));
     paint(&gCornerTex, bricks(14, 14, 14));
-    paint(&gLockedTex, [](int32_t, int32_t c) { return c % 32 < 8 ? MakeColour(28, 28, 28) : MakeColour(2, 2, 2); });
+    paint(&gLockedTex,
+          [](int32_t, int32_t c) { return c % 32 < 8 ? MakeColour(28, 28, 28) : MakeColour(2, 2, 2); });
     for (int32_t i = 0; i < 4; ++i)
         paint(&gPortalTex[i], [i](int32_t r, int32_t c) {
             return ((r + c + 16 * i) / 16) % 2 ? MakeColour(0, 10, 31) : MakeColour(20, 28, 31);
         });
     auto sign = [](int32_t r, int32_t c) -> uint16_t {
-        return (r > 100 && r < 156 && c > 40 && c < 216) ? ((c / 8) % 2 ? MakeColour(31, 31, 31) : MakeColour(0, 24, 0)) : 0;
+        return (r > 100 && r < 156 && c > 40 && c < 216)
+                   ? ((c / 8) % 2 ? MakeColour(31, 31, 31) : MakeColour(0, 24, 0))
+                   : 0;
     };
     paint(&gExitSignTex, sign);
     paint(&gPortalSignTex, sign);
@@ -535,8 +537,12 @@ void PaintReadableTextures() {
             if (r < 70 || r > 186 || c < 70 || c > 186) return MakeColour(24, 18, 6);
             return MakeColour(static_cast<int32_t>(c / 8), 12, static_cast<int32_t>(r / 8));
         });
-    paint(&gFloorTex, [](int32_t r, int32_t c) { return ((r / 16 + c / 32) % 2) ? MakeColour(12, 12, 12) : MakeColour(20, 20, 20); });
-    paint(&gCeilingTex, [](int32_t r, int32_t c) { return (r % 32 == 0 && c % 64 < 2) ? MakeColour(31, 31, 31) : MakeColour(2, 2, 8); });
+    paint(&gFloorTex, [](int32_t r, int32_t c) {
+        return ((r / 16 + c / 32) % 2) ? MakeColour(12, 12, 12) : MakeColour(20, 20, 20);
+    });
+    paint(&gCeilingTex, [](int32_t r, int32_t c) {
+        return (r % 32 == 0 && c % 64 < 2) ? MakeColour(31, 31, 31) : MakeColour(2, 2, 8);
+    });
     for (int32_t i = 0; i < 10; ++i)
         paint(&gEnemyTex[i], [i](int32_t r, int32_t c) -> uint16_t {
             const int32_t dx = c - 256, dy = r - 256;

@@ -21,7 +21,7 @@ protected:
         for (int32_t i = 0; i < 640; ++i) gWallDepth[i] = 10000;
         // The player on cell (7, 2) facing +X: X = 160, Y = 480.
         PlacePlayer(64, 224, 0);
-        gPulseRadius = 24;   // rings too large to draw, unless a test wants one
+        gPulseRadius = 24;  // rings too large to draw, unless a test wants one
     }
     static int32_t EnemyAt(int32_t x, int32_t y) {
         const uint16_t p = Pixel(x, y);
@@ -35,10 +35,12 @@ uint32_t SpritePair(const BitmapImage& tex, int32_t size, int32_t j, int32_t r) 
     const int32_t idx = (o + gSpriteTexels[size][j]) & ~1;
     return tex.pixels[idx] | static_cast<uint32_t>(tex.pixels[idx + 1]) << 16;
 }
-uint32_t ScreenPair(int32_t x, int32_t y) { return Pixel(x & ~1, y) | static_cast<uint32_t>(Pixel((x & ~1) + 1, y)) << 16; }
+uint32_t ScreenPair(int32_t x, int32_t y) {
+    return Pixel(x & ~1, y) | static_cast<uint32_t>(Pixel((x & ~1) + 1, y)) << 16;
+}
 
 TEST_F(SpritesTest, EnemyStraightAheadAtDistance100) {
-    PlaceEnemy(0, 114, 224);   // X 260
+    PlaceEnemy(0, 114, 224);  // X 260
     DrawEnemySprites(WorldView(160, 480, 0));
     // size trunc(39250.004 / 100) = 392: columns 124..515, rows 44..435.
     EXPECT_EQ(EnemyAt(400, 44), 0);
@@ -60,7 +62,7 @@ TEST_F(SpritesTest, EnemyStraightAheadAtDistance100) {
             else
                 ASSERT_EQ(got, want) << j << " " << r;
         }
-    EXPECT_EQ(gLastSpriteDepth, 99);   // trunc of 99.99999...
+    EXPECT_EQ(gLastSpriteDepth, 99);  // trunc of 99.99999...
 }
 
 TEST_F(SpritesTest, APairWithOneBlackPixelIsWrittenWhole) {
@@ -78,7 +80,7 @@ TEST_F(SpritesTest, APairWithOneBlackPixelIsWrittenWhole) {
 
 TEST_F(SpritesTest, TooCloseOrBehindIsNotDrawn) {
     struct Case {
-        int32_t enemyX;   // world X of the enemy; the viewpoint is X 160
+        int32_t enemyX;  // world X of the enemy; the viewpoint is X 160
         bool drawn;
     };
     // X 160: fwd 0 (< 1); 180 and 179: 20 and 19 units away, 20 * cos of the
@@ -139,15 +141,16 @@ TEST_F(SpritesTest, SpritesAreClippedAtBothSides) {
             int32_t lastJ = 0;
             for (int32_t j = 0; j < 639 - left; j += 2) lastJ = j;
             const int32_t lastX = (left + lastJ) & ~1;
-            EXPECT_EQ(ScreenPair(lastX, 240), SpritePair(gEnemyTex[0], size, lastJ, 240 - (240 - (size >> 1))));
+            EXPECT_EQ(ScreenPair(lastX, 240),
+                      SpritePair(gEnemyTex[0], size, lastJ, 240 - (240 - (size >> 1))));
             for (int32_t x = lastX + 2; x < 640; ++x) EXPECT_EQ(Pixel(x, 240), kSentinel);
         }
     }
 }
 
 TEST_F(SpritesTest, LaterEnemiesCoverEarlierOnesWhateverTheDistance) {
-    PlaceEnemy(0, 114, 224);   // 100 ahead
-    PlaceEnemy(1, 164, 224);   // 200 ahead
+    PlaceEnemy(0, 114, 224);  // 100 ahead
+    PlaceEnemy(1, 164, 224);  // 200 ahead
     DrawEnemySprites(WorldView(160, 480, 0));
     EXPECT_EQ(EnemyAt(400, 240), 1);
     EXPECT_EQ(EnemyAt(500, 240), 0);
@@ -161,7 +164,7 @@ TEST_F(SpritesTest, LaterEnemiesCoverEarlierOnesWhateverTheDistance) {
 
 TEST_F(SpritesTest, RingGrowsWithTheSpriteAndPulse) {
     PlaceEnemy(0, 114, 224);
-    gPulseRadius = 8;   // (8 >> 2) * (392 >> 3) = 98
+    gPulseRadius = 8;  // (8 >> 2) * (392 >> 3) = 98
     DrawEnemySprites(WorldView(160, 480, 0));
     EXPECT_EQ(Pixel(320, 240 - 98), gPulseColour);
     EXPECT_EQ(Pixel(320, 240 + 98), gPulseColour);
@@ -178,9 +181,9 @@ TEST_F(SpritesTest, CircleIsTheMidpointCircleClippedToTheScreen) {
     std::vector<uint16_t> buf(640 * 480, 0);
     DrawCircle(buf.data(), 1280, 5, 5, 3, 0x1234);
     // d = (5 - 12) / 4 = -1: points (0, 3), (1, 3), (2, 2).
-    std::vector<std::pair<int32_t, int32_t>> want = {
-        {5, 8}, {5, 2}, {8, 5}, {2, 5}, {6, 8}, {4, 8}, {6, 2}, {4, 2}, {8, 6}, {2, 6}, {8, 4}, {2, 4},
-        {7, 7}, {3, 7}, {7, 3}, {3, 3}};
+    std::vector<std::pair<int32_t, int32_t>> want = {{5, 8}, {5, 2}, {8, 5}, {2, 5}, {6, 8}, {4, 8},
+                                                     {6, 2}, {4, 2}, {8, 6}, {2, 6}, {8, 4}, {2, 4},
+                                                     {7, 7}, {3, 7}, {7, 3}, {3, 3}};
     int32_t count = 0;
     for (uint16_t p : buf) count += p == 0x1234;
     EXPECT_EQ(count, static_cast<int32_t>(want.size()));

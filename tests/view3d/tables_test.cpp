@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,7 +119,7 @@ TEST_F(TablesTest, ColumnToTexel) {
 TEST(RayAngles, WrapAtTheFullTurnAndStepPastTheYAxis) {
     struct Case {
         int32_t view;
-        std::vector<std::pair<int32_t, int32_t>> rays;   // pair, angle
+        std::vector<std::pair<int32_t, int32_t>> rays;  // pair, angle
     };
     const Case cases[] = {
         {0, {{0, 3520}, {1, 3522}, {159, 3838}, {160, 0}, {319, 318}}},
@@ -153,8 +153,14 @@ TEST(RayAngles, WrapAtTheFullTurnAndStepPastTheYAxis) {
 void WriteBmp(const std::string& path, int32_t w, int32_t h, uint8_t r, uint8_t g, uint8_t b) {
     const uint32_t imageBytes = static_cast<uint32_t>(w * h * 3);
     std::vector<uint8_t> f(54 + imageBytes, 0);
-    auto put16 = [&](size_t o, uint32_t v) { f[o] = v & 255; f[o + 1] = (v >> 8) & 255; };
-    auto put32 = [&](size_t o, uint32_t v) { put16(o, v & 0xFFFF); put16(o + 2, v >> 16); };
+    auto put16 = [&](size_t o, uint32_t v) {
+        f[o] = v & 255;
+        f[o + 1] = (v >> 8) & 255;
+    };
+    auto put32 = [&](size_t o, uint32_t v) {
+        put16(o, v & 0xFFFF);
+        put16(o + 2, v >> 16);
+    };
     put16(0, 0x4D42);
     put32(2, static_cast<uint32_t>(f.size()));
     put32(10, 54);
@@ -169,8 +175,8 @@ void WriteBmp(const std::string& path, int32_t w, int32_t h, uint8_t r, uint8_t 
         f[54 + i + 1] = g;
         f[54 + i + 2] = r;
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()),
-                                                static_cast<std::streamsize>(f.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
 }
 
 class WorldTexturesTest : public viewtest::ViewTest {};
@@ -192,11 +198,12 @@ TEST_F(WorldTexturesTest, AMissingFloorLeavesOnlyTheWallSwitched) {
     HeadlessClearMessages();
     EXPECT_EQ(LoadWorldTextures(4), 1);
     const uint16_t red = MakeColour(31, 0, 0), green = MakeColour(0, 31, 0), blue = MakeColour(0, 0, 31);
-    for (BitmapImage* t : {&gWallTex, &gCornerTex, &gCeilingTex, &gNorthTex, &gSouthTex, &gEastTex, &gWestTex})
+    for (BitmapImage* t :
+         {&gWallTex, &gCornerTex, &gCeilingTex, &gNorthTex, &gSouthTex, &gEastTex, &gWestTex})
         EXPECT_EQ(t->pixels[0], red);
     EXPECT_EQ(gFloorTex.pixels[128 * 128 - 1], blue);
 
-    EXPECT_EQ(LoadWorldTextures(5), 0);   // "Bitmaps\Floor5.bmp" is missing
+    EXPECT_EQ(LoadWorldTextures(5), 0);  // "Bitmaps\Floor5.bmp" is missing
     EXPECT_EQ(gWallTex.pixels[0], green);
     EXPECT_EQ(gFloorTex.pixels[0], blue);
     EXPECT_EQ(gCornerTex.pixels[0], red);

@@ -26,7 +26,9 @@ protected:
     // Texture column (even) of the pair drawn at screen pair p, read on the
     // horizon row, and the texture it came from.
     static int32_t ColumnAt(int32_t pair) { return TexelColumn(Pixel(2 * pair, 240)); }
-    static int32_t IdAt(int32_t pair) { return Pixel(2 * pair, 240) == kSentinel ? 0 : TexelId(Pixel(2 * pair, 240)); }
+    static int32_t IdAt(int32_t pair) {
+        return Pixel(2 * pair, 240) == kSentinel ? 0 : TexelId(Pixel(2 * pair, 240));
+    }
 };
 
 // Finds a viewpoint facing +X whose centre column sees the wall at X = 640 at
@@ -49,7 +51,7 @@ bool FindViewpoint(int32_t distance, int32_t* X, int32_t* Y) {
 TEST_F(WallsTest, SliceHeightsAtDistance82And81And40) {
     for (int32_t r = 1; r <= 13; ++r) SetCell(r, 10, 2);
     struct Case {
-        int32_t distance, height;   // height before the lowering to 875
+        int32_t distance, height;  // height before the lowering to 875
         int32_t firstRow, lastRow;
     };
     const Case cases[] = {{82, 478, 1, 478}, {81, 484, 0, 479}, {40, 981, 0, 479}};
@@ -85,7 +87,7 @@ TEST_F(WallsTest, EqualDistancesTakeTheHorizontalHit) {
     Cast(96, 96, 480);
     EXPECT_EQ(gWallDepth[320], 45);
     EXPECT_EQ(IdAt(160), ID_NORTH);
-    EXPECT_EQ(ColumnAt(160), 252);   // from X = 127: 4 * (127 mod 64)
+    EXPECT_EQ(ColumnAt(160), 252);  // from X = 127: 4 * (127 mod 64)
 }
 
 // Texture columns of the pairs that show the given texture, left to right.
@@ -215,7 +217,7 @@ TEST_F(WallsTest, OverlayPairsAreTransparentOnlyWhenBothPixelsAreBlack) {
     for (int32_t p = 0; p < 320; ++p) {
         const uint16_t even = Pixel(2 * p, 240), odd = Pixel(2 * p + 1, 240);
         if (odd != kSentinel && TexelId(odd) == ID_EXIT_SIGN && TexelColumn(odd) == 201) {
-            EXPECT_EQ(even, 0);   // the black pixel of a mixed pair is written too
+            EXPECT_EQ(even, 0);  // the black pixel of a mixed pair is written too
             sawMixed = true;
         }
         if (TexelId(even) == ID_WALL) {
@@ -231,7 +233,7 @@ TEST_F(WallsTest, OverlayPairsAreTransparentOnlyWhenBothPixelsAreBlack) {
 TEST_F(WallsTest, TextureByCellTypeAndWallCode) {
     struct Case {
         int32_t type, code, portalFrame;
-        int32_t id;   // 0: the column is left as it was
+        int32_t id;  // 0: the column is left as it was
     };
     const Case cases[] = {
         {2, WALL_PLAIN, 0, ID_WALL},

@@ -20,11 +20,22 @@
 
 namespace viewtest {
 
-
 // Texture ids, the top four bits of every pixel of a 256 x 256 texture.
 enum : uint16_t {
-    ID_WALL = 1, ID_NORTH, ID_SOUTH, ID_EAST, ID_WEST, ID_CORNER, ID_LOCKED,
-    ID_PORTAL0, ID_PORTAL1, ID_PORTAL2, ID_PORTAL3, ID_PORTAL_SIGN, ID_EXIT_SIGN, ID_PICTURE0,
+    ID_WALL = 1,
+    ID_NORTH,
+    ID_SOUTH,
+    ID_EAST,
+    ID_WEST,
+    ID_CORNER,
+    ID_LOCKED,
+    ID_PORTAL0,
+    ID_PORTAL1,
+    ID_PORTAL2,
+    ID_PORTAL3,
+    ID_PORTAL_SIGN,
+    ID_EXIT_SIGN,
+    ID_PICTURE0,
     ID_PICTURE,
 };
 
@@ -37,8 +48,12 @@ inline int32_t TexelColumn(uint16_t p) { return p & 255; }
 inline int32_t TexelRowBand(uint16_t p) { return (p >> 8) & 15; }
 
 // Floor and ceiling, 128 x 128: a flag bit, the row and the column.
-inline uint16_t FloorTexel(int32_t row, int32_t col) { return static_cast<uint16_t>(0x8000 | row << 7 | col); }
-inline uint16_t CeilingTexel(int32_t row, int32_t col) { return static_cast<uint16_t>(0x4000 | row << 7 | col); }
+inline uint16_t FloorTexel(int32_t row, int32_t col) {
+    return static_cast<uint16_t>(0x8000 | row << 7 | col);
+}
+inline uint16_t CeilingTexel(int32_t row, int32_t col) {
+    return static_cast<uint16_t>(0x4000 | row << 7 | col);
+}
 
 // Enemy i, 512 x 512: index + 1, row / 64, column; columns 0..63 are black
 // and so is the single pixel at column 100 (its pair partner 101 is not).
@@ -65,7 +80,9 @@ inline void MakeImage(BitmapImage* image, int32_t w, int32_t h, uint16_t (*texel
     image->attr |= IMAGE_LOADED;
 }
 
-inline uint16_t WallTexelK(int32_t id, int32_t r, int32_t c) { return WallTexel(static_cast<uint16_t>(id), r, c); }
+inline uint16_t WallTexelK(int32_t id, int32_t r, int32_t c) {
+    return WallTexel(static_cast<uint16_t>(id), r, c);
+}
 // The exit sign is black in columns 0..63 and at column 200 (201 is not).
 inline uint16_t ExitSignTexelK(int32_t, int32_t r, int32_t c) {
     if (c < 64 || c == 200) return 0;
@@ -209,36 +226,43 @@ inline uint64_t BackHash() {
 //   s pillar (13)   . pellet   ' ' floor   P tunnel mouth
 inline void MakeRichLevel() {
     static const char* const kRows[LEVEL_ROWS] = {
-        "####################",
-        "#........#.........#",
-        "#.##c.##.#.##.c##..#",
-        "#.#.........#...#..#",
-        "#.#.#d##. .##.#.#..#",
-        "#......#.g.#.....s.#",
-        "###.##.#...#.#.##.##",
-        "P..................P",
-        "###.##.#.#.#.#.##.##",
-        "#......#...#......s#",
-        "#.#.#c##.#.##c#.#..#",
-        "#.#.........#...#..#",
-        "#.##.##.##.##.x#x..#",
-        "#..................#",
-        "####################",
+        "####################", "#........#.........#", "#.##c.##.#.##.c##..#", "#.#.........#...#..#",
+        "#.#.#d##. .##.#.#..#", "#......#.g.#.....s.#", "###.##.#...#.#.##.##", "P..................P",
+        "###.##.#.#.#.#.##.##", "#......#...#......s#", "#.#.#c##.#.##c#.#..#", "#.#.........#...#..#",
+        "#.##.##.##.##.x#x..#", "#..................#", "####################",
     };
     MakeLevel();
     for (int32_t r = 0; r < LEVEL_ROWS; ++r)
         for (int32_t c = 0; c < LEVEL_COLUMNS; ++c) {
             int32_t type = 0;
             switch (kRows[r][c]) {
-            case '#': type = 2; break;
-            case 'c': type = 4; break;
-            case 'd': type = 9; break;
-            case 'g': type = CT_LOCKED; break;
-            case 'x': type = 16; break;
-            case 's': type = 13; break;
-            case '.': type = CT_PELLET; break;
-            case 'P': type = CT_PORTAL; break;
-            default: type = 0; break;
+            case '#':
+                type = 2;
+                break;
+            case 'c':
+                type = 4;
+                break;
+            case 'd':
+                type = 9;
+                break;
+            case 'g':
+                type = CT_LOCKED;
+                break;
+            case 'x':
+                type = 16;
+                break;
+            case 's':
+                type = 13;
+                break;
+            case '.':
+                type = CT_PELLET;
+                break;
+            case 'P':
+                type = CT_PORTAL;
+                break;
+            default:
+                type = 0;
+                break;
             }
             // Wall codes for variety: the four alternatives, the signs and
             // the pictures, on some of the walls.
@@ -285,7 +309,7 @@ inline int32_t SetUpWorld(PlatPixelFormat format) {
     gMapFloorSurface = CreateOffscreenSurface(640, 480, SURF_SYSTEM_MEMORY);
     gMiniFloorSurface = CreateOffscreenSurface(160, 120, SURF_SYSTEM_MEMORY);
     FillSurfaceWith(gMapFloorSurface, COLOUR_MAP_FLOOR);
-    FillSurfaceWith(gMapCellSurface, 0);   // transparent
+    FillSurfaceWith(gMapCellSurface, 0);  // transparent
     FillSurfaceWith(gMiniFloorSurface, COLOUR_MINI_FLOOR);
     FillSurfaceWith(gMiniCellSurface, 0);
     MakeImage(&gBlastPanel, 80, 32, SolidK, COLOUR_BLAST_PANEL);

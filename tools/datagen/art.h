@@ -42,7 +42,8 @@ struct Picture {
     RgbImage image;
     int group = PG_SMALL;
 };
-void AddPicture(std::vector<Picture>& out, const std::string& name, const Canvas& c, int group, int keyCutoff = -1);
+void AddPicture(std::vector<Picture>& out, const std::string& name, const Canvas& c, int group,
+                int keyCutoff = -1);
 
 void MakeWorldTextures(const World& world, std::vector<Picture>& out);
 // The world's floor as a seamless 64x64 tile (half a cell of the 3D view).

@@ -32,21 +32,36 @@ struct Joins {
 };
 Joins PieceJoins(int type) {
     switch (type) {
-        case 2: return {0, 1, 0, 1};
-        case 3: return {1, 0, 1, 0};
-        case 4: return {0, 1, 1, 0};
-        case 5: return {0, 0, 1, 1};
-        case 6: return {1, 1, 0, 0};
-        case 7: return {1, 0, 0, 1};
-        case 8: return {1, 1, 1, 1};
-        case 9: return {0, 1, 1, 1};
-        case 10: return {1, 1, 0, 1};
-        case 11: return {1, 1, 1, 0};
-        case 12: return {1, 0, 1, 1};
-        case 14: return {0, 1, 0, 1};  // an end stub spans the cell, so it meets whichever side it joins
-        case 15: return {1, 0, 1, 0};
-        case 17: return {0, 1, 0, 1};
-        default: return {0, 0, 0, 0};
+    case 2:
+        return {0, 1, 0, 1};
+    case 3:
+        return {1, 0, 1, 0};
+    case 4:
+        return {0, 1, 1, 0};
+    case 5:
+        return {0, 0, 1, 1};
+    case 6:
+        return {1, 1, 0, 0};
+    case 7:
+        return {1, 0, 0, 1};
+    case 8:
+        return {1, 1, 1, 1};
+    case 9:
+        return {0, 1, 1, 1};
+    case 10:
+        return {1, 1, 0, 1};
+    case 11:
+        return {1, 1, 1, 0};
+    case 12:
+        return {1, 0, 1, 1};
+    case 14:
+        return {0, 1, 0, 1};  // an end stub spans the cell, so it meets whichever side it joins
+    case 15:
+        return {1, 0, 1, 0};
+    case 17:
+        return {0, 1, 0, 1};
+    default:
+        return {0, 0, 0, 0};
     }
 }
 
@@ -75,7 +90,8 @@ Canvas MapPiece(int type) {
         return Downsample(p, kSuper);
     }
     bool gate = type == 17;
-    Col edge = gate ? Hex(0xffd070) : Hex(0x8ad8ff), body = gate ? Hex(0x8a4a10) : Hex(0x2a4a9a), deep = gate ? Hex(0x4a2008) : Hex(0x142458);
+    Col edge = gate ? Hex(0xffd070) : Hex(0x8ad8ff), body = gate ? Hex(0x8a4a10) : Hex(0x2a4a9a),
+        deep = gate ? Hex(0x4a2008) : Hex(0x142458);
     float u = float(kSuper);
     FillShape(
         c, 0, 0, float(S), float(S), [&](float x, float y) { return PieceSd(x, y, type, float(S)); },
@@ -141,7 +157,8 @@ Canvas NumberBadge(int n) {
         float u = float(kSuper);
         FillRoundRect(c, 1 * u, 1 * u, 31 * u, 31 * u, 6 * u, Hex(0x602800));
         FillShape(
-            c, 2 * u, 2 * u, 30 * u, 30 * u, [&](float x, float y) { return SdBox(x, y, 16 * u, 16 * u, 14 * u, 14 * u, 5 * u); },
+            c, 2 * u, 2 * u, 30 * u, 30 * u,
+            [&](float x, float y) { return SdBox(x, y, 16 * u, 16 * u, 14 * u, 14 * u, 5 * u); },
             [&](float, float y, float d) {
                 Col k = Mix(Hex(0x3060c8), Hex(0x102868), y / (32 * u));
                 return Mix(Hex(0xffd060), k, Clamp01(-d / (2 * u)));
@@ -243,10 +260,14 @@ void MakeAtlas(const ArtData&, const std::vector<World>& worlds, std::vector<Pic
         }
         Canvas frame = Sprite32([&](Canvas& c) { DrawBix(c, 0, 0, float(kSuper), dir, mode, phase); });
         int cx, cy;
-        if (f < 18) cx = f, cy = 1;
-        else if (f < 24) cx = f - 18, cy = 2;
-        else if (f < 29) cx = f - 10, cy = 6;
-        else cx = f - 29, cy = 7;
+        if (f < 18)
+            cx = f, cy = 1;
+        else if (f < 24)
+            cx = f - 18, cy = 2;
+        else if (f < 29)
+            cx = f - 10, cy = 6;
+        else
+            cx = f - 29, cy = 7;
         Put(atlas, frame, cx, cy, 32);
     }
     Put(atlas, Sprite32([](Canvas& c) {
@@ -254,7 +275,8 @@ void MakeAtlas(const ArtData&, const std::vector<World>& worlds, std::vector<Pic
             DrawBix(c, 0, 0, float(kSuper), BIX_DOWN, BIX_WALK, 1);
         }),
         17, 2, 32);
-    Put(atlas, Sprite32([](Canvas& c) { DrawCanister(c, 16.f * kSuper, 17.f * kSuper, 25.f * kSuper); }), 18, 2, 32);
+    Put(atlas, Sprite32([](Canvas& c) { DrawCanister(c, 16.f * kSuper, 17.f * kSuper, 25.f * kSuper); }), 18,
+        2, 32);
     for (int i = 0; i < 10; i++) {
         Put(atlas, Sprite32([&](Canvas& c) { DrawEnemy(c, i, 0, 0, 32.f * kSuper); }), i + 7, 2, 32);
         Canvas mini(8 * kSuper, 8 * kSuper);

@@ -46,14 +46,16 @@ void CentreTitle(Canvas& c, float size, float y, const std::string& text, const 
 void Town(Canvas& c, bool lit, bool dawn) {
     GradientV(c, 0, 0, PW, PH, dawn ? Hex(0x3a4a8a) : Hex(0x060a20), dawn ? Hex(0xf0a070) : Hex(0x202a50));
     Rng rng(21);
-    for (int s = 0; s < (dawn ? 30 : 160); s++) FillCircle(c, rng.Range(0, PW), rng.Range(0, 260), rng.Range(0.5f, 1.4f), Grey(0.9f));
+    for (int s = 0; s < (dawn ? 30 : 160); s++)
+        FillCircle(c, rng.Range(0, PW), rng.Range(0, 260), rng.Range(0.5f, 1.4f), Grey(0.9f));
     float mx = dawn ? 520.f : 110.f, my = dawn ? 230.f : 80.f;
     Glow(c, mx, my, 90, dawn ? Hex(0xffd080) : Hex(0x8090c0), 0.6f);
     FillCircle(c, mx, my, 30, dawn ? Hex(0xffe8a0) : Hex(0xb8c0d8));
     for (int l = 0; l < 2; l++)
         for (int x = 0; x < PW; x++) {
             float ridge = 250 + l * 30 + (Fbm(x / 90.f, l * 5.f, 0, 4, 30 + l) - 0.5f) * 120;
-            Col hill = l == 0 ? (dawn ? Hex(0x4a3a6a) : Hex(0x141a34)) : (dawn ? Hex(0x2a2444) : Hex(0x0a0e1e));
+            Col hill =
+                l == 0 ? (dawn ? Hex(0x4a3a6a) : Hex(0x141a34)) : (dawn ? Hex(0x2a2444) : Hex(0x0a0e1e));
             for (int y = int(ridge); y < PH; y++) c.At(x, y) = hill;
         }
     // Houses along the street.
@@ -61,7 +63,8 @@ void Town(Canvas& c, bool lit, bool dawn) {
         float x0 = 20 + h * 70.f + rng.Range(-6, 6), w = rng.Range(46, 62), top = rng.Range(200, 250);
         Col wall = dawn ? Hex(0x5a4450) : Hex(0x1a1a2a);
         FillRect(c, int(x0), int(top), int(x0 + w), PH, wall);
-        FillPoly(c, {{x0 - 6, top}, {x0 + w / 2, top - 34}, {x0 + w + 6, top}}, dawn ? Hex(0x6a3030) : Hex(0x221420));
+        FillPoly(c, {{x0 - 6, top}, {x0 + w / 2, top - 34}, {x0 + w + 6, top}},
+                 dawn ? Hex(0x6a3030) : Hex(0x221420));
         for (int wy = 0; wy < 3; wy++)
             for (int wx = 0; wx < 2; wx++) {
                 float ax = x0 + 8 + wx * (w - 28), ay = top + 14 + wy * 42;
@@ -121,7 +124,8 @@ void MazeScene(Canvas& c, float x0, float y0, int cols, int rows, float cell, ui
             }
     for (int cy = 0; cy < rows; cy++)
         for (int cx = 0; cx < cols; cx++)
-            if (Hash01(cx, cy, seed) < 0.7f) DrawOrb(c, x0 + (cx + 0.5f) * cell, y0 + (cy + 0.5f) * cell, cell * 0.13f);
+            if (Hash01(cx, cy, seed) < 0.7f)
+                DrawOrb(c, x0 + (cx + 0.5f) * cell, y0 + (cy + 0.5f) * cell, cell * 0.13f);
 }
 
 void Sparkles(Canvas& c, int n, uint32_t seed, Col col, float yMax = PH) {
@@ -161,7 +165,8 @@ void Firework(Canvas& c, float cx, float cy, float r, Col col, uint32_t seed) {
     Glow(c, cx, cy, r * 0.6f, col, 0.5f);
     for (int k = 0; k < 24; k++) {
         float a = k * 2 * kPi / 24 + rng.Range(-0.05f, 0.05f), len = r * rng.Range(0.6f, 1.0f);
-        Line(c, cx + std::cos(a) * len * 0.3f, cy + std::sin(a) * len * 0.3f, cx + std::cos(a) * len, cy + std::sin(a) * len, 2, col);
+        Line(c, cx + std::cos(a) * len * 0.3f, cy + std::sin(a) * len * 0.3f, cx + std::cos(a) * len,
+             cy + std::sin(a) * len, 2, col);
         FillCircle(c, cx + std::cos(a) * len, cy + std::sin(a) * len, 2.5f, Mix(col, Grey(1), 0.6f));
     }
 }
@@ -171,17 +176,27 @@ void BigEye(Canvas& c, float cx, float cy, float r, Col iris, float open) {
     FillEllipse(c, cx, cy, r * 1.6f, r * open + 1, Hex(0xe8e0e8));
     FillShape(
         c, cx - r, cy - r, cx + r, cy + r,
-        [&](float x, float y) { return std::max(SdCircle(x, y, cx, cy, r * 0.7f), SdEllipse(x, y, cx, cy, r * 1.6f, r * open + 1)); },
-        [&](float x, float y, float) { return Mix(iris * 1.3f, iris * 0.4f, std::hypot(x - cx, y - cy) / (r * 0.7f)); });
+        [&](float x, float y) {
+            return std::max(SdCircle(x, y, cx, cy, r * 0.7f),
+                            SdEllipse(x, y, cx, cy, r * 1.6f, r * open + 1));
+        },
+        [&](float x, float y, float) {
+            return Mix(iris * 1.3f, iris * 0.4f, std::hypot(x - cx, y - cy) / (r * 0.7f));
+        });
     FillShape(
         c, cx - r, cy - r, cx + r, cy + r,
-        [&](float x, float y) { return std::max(SdEllipse(x, y, cx, cy, r * 0.18f, r * 0.55f), SdEllipse(x, y, cx, cy, r * 1.6f, r * open + 1)); },
+        [&](float x, float y) {
+            return std::max(SdEllipse(x, y, cx, cy, r * 0.18f, r * 0.55f),
+                            SdEllipse(x, y, cx, cy, r * 1.6f, r * open + 1));
+        },
         [&](float, float, float) { return Hex(0x100408); });
     if (open > 0.4f) FillCircle(c, cx - r * 0.25f, cy - r * 0.3f, r * 0.12f, Grey(1));
     // Lids.
     FillShape(
         c, cx - r * 1.8f, cy - r * 1.5f, cx + r * 1.8f, cy + r * 1.5f,
-        [&](float x, float y) { return std::fabs(SdEllipse(x, y, cx, cy, r * 1.6f, r * open + 1)) - r * 0.08f; },
+        [&](float x, float y) {
+            return std::fabs(SdEllipse(x, y, cx, cy, r * 1.6f, r * open + 1)) - r * 0.08f;
+        },
         [&](float, float, float) { return Hex(0x3a1828); });
 }
 
@@ -331,15 +346,18 @@ void StoryPanel(Canvas& c, const std::string& title, const std::vector<std::stri
     TextStyle ts = TitleStyle(kGoldTop, kGoldBottom, kGoldLine, 2);
     SetTextBox("story panel", 22, top, 618, 468);
     DrawText(c, FONT_SERIF_BOLD, 30, 320, top + 38, title, ts, 0);
-    for (int i = 0; i < n; i++) DrawText(c, FONT_SANS, 21, 320, top + 70 + 27.f * i, wrapped[i], Plain(Hex(0xf0f0f0)), 0);
+    for (int i = 0; i < n; i++)
+        DrawText(c, FONT_SANS, 21, 320, top + 70 + 27.f * i, wrapped[i], Plain(Hex(0xf0f0f0)), 0);
 }
 
 Canvas StoryPage(const ArtData& data, const std::string& section) {
     Canvas c(PW, PH);
     const ArtSection& s = data.Find(section);
     Scene(c, s.Get("scene", "vaults"), data);
-    if (s.Get("scene") != "victory" && s.Get("scene") != "theend") StoryPanel(c, s.Get("title"), s.All("line"));
-    else StoryPanel(c, "", s.All("line"));
+    if (s.Get("scene") != "victory" && s.Get("scene") != "theend")
+        StoryPanel(c, s.Get("title"), s.All("line"));
+    else
+        StoryPanel(c, "", s.All("line"));
     return c;
 }
 
@@ -378,7 +396,8 @@ Canvas LogoQuill(const ArtData& data) {
         [&](float x, float y, float) {
             float across = ((x - cx) + (y - cy)) * 0.7071f;
             float barb = 0.5f + 0.5f * std::sin(((x - cx) - (y - cy)) * 0.35f + across * 0.4f);
-            return Mix(Hex(0xfff0d0), Hex(0xc89040), Clamp01(std::fabs(across) / 20) * 0.7f) * (0.85f + 0.15f * barb);
+            return Mix(Hex(0xfff0d0), Hex(0xc89040), Clamp01(std::fabs(across) / 20) * 0.7f) *
+                   (0.85f + 0.15f * barb);
         });
     Line(c, cx - 75, cy + 75, cx + 62, cy - 62, 3, Hex(0x6a4010));
     FillPoly(c, {{cx - 75, cy + 75}, {cx - 86, cy + 90}, {cx - 68, cy + 80}}, Hex(0x2a1a08));
@@ -395,21 +414,35 @@ Canvas LogoRidge(const ArtData& data) {
     float cx = 320, cy = 190;
     FillRoundRect(c, cx - 110, cy - 100, cx + 110, cy + 90, 28, Hex(0x06101e));
     FillShape(
-        c, cx - 104, cy - 94, cx + 104, cy + 84, [&](float x, float y) { return SdBox(x, y, cx, cy - 5, 104, 89, 24); },
-        [&](float, float y, float) { return Mix(Hex(0xff9040), Hex(0x802060), Clamp01((y - cy + 94) / 180)); });
+        c, cx - 104, cy - 94, cx + 104, cy + 84,
+        [&](float x, float y) { return SdBox(x, y, cx, cy - 5, 104, 89, 24); },
+        [&](float, float y, float) {
+            return Mix(Hex(0xff9040), Hex(0x802060), Clamp01((y - cy + 94) / 180));
+        });
     Glow(c, cx, cy + 10, 70, Hex(0xffe0a0), 1);
     FillCircle(c, cx, cy + 10, 34, Hex(0xfff0c0));
     // Three ridges in front of the rising sun.
-    std::vector<Pt> back = {{cx - 104, cy + 40}, {cx - 50, cy - 30}, {cx - 10, cy + 10}, {cx + 40, cy - 50}, {cx + 104, cy + 20}, {cx + 104, cy + 84}, {cx - 104, cy + 84}};
-    std::vector<Pt> front = {{cx - 104, cy + 70}, {cx - 30, cy + 10}, {cx + 30, cy + 50}, {cx + 70, cy + 20}, {cx + 104, cy + 50}, {cx + 104, cy + 84}, {cx - 104, cy + 84}};
-    FillShape(c, cx - 104, cy - 94, cx + 104, cy + 84,
-              [&](float x, float y) { return std::max(SdPolygon(x, y, back), SdBox(x, y, cx, cy - 5, 104, 89, 24)); },
-              [&](float, float, float) { return Hex(0x3a1a4a); });
-    FillShape(c, cx - 104, cy - 94, cx + 104, cy + 84,
-              [&](float x, float y) { return std::max(SdPolygon(x, y, front), SdBox(x, y, cx, cy - 5, 104, 89, 24)); },
-              [&](float, float, float) { return Hex(0x180a24); });
+    std::vector<Pt> back = {{cx - 104, cy + 40}, {cx - 50, cy - 30},  {cx - 10, cy + 10}, {cx + 40, cy - 50},
+                            {cx + 104, cy + 20}, {cx + 104, cy + 84}, {cx - 104, cy + 84}};
+    std::vector<Pt> front = {{cx - 104, cy + 70}, {cx - 30, cy + 10},  {cx + 30, cy + 50}, {cx + 70, cy + 20},
+                             {cx + 104, cy + 50}, {cx + 104, cy + 84}, {cx - 104, cy + 84}};
+    FillShape(
+        c, cx - 104, cy - 94, cx + 104, cy + 84,
+        [&](float x, float y) {
+            return std::max(SdPolygon(x, y, back), SdBox(x, y, cx, cy - 5, 104, 89, 24));
+        },
+        [&](float, float, float) { return Hex(0x3a1a4a); });
+    FillShape(
+        c, cx - 104, cy - 94, cx + 104, cy + 84,
+        [&](float x, float y) {
+            return std::max(SdPolygon(x, y, front), SdBox(x, y, cx, cy - 5, 104, 89, 24));
+        },
+        [&](float, float, float) { return Hex(0x180a24); });
     // Snow on the high peak.
-    FillPoly(c, {{cx + 40, cy - 50}, {cx + 56, cy - 32}, {cx + 44, cy - 36}, {cx + 32, cy - 28}, {cx + 24, cy - 34}}, Hex(0xf0e8f0));
+    FillPoly(
+        c,
+        {{cx + 40, cy - 50}, {cx + 56, cy - 32}, {cx + 44, cy - 36}, {cx + 32, cy - 28}, {cx + 24, cy - 34}},
+        Hex(0xf0e8f0));
     const ArtSection& s = data.Find("studio 2");
     TextStyle st = TitleStyle(Hex(0xffffff), Hex(0xa8c8f0), Hex(0x081830), 2);
     DrawText(c, FONT_SANS_BOLD, 54, 320, 362, s.Get("name", "KORRIN RIDGE"), st, 0);
@@ -486,7 +519,8 @@ Canvas HowTo(const ArtData& data) {
         ks.top = ks.bottom = Hex(0x101828);
         DrawText(c, FONT_SANS_BOLD, 12, 24 + keyW / 2, y, key, ks, 0);
         std::vector<std::string> lines = WrapText(FONT_SANS, 13.5f, what, 316 - 34 - keyW);
-        for (size_t i = 0; i < lines.size(); i++) DrawText(c, FONT_SANS, 13.5f, 32 + keyW, y + 16.f * i, lines[i], Plain(Hex(0xe8ecf4), 0.5f));
+        for (size_t i = 0; i < lines.size(); i++)
+            DrawText(c, FONT_SANS, 13.5f, 32 + keyW, y + 16.f * i, lines[i], Plain(Hex(0xe8ecf4), 0.5f));
         y += 25 + 16.f * (lines.size() - 1);
     }
     y = 120;
@@ -522,13 +556,15 @@ Canvas Door(const ArtData& data) {
         float t = float(y % 40) / 40;
         float profile = 0.75f + 0.25f * std::sin(t * kPi) - (t > 0.92f ? 0.35f : 0);
         for (int x = 0; x < PW; x++) {
-            float nz = ValueNoise(x / 80.f, y * 0.5f, 0, 61) * 0.08f + Fbm(x / 64.f, y / 64.f, 0, 3, 62) * 0.1f;
+            float nz =
+                ValueNoise(x / 80.f, y * 0.5f, 0, 61) * 0.08f + Fbm(x / 64.f, y / 64.f, 0, 3, 62) * 0.1f;
             c.At(x, y) = Hex(0x7a828c) * (profile + nz);
         }
     }
     for (int x = 0; x < PW; x++)
         for (int y = 0; y < PH; y++)
-            if (x < 18 || x > PW - 19) c.At(x, y) = Hex(0x3a3e44) * (x < 18 ? 0.8f + x / 60.f : 1.1f - (x - PW + 19) / 40.f);
+            if (x < 18 || x > PW - 19)
+                c.At(x, y) = Hex(0x3a3e44) * (x < 18 ? 0.8f + x / 60.f : 1.1f - (x - PW + 19) / 40.f);
     // The status plate.
     float px0 = 96, px1 = 560, py0 = 54, py1 = 340;
     FillRoundRect(c, px0 + 6, py0 + 8, px1 + 6, py1 + 8, 12, Grey(0.05f), 0.6f);
@@ -680,9 +716,12 @@ Canvas MiniMapFrame() {
             float e = float(std::min(std::min(x, 175 - x), std::min(y, 135 - y)));
             float light = (x + y < 176 + 136 - x - y) ? 0.3f : -0.3f;
             Col k = Hex(0x5a6470) * (0.85f + 0.2f * Fbm(x / 16.f, y / 16.f, 0, 3, 70));
-            if (e < 1) k = Hex(0x1a1e24);
-            else if (e < 3) k = light > 0 ? Mix(k, Grey(1), 0.45f) : k * 0.6f;
-            else if (e >= 6) k = light > 0 ? k * 0.45f : Mix(k, Grey(1), 0.25f);
+            if (e < 1)
+                k = Hex(0x1a1e24);
+            else if (e < 3)
+                k = light > 0 ? Mix(k, Grey(1), 0.45f) : k * 0.6f;
+            else if (e >= 6)
+                k = light > 0 ? k * 0.45f : Mix(k, Grey(1), 0.25f);
             c.At(x, y) = k;
         }
     FillRect(c, 8, 8, 168, 128, Grey(0));
@@ -705,8 +744,10 @@ Canvas CardBack(const ArtData& data) {
     CardShape(c, Hex(0xd8b050), Hex(0x1a2a7a));
     for (int y = 8; y < 122; y++)
         for (int x = 7; x < 93; x++) {
-            float u = std::fabs(std::fmod(x + y + 200.f, 16.f) - 8), v = std::fabs(std::fmod(x - y + 200.f, 16.f) - 8);
-            if (std::min(u, v) < 1.0f && SdBox(x + 0.5f, y + 0.5f, 50, 65, 43, 58, 6) < -1) c.At(x, y) = Mix(c.At(x, y), Hex(0xd8b050), 0.5f);
+            float u = std::fabs(std::fmod(x + y + 200.f, 16.f) - 8),
+                  v = std::fabs(std::fmod(x - y + 200.f, 16.f) - 8);
+            if (std::min(u, v) < 1.0f && SdBox(x + 0.5f, y + 0.5f, 50, 65, 43, 58, 6) < -1)
+                c.At(x, y) = Mix(c.At(x, y), Hex(0xd8b050), 0.5f);
         }
     FillCircle(c, 50, 65, 26, Hex(0xd8b050));
     FillCircle(c, 50, 65, 23, Hex(0x101a50));
@@ -755,7 +796,10 @@ Canvas SelectionFrame(int w, int h, float width, float radius, Col col) {
     float cx = w / 2.f, cy = h / 2.f;
     FillShape(
         c, 0, 0, float(w), float(h),
-        [&](float x, float y) { return std::fabs(SdBox(x, y, cx, cy, cx - width / 2 - 0.5f, cy - width / 2 - 0.5f, radius)) - width / 2; },
+        [&](float x, float y) {
+            return std::fabs(SdBox(x, y, cx, cy, cx - width / 2 - 0.5f, cy - width / 2 - 0.5f, radius)) -
+                   width / 2;
+        },
         [&](float x, float y, float) {
             float d = std::fabs(SdBox(x, y, cx, cy, cx - width / 2 - 0.5f, cy - width / 2 - 0.5f, radius));
             return Mix(Mix(col, Grey(1), 0.6f), col, Clamp01(d / (width / 2)));
@@ -838,26 +882,50 @@ void Page(std::vector<Picture>& out, const std::string& name, Paint paint, int g
 }
 
 void MakePages(const ArtData& data, std::vector<Picture>& out) {
-    Page(out, "qvlogonew2.bmp", [&] { return LogoQuill(data); }, PG_PAGE);
-    Page(out, "KR_Logo.bmp", [&] { return LogoRidge(data); }, PG_PAGE);
-    Page(out, "Loading.bmp", [&] { return Loading(data); }, PG_PAGE);
-    for (int k = 1; k <= 7; k++) Page(out, "Intro_" + std::to_string(k) + ".bmp", [&] { return StoryPage(data, "intro " + std::to_string(k)); }, PG_PAGE);
-    Page(out, "Main_Menu.bmp", [&] { return MainMenu(data); }, PG_PAGE);
-    Page(out, "HowTo.bmp", [&] { return HowTo(data); }, PG_PAGE);
-    Page(out, "Door.bmp", [&] { return Door(data); }, PG_PAGE);
-    Page(out, "GameOver.bmp", [&] { return GameOver(data); }, PG_PAGE);
-    for (int k = 1; k <= 8; k++) Page(out, "End" + std::to_string(k) + ".bmp", [&] { return StoryPage(data, "ending " + std::to_string(k)); }, PG_PAGE);
-    Page(out, "HighScore.bmp", [&] { return HighScorePage(data); }, PG_PAGE);
-    Page(out, "Enter.bmp", [&] { return EnterPage(data); }, PG_PAGE);
-    Page(out, "Credits.bmp", [&] { return Credits(data); }, PG_PAGE);
+    Page(
+        out, "qvlogonew2.bmp", [&] { return LogoQuill(data); }, PG_PAGE);
+    Page(
+        out, "KR_Logo.bmp", [&] { return LogoRidge(data); }, PG_PAGE);
+    Page(
+        out, "Loading.bmp", [&] { return Loading(data); }, PG_PAGE);
+    for (int k = 1; k <= 7; k++)
+        Page(
+            out, "Intro_" + std::to_string(k) + ".bmp",
+            [&] { return StoryPage(data, "intro " + std::to_string(k)); }, PG_PAGE);
+    Page(
+        out, "Main_Menu.bmp", [&] { return MainMenu(data); }, PG_PAGE);
+    Page(
+        out, "HowTo.bmp", [&] { return HowTo(data); }, PG_PAGE);
+    Page(
+        out, "Door.bmp", [&] { return Door(data); }, PG_PAGE);
+    Page(
+        out, "GameOver.bmp", [&] { return GameOver(data); }, PG_PAGE);
+    for (int k = 1; k <= 8; k++)
+        Page(
+            out, "End" + std::to_string(k) + ".bmp",
+            [&] { return StoryPage(data, "ending " + std::to_string(k)); }, PG_PAGE);
+    Page(
+        out, "HighScore.bmp", [&] { return HighScorePage(data); }, PG_PAGE);
+    Page(
+        out, "Enter.bmp", [&] { return EnterPage(data); }, PG_PAGE);
+    Page(
+        out, "Credits.bmp", [&] { return Credits(data); }, PG_PAGE);
 }
 
 void MakeSmallPictures(const ArtData& data, std::vector<Picture>& out) {
-    Page(out, "Blast.bmp", [&] { return BlastPanel(data); }, PG_SMALL, 6);
-    Page(out, "Frame.bmp", [&] { return MiniMapFrame(); }, PG_SMALL);
-    Page(out, "Card_Back.bmp", [&] { return CardBack(data); }, PG_SMALL, 6);
-    for (int n = 0; n < 6; n++) Page(out, "Card" + std::to_string(n + 1) + ".bmp", [&] { return CardFace(data, n); }, PG_SMALL, 6);
-    Page(out, "Card_Sel.bmp", [&] { return SelectionFrame(112, 142, 5, 12, Hex(0xffd040)); }, PG_SMALL, 6);
-    Page(out, "Letter_Sel.bmp", [&] { return SelectionFrame(40, 40, 3.5f, 6, Hex(0xffd040)); }, PG_SMALL, 6);
-    Page(out, "Selector.bmp", [&] { return SelectorBar(); }, PG_SMALL, 6);
+    Page(
+        out, "Blast.bmp", [&] { return BlastPanel(data); }, PG_SMALL, 6);
+    Page(
+        out, "Frame.bmp", [&] { return MiniMapFrame(); }, PG_SMALL);
+    Page(
+        out, "Card_Back.bmp", [&] { return CardBack(data); }, PG_SMALL, 6);
+    for (int n = 0; n < 6; n++)
+        Page(
+            out, "Card" + std::to_string(n + 1) + ".bmp", [&] { return CardFace(data, n); }, PG_SMALL, 6);
+    Page(
+        out, "Card_Sel.bmp", [&] { return SelectionFrame(112, 142, 5, 12, Hex(0xffd040)); }, PG_SMALL, 6);
+    Page(
+        out, "Letter_Sel.bmp", [&] { return SelectionFrame(40, 40, 3.5f, 6, Hex(0xffd040)); }, PG_SMALL, 6);
+    Page(
+        out, "Selector.bmp", [&] { return SelectorBar(); }, PG_SMALL, 6);
 }

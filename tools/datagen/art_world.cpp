@@ -62,7 +62,9 @@ float EdgeLight(const BlockAt& b, float width) {
     return std::clamp(light, -1.f, 1.f);
 }
 
-Col Lit(Col c, float light) { return light >= 0 ? Mix(c, c * 1.6f + Grey(0.08f), light * 0.6f) : c * (1 + 0.55f * light); }
+Col Lit(Col c, float light) {
+    return light >= 0 ? Mix(c, c * 1.6f + Grey(0.08f), light * 0.6f) : c * (1 + 0.55f * light);
+}
 
 // ---- wall materials --------------------------------------------------------------------
 Canvas WallBrick(const World& w) {
@@ -108,7 +110,8 @@ Canvas WallStone(const World& w) {
             Col col = Lit(base, EdgeLight(b, 6));
             // Moss creeps over the tops of the blocks.
             float moss = Fbm(x / 12.8f, y / 12.8f, 20, 4, w.seed + 6);
-            float mossAmount = Smooth(0.52f, 0.7f, moss) * Smooth(22, 4, b.dTop) + Smooth(0.62f, 0.75f, moss) * 0.5f;
+            float mossAmount =
+                Smooth(0.52f, 0.7f, moss) * Smooth(22, 4, b.dTop) + Smooth(0.62f, 0.75f, moss) * 0.5f;
             col = Mix(col, w.glow * (0.3f + 0.35f * nz), Clamp01(mossAmount));
             c.At(x, y) = col;
         }
@@ -145,18 +148,23 @@ Canvas WallIce(const World& w) {
 float Glyph(int kind, float u, float v) {
     // u, v in 0..1; returns the distance to the mark's stroke, in cell units.
     switch (kind % 6) {
-        case 0: return std::fabs(std::hypot(u - 0.5f, v - 0.5f) - 0.28f);                          // ring
-        case 1: return std::min(std::fabs(u - 0.5f), std::fabs(v - 0.3f) + (std::fabs(u - 0.5f) > 0.3f ? 1 : 0));  // T
-        case 2: return std::fabs(v - 0.5f - 0.2f * std::sin(u * 12.566f));                         // wave
-        case 3: {                                                                                 // eye
-            float e = std::fabs(std::hypot((u - 0.5f) / 1.6f, v - 0.5f) - 0.17f);
-            return std::min(e, std::hypot(u - 0.5f, v - 0.5f) - 0.06f);
-        }
-        case 4: return std::min(std::fabs(u - 0.3f), std::fabs(u - 0.7f));                       // bars
-        default: {                                                                                // triangle
-            float d = std::max(std::fabs(u - 0.5f) * 1.7f + (v - 0.5f) * 0.9f, -(v - 0.75f));
-            return std::fabs(d - 0.3f);
-        }
+    case 0:
+        return std::fabs(std::hypot(u - 0.5f, v - 0.5f) - 0.28f);  // ring
+    case 1:
+        return std::min(std::fabs(u - 0.5f),
+                        std::fabs(v - 0.3f) + (std::fabs(u - 0.5f) > 0.3f ? 1 : 0));  // T
+    case 2:
+        return std::fabs(v - 0.5f - 0.2f * std::sin(u * 12.566f));  // wave
+    case 3: {                                                       // eye
+        float e = std::fabs(std::hypot((u - 0.5f) / 1.6f, v - 0.5f) - 0.17f);
+        return std::min(e, std::hypot(u - 0.5f, v - 0.5f) - 0.06f);
+    }
+    case 4:
+        return std::min(std::fabs(u - 0.3f), std::fabs(u - 0.7f));  // bars
+    default: {                                                      // triangle
+        float d = std::max(std::fabs(u - 0.5f) * 1.7f + (v - 0.5f) * 0.9f, -(v - 0.75f));
+        return std::fabs(d - 0.3f);
+    }
     }
 }
 
@@ -177,7 +185,8 @@ Canvas WallSandstone(const World& w) {
             if (b.row == 3) {
                 // The carved band: one mark per block, cut into the stone.
                 float u = b.lx / b.bw, v = b.ly / b.bh;
-                float d = Glyph(int(IdF(b.id, 2) * 6) + b.row, (u - 0.5f) * 1.3f + 0.5f, (v - 0.5f) * 1.3f + 0.5f);
+                float d =
+                    Glyph(int(IdF(b.id, 2) * 6) + b.row, (u - 0.5f) * 1.3f + 0.5f, (v - 0.5f) * 1.3f + 0.5f);
                 float cut = Smooth(0.07f, 0.04f, d);
                 float edge = Smooth(0.1f, 0.06f, d) - cut;
                 base = Mix(base, w.dark, cut * 0.7f);
@@ -200,14 +209,16 @@ Canvas WallMetal(const World& w) {
     for (int y = 0; y < W; y++)
         for (int x = 0; x < W; x++) {
             int px = x % 128, py = y % 112;
-            float brushed = ValueNoise(x / 64.f, y * 1.3f, 4, w.seed) * 0.5f + ValueNoise(x / 16.f, y * 0.7f, 16, w.seed + 1) * 0.5f;
+            float brushed = ValueNoise(x / 64.f, y * 1.3f, 4, w.seed) * 0.5f +
+                            ValueNoise(x / 16.f, y * 0.7f, 16, w.seed + 1) * 0.5f;
             Col base = w.base * (0.85f + 0.25f * brushed);
             float grime = Fbm(x / 32.f, y / 32.f, 8, 4, w.seed + 3);
             base = Mix(base, w.dark, Smooth(0.55f, 0.8f, grime) * 0.5f);
             c.At(x, y) = base;
             // Panel seams every 128 x 112 with a bevel.
             float d = std::min(std::min(float(px), float(127 - px)), std::min(float(py), float(111 - py)));
-            if (y < 224 && d < 3) c.At(x, y) = w.mortar;
+            if (y < 224 && d < 3)
+                c.At(x, y) = w.mortar;
             else if (y < 224 && d < 7) {
                 bool lit = (px < 7 || py < 7) && !(px > 120 || py > 104);
                 c.At(x, y) = Lit(base, lit ? 0.7f : -0.7f);
@@ -255,7 +266,14 @@ Canvas WallCircuit(const World& w) {
         for (int l = 0; l < legs; l++) {
             float len = float(16 * (1 + rng.Int(5)));
             float dx = 0, dy = 0;
-            if (dir == 0) dx = len; else if (dir == 1) dy = len; else if (dir == 2) dx = -len; else dy = -len;
+            if (dir == 0)
+                dx = len;
+            else if (dir == 1)
+                dy = len;
+            else if (dir == 2)
+                dx = -len;
+            else
+                dy = -len;
             float nx = x + dx, ny = std::clamp(y + dy, 8.f, 248.f);
             WrapLine(c, x, y, nx, ny, 5, w.accent * 0.45f);
             WrapLine(c, x, y, nx, ny, 3, w.accent);
@@ -283,7 +301,8 @@ Canvas WallCircuit(const World& w) {
         }
         WrapRoundRect(c, cx - hw, cy - hh, cx + hw, cy + hh, 3, Grey(0.1f));
         WrapRoundRect(c, cx - hw + 2, cy - hh + 2, cx + hw - 2, cy + hh - 2, 2, Grey(0.16f));
-        for (float dx : {-float(W), 0.f, float(W)}) FillCircle(c, cx - hw + 7 + dx, cy - hh + 7, 2.5f, Grey(0.3f));
+        for (float dx : {-float(W), 0.f, float(W)})
+            FillCircle(c, cx - hw + 7 + dx, cy - hh + 7, 2.5f, Grey(0.3f));
     }
     // Status lights.
     for (int k = 0; k < 9; k++) {
@@ -360,9 +379,12 @@ Canvas WallWood(const World& w) {
             float rings = 0.5f + 0.5f * std::sin((x * 0.8f + grain * 18) + IdF(id, 1) * 6);
             Col wood = Mix(w.base, w.dark, 0.35f * rings + 0.3f * IdF(id, 2));
             wood = wood * (0.85f + 0.3f * grain);
-            if (lx < 4) wood = w.mortar;              // groove between planks
-            else if (lx < 7) wood = Lit(wood, 0.4f);
-            else if (lx > 28) wood = Lit(wood, -0.4f);
+            if (lx < 4)
+                wood = w.mortar;  // groove between planks
+            else if (lx < 7)
+                wood = Lit(wood, 0.4f);
+            else if (lx > 28)
+                wood = Lit(wood, -0.4f);
             c.At(x, y) = wood;
         }
     // Wainscot: raised panels on the lower part, a rail above them.
@@ -371,10 +393,13 @@ Canvas WallWood(const World& w) {
             int px = x % 128;
             float grain = Fbm(x / 64.f, y / 6.f, 4, 4, w.seed + 7);
             Col wood = Mix(w.accent, w.base, 0.4f + 0.4f * grain);
-            float d = std::min(std::min(float(px - 12), float(116 - px)), std::min(float(y - 170), float(238 - y)));
+            float d =
+                std::min(std::min(float(px - 12), float(116 - px)), std::min(float(y - 170), float(238 - y)));
             if (d >= 0) {
-                if (d < 6) wood = Lit(wood, (px - 12 < 6 || y - 170 < 6) ? -0.5f : 0.5f);
-                else wood = Lit(wood, 0.15f);
+                if (d < 6)
+                    wood = Lit(wood, (px - 12 < 6 || y - 170 < 6) ? -0.5f : 0.5f);
+                else
+                    wood = Lit(wood, 0.15f);
             }
             if (y > 242) wood = w.dark * (0.8f + 0.3f * grain);
             c.At(x, y) = wood;
@@ -439,7 +464,8 @@ Canvas WallMaterial(const World& w) {
 void SoftShadow(Canvas& c, float x0, float y0, float x1, float y1, float r, float strength) {
     for (int y = std::max(0, int(y0 - 2 * r)); y < std::min(c.h, int(y1 + 2 * r)); y++)
         for (int x = std::max(0, int(x0 - 2 * r)); x < std::min(c.w, int(x1 + 2 * r)); x++) {
-            float d = SdBox(x + 0.5f, y + 0.5f, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, 4);
+            float d =
+                SdBox(x + 0.5f, y + 0.5f, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, 4);
             if (d <= 0) continue;
             float k = Smooth(r * 2, 0, d) * strength;
             c.At(x, y) = c.At(x, y) * (1 - k);
@@ -459,7 +485,8 @@ Canvas WallDoor(const World& w, const Canvas& wall) {
             c.At(x, y) = Lit(frame, dx < 4 || dy < 4 ? 0.5f : (dx > 12 && dy > 12 ? 0 : -0.2f));
         }
     float lx0 = 76, lx1 = 180, ly0 = 60;
-    bool metalDoor = w.wall == "metal" || w.wall == "circuit" || w.wall == "marble" || w.wall == "ice" || w.wall == "crystal";
+    bool metalDoor = w.wall == "metal" || w.wall == "circuit" || w.wall == "marble" || w.wall == "ice" ||
+                     w.wall == "crystal";
     if (metalDoor) {
         // A sliding door of two steel leaves with a light strip.
         Col steel = Mix(w.metal, w.dark, 0.35f);
@@ -468,16 +495,22 @@ Canvas WallDoor(const World& w, const Canvas& wall) {
                 float nz = ValueNoise(x / 32.f, y * 0.8f, 0, w.seed + 45) * 0.1f;
                 Col k = steel * (0.85f + nz + 0.15f * std::sin((x - lx0) / (lx1 - lx0) * 3.14159f));
                 float gx = std::fabs(x + 0.5f - 128), gy = std::fmod(float(y - ly0), 64.f);
-                if (gx < 2) k = Grey(0.06f);
-                else if (gx < 4) k = Lit(k, x < 128 ? -0.5f : 0.5f);
-                if (gy < 3) k = Lit(k, -0.6f);
-                else if (gy < 5) k = Lit(k, 0.4f);
+                if (gx < 2)
+                    k = Grey(0.06f);
+                else if (gx < 4)
+                    k = Lit(k, x < 128 ? -0.5f : 0.5f);
+                if (gy < 3)
+                    k = Lit(k, -0.6f);
+                else if (gy < 5)
+                    k = Lit(k, 0.4f);
                 float shade = 1 - 0.35f * Smooth(ly0 + 30, ly0, float(y));
                 c.At(x, y) = k * shade;
             }
         for (int y = 136; y < 146; y++)
             for (int x = int(lx0) + 6; x < int(lx1) - 6; x++)
-                if (std::fabs(x + 0.5f - 128) > 4) c.At(x, y) = Mix(w.glow, Grey(1), 0.4f) * (0.8f + 0.2f * std::sin((y - 136) / 10.f * 3.14159f));
+                if (std::fabs(x + 0.5f - 128) > 4)
+                    c.At(x, y) =
+                        Mix(w.glow, Grey(1), 0.4f) * (0.8f + 0.2f * std::sin((y - 136) / 10.f * 3.14159f));
         Glow(c, 128, 141, 60, w.glow * 0.5f, 0.6f);
         for (float rx : {lx0 + 8, lx1 - 8})
             for (float ry : {ly0 + 12, 236.f}) Sphere(c, rx, ry, 3.5f, w.metal);
@@ -495,8 +528,10 @@ Canvas WallDoor(const World& w, const Canvas& wall) {
             float bx = float((x - int(lx0)) % 26);
             float grain = Fbm(x / 3.f + board * 5, y / 40.f, 0, 4, w.seed + 41);
             Col wood = Mix(w.accent, w.accent * 0.55f, grain) * (0.9f + 0.2f * Hash01(board, 1, w.seed));
-            if (bx < 4) wood = w.accent * 0.3f;
-            else if (bx < 6) wood = Lit(wood, 0.3f);
+            if (bx < 4)
+                wood = w.accent * 0.3f;
+            else if (bx < 6)
+                wood = Lit(wood, 0.3f);
             float shade = 1 - 0.35f * Smooth(ly0 + 30, ly0, float(y));  // lintel shadow
             c.At(x, y) = wood * shade;
         }
@@ -578,76 +613,82 @@ Canvas WallLamp(const World& w, const Canvas& wall) {
 // The world's emblem on its banner.
 void Emblem(Canvas& c, int world, float cx, float cy, float r, Col col) {
     switch ((world - 1) % 10) {
-        case 0: {  // crown
-            std::vector<Pt> p = {{cx - r, cy + r * 0.6f}, {cx - r, cy - r * 0.4f}, {cx - r * 0.5f, cy + r * 0.1f},
-                                 {cx, cy - r * 0.8f}, {cx + r * 0.5f, cy + r * 0.1f}, {cx + r, cy - r * 0.4f},
-                                 {cx + r, cy + r * 0.6f}};
-            FillPoly(c, p, col);
-            break;
+    case 0: {  // crown
+        std::vector<Pt> p = {{cx - r, cy + r * 0.6f},        {cx - r, cy - r * 0.4f},
+                             {cx - r * 0.5f, cy + r * 0.1f}, {cx, cy - r * 0.8f},
+                             {cx + r * 0.5f, cy + r * 0.1f}, {cx + r, cy - r * 0.4f},
+                             {cx + r, cy + r * 0.6f}};
+        FillPoly(c, p, col);
+        break;
+    }
+    case 1: {  // leaf
+        FillEllipse(c, cx, cy, r * 0.55f, r, col);
+        Line(c, cx, cy - r * 0.8f, cx, cy + r * 1.1f, 3, col * 0.5f);
+        break;
+    }
+    case 2: {  // snowflake
+        for (int k = 0; k < 3; k++) {
+            float a = k * 1.0472f;
+            Line(c, cx - r * std::cos(a), cy - r * std::sin(a), cx + r * std::cos(a), cy + r * std::sin(a), 5,
+                 col);
         }
-        case 1: {  // leaf
-            FillEllipse(c, cx, cy, r * 0.55f, r, col);
-            Line(c, cx, cy - r * 0.8f, cx, cy + r * 1.1f, 3, col * 0.5f);
-            break;
+        FillCircle(c, cx, cy, r * 0.25f, col);
+        break;
+    }
+    case 3: {  // sun
+        for (int k = 0; k < 8; k++) {
+            float a = k * 0.7854f;
+            Line(c, cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), 5, col);
         }
-        case 2: {  // snowflake
-            for (int k = 0; k < 3; k++) {
-                float a = k * 1.0472f;
-                Line(c, cx - r * std::cos(a), cy - r * std::sin(a), cx + r * std::cos(a), cy + r * std::sin(a), 5, col);
-            }
-            FillCircle(c, cx, cy, r * 0.25f, col);
-            break;
+        FillCircle(c, cx, cy, r * 0.55f, col);
+        break;
+    }
+    case 4: {  // gear
+        for (int k = 0; k < 8; k++) {
+            float a = k * 0.7854f;
+            Line(c, cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), 9, col);
         }
-        case 3: {  // sun
-            for (int k = 0; k < 8; k++) {
-                float a = k * 0.7854f;
-                Line(c, cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), 5, col);
-            }
-            FillCircle(c, cx, cy, r * 0.55f, col);
-            break;
+        FillCircle(c, cx, cy, r * 0.7f, col);
+        break;
+    }
+    case 5: {  // chip
+        FillRoundRect(c, cx - r * 0.6f, cy - r * 0.6f, cx + r * 0.6f, cy + r * 0.6f, 3, col);
+        for (int k = -1; k <= 1; k++) {
+            Line(c, cx - r, cy + k * r * 0.35f, cx + r, cy + k * r * 0.35f, 4, col);
+            Line(c, cx + k * r * 0.35f, cy - r, cx + k * r * 0.35f, cy + r, 4, col);
         }
-        case 4: {  // gear
-            for (int k = 0; k < 8; k++) {
-                float a = k * 0.7854f;
-                Line(c, cx, cy, cx + r * std::cos(a), cy + r * std::sin(a), 9, col);
-            }
-            FillCircle(c, cx, cy, r * 0.7f, col);
-            break;
+        break;
+    }
+    case 6: {  // crystal
+        std::vector<Pt> p = {
+            {cx, cy - r}, {cx + r * 0.5f, cy - r * 0.2f}, {cx, cy + r}, {cx - r * 0.5f, cy - r * 0.2f}};
+        FillPoly(c, p, col);
+        break;
+    }
+    case 7: {  // flame
+        std::vector<Pt> p = {{cx, cy - r},
+                             {cx + r * 0.6f, cy + r * 0.1f},
+                             {cx + r * 0.4f, cy + r * 0.8f},
+                             {cx - r * 0.4f, cy + r * 0.8f},
+                             {cx - r * 0.6f, cy + r * 0.1f}};
+        FillPoly(c, p, col);
+        break;
+    }
+    case 8: {  // key
+        Ring(c, cx, cy - r * 0.5f, r * 0.35f, 5, col);
+        Line(c, cx, cy - r * 0.15f, cx, cy + r, 5, col);
+        Line(c, cx, cy + r * 0.6f, cx + r * 0.4f, cy + r * 0.6f, 5, col);
+        Line(c, cx, cy + r * 0.9f, cx + r * 0.4f, cy + r * 0.9f, 5, col);
+        break;
+    }
+    default: {  // star
+        std::vector<Pt> p;
+        for (int k = 0; k < 10; k++) {
+            float a = -1.5708f + k * 0.62832f, rr = (k % 2) ? r * 0.42f : r;
+            p.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
         }
-        case 5: {  // chip
-            FillRoundRect(c, cx - r * 0.6f, cy - r * 0.6f, cx + r * 0.6f, cy + r * 0.6f, 3, col);
-            for (int k = -1; k <= 1; k++) {
-                Line(c, cx - r, cy + k * r * 0.35f, cx + r, cy + k * r * 0.35f, 4, col);
-                Line(c, cx + k * r * 0.35f, cy - r, cx + k * r * 0.35f, cy + r, 4, col);
-            }
-            break;
-        }
-        case 6: {  // crystal
-            std::vector<Pt> p = {{cx, cy - r}, {cx + r * 0.5f, cy - r * 0.2f}, {cx, cy + r}, {cx - r * 0.5f, cy - r * 0.2f}};
-            FillPoly(c, p, col);
-            break;
-        }
-        case 7: {  // flame
-            std::vector<Pt> p = {{cx, cy - r}, {cx + r * 0.6f, cy + r * 0.1f}, {cx + r * 0.4f, cy + r * 0.8f},
-                                 {cx - r * 0.4f, cy + r * 0.8f}, {cx - r * 0.6f, cy + r * 0.1f}};
-            FillPoly(c, p, col);
-            break;
-        }
-        case 8: {  // key
-            Ring(c, cx, cy - r * 0.5f, r * 0.35f, 5, col);
-            Line(c, cx, cy - r * 0.15f, cx, cy + r, 5, col);
-            Line(c, cx, cy + r * 0.6f, cx + r * 0.4f, cy + r * 0.6f, 5, col);
-            Line(c, cx, cy + r * 0.9f, cx + r * 0.4f, cy + r * 0.9f, 5, col);
-            break;
-        }
-        default: {  // star
-            std::vector<Pt> p;
-            for (int k = 0; k < 10; k++) {
-                float a = -1.5708f + k * 0.62832f, rr = (k % 2) ? r * 0.42f : r;
-                p.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
-            }
-            FillPoly(c, p, col);
-        }
+        FillPoly(c, p, col);
+    }
     }
 }
 
@@ -663,16 +704,14 @@ Canvas WallBanner(const World& w, const Canvas& wall) {
     FillShape(
         c, x0, y0, x1 + 10, y1 + 10, [&](float x, float y) { return shape(x - 6, y - 6); },
         [&](float, float, float) { return Grey(0); }, 0.45f);
-    FillShape(
-        c, x0, y0, x1, y1, shape,
-        [&](float x, float y, float d) {
-            float fold = std::sin((x - x0) / (x1 - x0) * 3.14159f * 3);
-            Col cloth = w.banner * (0.8f + 0.3f * fold);
-            float weave = ((int(x) / 2 + int(y) / 2) % 2) ? 0.04f : 0;
-            cloth = cloth + Grey(weave);
-            if (d > -8) cloth = Mix(w.emblem * (0.75f + 0.25f * fold), cloth, Smooth(-4, -8, d));  // gold trim
-            return cloth;
-        });
+    FillShape(c, x0, y0, x1, y1, shape, [&](float x, float y, float d) {
+        float fold = std::sin((x - x0) / (x1 - x0) * 3.14159f * 3);
+        Col cloth = w.banner * (0.8f + 0.3f * fold);
+        float weave = ((int(x) / 2 + int(y) / 2) % 2) ? 0.04f : 0;
+        cloth = cloth + Grey(weave);
+        if (d > -8) cloth = Mix(w.emblem * (0.75f + 0.25f * fold), cloth, Smooth(-4, -8, d));  // gold trim
+        return cloth;
+    });
     Canvas em(W, W);
     Emblem(em, w.number, 128, 112, 34, w.emblem);
     for (int y = 0; y < W; y++)
@@ -702,7 +741,8 @@ Canvas WallCorner(const World& w, const Canvas& wall) {
     float px1 = 44;
     // The pilaster's shadow on the wall beside it.
     for (int y = 0; y < W; y++)
-        for (int x = int(px1); x < int(px1) + 16; x++) c.At(x, y) = c.At(x, y) * (0.55f + 0.45f * (x - px1) / 16);
+        for (int x = int(px1); x < int(px1) + 16; x++)
+            c.At(x, y) = c.At(x, y) * (0.55f + 0.45f * (x - px1) / 16);
     Col stone = Mix(Mix(w.light, w.base, 0.5f), w.metal, 0.2f);
     for (int y = 0; y < W; y++)
         for (int x = 0; x < int(px1); x++) {
@@ -741,17 +781,22 @@ Canvas Tile64(const World& w, const std::string& kind, Col a, Col b, uint32_t se
             if (kind == "slabs" || kind == "frost" || kind == "sandtiles" || kind == "coffer") {
                 uint32_t id = Hash3(qx, qy, seed);
                 col = Mix(a, b, 0.25f + 0.4f * IdF(id, 0)) * (0.8f + 0.4f * nz);
-                if (kind == "frost") col = col + Grey(Smooth(0.6f, 0.8f, Fbm(x / 4.f, y / 4.f, 16, 3, seed + 5)) * 0.25f);
+                if (kind == "frost")
+                    col = col + Grey(Smooth(0.6f, 0.8f, Fbm(x / 4.f, y / 4.f, 16, 3, seed + 5)) * 0.25f);
                 if (kind == "sandtiles") {
                     // A diamond inlay at each tile's heart.
                     float dd = std::fabs(lx - 15.5f) + std::fabs(ly - 15.5f);
-                    if (dd < 7) col = Mix(w.accent, w.emblem, 0.3f) * (0.8f + 0.3f * nz);
-                    else if (dd < 9) col = col * 0.7f;
+                    if (dd < 7)
+                        col = Mix(w.accent, w.emblem, 0.3f) * (0.8f + 0.3f * nz);
+                    else if (dd < 9)
+                        col = col * 0.7f;
                 }
                 float e = float(std::min(std::min(lx, 31 - lx), std::min(ly, 31 - ly)));
                 if (kind == "coffer") {
-                    if (e < 5) col = Lit(b, (lx < 5 || ly < 5) ? 0.4f : -0.4f);
-                    else col = Lit(a * (0.7f + 0.3f * nz), e < 8 ? ((lx < 8 || ly < 8) ? -0.5f : 0.4f) : 0);
+                    if (e < 5)
+                        col = Lit(b, (lx < 5 || ly < 5) ? 0.4f : -0.4f);
+                    else
+                        col = Lit(a * (0.7f + 0.3f * nz), e < 8 ? ((lx < 8 || ly < 8) ? -0.5f : 0.4f) : 0);
                 } else if (e < 1) {
                     col = b * 0.45f;
                 } else if (e < 2.5f) {
@@ -759,13 +804,15 @@ Canvas Tile64(const World& w, const std::string& kind, Col a, Col b, uint32_t se
                 }
             } else if (kind == "pebbles" || kind == "hex" || kind == "lavarock") {
                 float cell = kind == "pebbles" ? 10.6667f : kind == "hex" ? 16.f : 21.3333f;
-                Cells v = Voronoi(x / cell, y / cell, int(std::lround(64 / cell)), seed, kind == "hex" ? 0.45f : 0.9f);
+                Cells v = Voronoi(x / cell, y / cell, int(std::lround(64 / cell)), seed,
+                                  kind == "hex" ? 0.45f : 0.9f);
                 float edge = v.d2 - v.d1;
                 if (kind == "pebbles") {
                     col = Mix(a, b, IdF(v.id, 0)) * (0.7f + 0.5f * nz);
                     col = Lit(col, Clamp01(0.5f - (y / 10.6667f - v.py) * 2) - 0.3f);
                     col = Mix(col, b * 0.4f, Smooth(0.18f, 0.02f, edge));
-                    col = Mix(col, w.glow * 0.35f, Smooth(0.55f, 0.8f, Fbm(x / 8.f, y / 8.f, 8, 3, seed + 9)) * 0.6f);
+                    col = Mix(col, w.glow * 0.35f,
+                              Smooth(0.55f, 0.8f, Fbm(x / 8.f, y / 8.f, 8, 3, seed + 9)) * 0.6f);
                 } else if (kind == "hex") {
                     col = Mix(a, b, IdF(v.id, 0) * 0.6f) * (0.8f + 0.3f * nz);
                     col = Mix(col, w.glow * 0.6f, Smooth(0.1f, 0.0f, edge) * 0.5f);
@@ -782,18 +829,24 @@ Canvas Tile64(const World& w, const std::string& kind, Col a, Col b, uint32_t se
                 int cx = x / 16, cy = y / 16;
                 float u = (x % 16) - 7.5f, v = (y % 16) - 7.5f;
                 float d = ((cx + cy) % 2) ? SdSegment(u, v, -4, -4, 4, 4) : SdSegment(u, v, -4, 4, 4, -4);
-                if (d < 2.2f) col = Lit(a * 1.1f, (u + v < 0) ? 0.5f : -0.2f);
-                else if (d < 3.2f) col = col * 0.6f;
+                if (d < 2.2f)
+                    col = Lit(a * 1.1f, (u + v < 0) ? 0.5f : -0.2f);
+                else if (d < 3.2f)
+                    col = col * 0.6f;
             } else if (kind == "glowgrid" || kind == "panels") {
                 col = Mix(a, b, 0.5f * nz);
                 int m = 32;
                 float e = float(std::min(std::min(x % m, m - 1 - x % m), std::min(y % m, m - 1 - y % m)));
                 if (kind == "glowgrid") {
-                    if (e < 1) col = Mix(w.glow, Grey(1), 0.3f);
-                    else col = col + w.glow * (0.25f * std::exp(-e * 0.8f));
+                    if (e < 1)
+                        col = Mix(w.glow, Grey(1), 0.3f);
+                    else
+                        col = col + w.glow * (0.25f * std::exp(-e * 0.8f));
                 } else {
-                    if (e < 3) col = b * 0.6f;
-                    else col = Mix(w.light, Grey(1), 0.4f) * (0.55f + 0.1f * nz);
+                    if (e < 3)
+                        col = b * 0.6f;
+                    else
+                        col = Mix(w.light, Grey(1), 0.4f) * (0.55f + 0.1f * nz);
                     if (e >= 3 && e < 5) col = Lit(a, 0.3f);
                 }
             } else if (kind == "basket" || kind == "beams") {
@@ -805,7 +858,8 @@ Canvas Tile64(const World& w, const std::string& kind, Col a, Col b, uint32_t se
                 float grain = Fbm(along / 16.f + plank * 3.f, acrossPos / 2.f, 4, 3, seed + plank);
                 col = Mix(a, b, 0.3f + 0.5f * grain) * (0.85f + 0.2f * Hash01(qx * 4 + plank, qy, seed));
                 if (int(acrossPos) % 8 == 0) col = b * 0.4f;
-                if (kind == "beams" && y % 32 >= 24) col = Lit(b * 0.7f, y % 32 < 26 ? 0.4f : (y % 32 > 29 ? -0.6f : 0.f));
+                if (kind == "beams" && y % 32 >= 24)
+                    col = Lit(b * 0.7f, y % 32 < 26 ? 0.4f : (y % 32 > 29 ? -0.6f : 0.f));
             } else if (kind == "checker") {
                 bool dark = ((x / 32) + (y / 32)) % 2;
                 float t = Fbm(x / 8.f, y / 8.f, 8, 5, seed + dark);
@@ -827,8 +881,10 @@ Canvas Tile64(const World& w, const std::string& kind, Col a, Col b, uint32_t se
                 }
             } else if (kind == "stars") {
                 col = Mix(a, b, nz);
-                if (fine > 0.985f) col = Mix(w.emblem, Grey(1), 0.4f);
-                else if (fine > 0.97f) col = w.emblem * 0.5f;
+                if (fine > 0.985f)
+                    col = Mix(w.emblem, Grey(1), 0.4f);
+                else if (fine > 0.97f)
+                    col = w.emblem * 0.5f;
                 if (x % 32 == 0 || y % 32 == 0) col = w.mortar * 0.35f;
             } else {  // rock, smoke, icy, crystalrock
                 float r = Fbm(x / 8.f, y / 8.f, 8, 5, seed + 3);
@@ -860,7 +916,11 @@ Canvas WorldFloorTile(const World& w) { return Tile64(w, w.floor, w.floorA, w.fl
 void MakeWorldTextures(const World& w, std::vector<Picture>& out) {
     std::string n = std::to_string(w.number);
     Canvas wall = WallMaterial(w);
-    Canvas variants[6] = {wall, WallDoor(w, wall), WallVent(w, wall), WallLamp(w, wall), WallBanner(w, wall),
+    Canvas variants[6] = {wall,
+                          WallDoor(w, wall),
+                          WallVent(w, wall),
+                          WallLamp(w, wall),
+                          WallBanner(w, wall),
                           WallCorner(w, wall)};
     const char* names[6] = {"Wall", "North", "South", "East", "West", "Corner"};
     for (int k = 0; k < 6; k++) {
@@ -868,5 +928,6 @@ void MakeWorldTextures(const World& w, std::vector<Picture>& out) {
         AddPicture(out, std::string(names[k]) + n + ".bmp", variants[k], PG_WORLD);
     }
     AddPicture(out, "Floor" + n + ".bmp", Doubled(WorldFloorTile(w)), PG_WORLD);
-    AddPicture(out, "Ceiling" + n + ".bmp", Doubled(Tile64(w, w.ceiling, w.ceilA, w.ceilB, w.seed + 200)), PG_WORLD);
+    AddPicture(out, "Ceiling" + n + ".bmp", Doubled(Tile64(w, w.ceiling, w.ceilA, w.ceilB, w.seed + 200)),
+               PG_WORLD);
 }

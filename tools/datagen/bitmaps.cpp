@@ -104,7 +104,8 @@ World ReadWorld(const ArtData& data, int number) {
     return w;
 }
 
-void AddPicture(std::vector<Picture>& out, const std::string& name, const Canvas& c, int group, int keyCutoff) {
+void AddPicture(std::vector<Picture>& out, const std::string& name, const Canvas& c, int group,
+                int keyCutoff) {
     Picture p;
     p.name = name;
     p.image = ToImage(c);
@@ -129,8 +130,9 @@ int MakeAll(const std::string& dataDir, std::vector<Picture>& out) {
     MakePages(data, out);
     MakeSmallPictures(data, out);
     for (const TextOverflow& o : TextOverflows())
-        std::fprintf(stderr, "datagen: %s: \"%s\" leaves its box %s (ink %.0f,%.0f to %.0f,%.0f; margin %.0f)\n",
-                     o.page.c_str(), o.text.c_str(), o.box.c_str(), o.left, o.top, o.right, o.bottom, kTextMargin);
+        std::fprintf(
+            stderr, "datagen: %s: \"%s\" leaves its box %s (ink %.0f,%.0f to %.0f,%.0f; margin %.0f)\n",
+            o.page.c_str(), o.text.c_str(), o.box.c_str(), o.left, o.top, o.right, o.bottom, kTextMargin);
     if (!TextOverflows().empty()) return 0;
     return 1;
 }
@@ -149,7 +151,8 @@ Canvas Thumb(const RgbImage& img, int maxW, int maxH) {
     return ResizeTo(c, std::max(1, int(img.width * k)), std::max(1, int(img.height * k)));
 }
 
-int WriteSheet(const fs::path& path, const std::vector<const Picture*>& pics, int cellW, int cellH, int cols) {
+int WriteSheet(const fs::path& path, const std::vector<const Picture*>& pics, int cellW, int cellH,
+               int cols) {
     if (pics.empty()) return 1;
     int rows = int((pics.size() + cols - 1) / cols);
     const int label = 14;
@@ -179,7 +182,8 @@ const RgbImage* FindPicture(const std::vector<Picture>& pics, const std::string&
 // A room of the 3D view for review: sampled as the game samples (64 texture
 // columns per face, floor texels of the even rows repeating every half cell).
 Canvas PreviewView(const std::vector<Picture>& pics, int world) {
-    static const char* kRoom[7] = {"#########", "#cNSEWLc#", "#.......#", "P.......X", "T.......#", "#.......#", "####.####"};
+    static const char* kRoom[7] = {"#########", "#cNSEWLc#", "#.......#", "P.......X",
+                                   "T.......#", "#.......#", "####.####"};
     std::string n = std::to_string(world);
     auto tex = [&](const std::string& name) { return FindPicture(pics, name); };
     const RgbImage* wall = tex("Wall" + n + ".bmp");
@@ -219,16 +223,35 @@ Canvas PreviewView(const std::vector<Picture>& pics, int world) {
         const RgbImage* base = wall;
         const RgbImage* over = nullptr;
         switch (hit) {
-            case 'c': base = tex("Corner" + n + ".bmp"); break;
-            case 'N': base = tex("North" + n + ".bmp"); break;
-            case 'S': base = tex("South" + n + ".bmp"); break;
-            case 'E': base = tex("East" + n + ".bmp"); break;
-            case 'W': base = tex("West" + n + ".bmp"); break;
-            case 'L': base = tex("Locked.bmp"); break;
-            case 'P': over = tex("Pic" + std::to_string(world % 7 + 1) + ".bmp"); break;
-            case 'X': over = tex("ExitSgn.bmp"); break;
-            case 'T': over = tex("PortalSgn.bmp"); break;
-            default: break;
+        case 'c':
+            base = tex("Corner" + n + ".bmp");
+            break;
+        case 'N':
+            base = tex("North" + n + ".bmp");
+            break;
+        case 'S':
+            base = tex("South" + n + ".bmp");
+            break;
+        case 'E':
+            base = tex("East" + n + ".bmp");
+            break;
+        case 'W':
+            base = tex("West" + n + ".bmp");
+            break;
+        case 'L':
+            base = tex("Locked.bmp");
+            break;
+        case 'P':
+            over = tex("Pic" + std::to_string(world % 7 + 1) + ".bmp");
+            break;
+        case 'X':
+            over = tex("ExitSgn.bmp");
+            break;
+        case 'T':
+            over = tex("PortalSgn.bmp");
+            break;
+        default:
+            break;
         }
         for (int r = 0; r < 240; r++) {
             int top = 120 - h / 2;
@@ -282,12 +305,24 @@ int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir) {
     std::vector<const Picture*> world, tex, sprite, atlas, page, small;
     for (const Picture& p : pics) {
         switch (p.group) {
-            case PG_WORLD: world.push_back(&p); break;
-            case PG_TEXTURE: tex.push_back(&p); break;
-            case PG_SPRITE: sprite.push_back(&p); break;
-            case PG_ATLAS: atlas.push_back(&p); break;
-            case PG_PAGE: page.push_back(&p); break;
-            default: small.push_back(&p); break;
+        case PG_WORLD:
+            world.push_back(&p);
+            break;
+        case PG_TEXTURE:
+            tex.push_back(&p);
+            break;
+        case PG_SPRITE:
+            sprite.push_back(&p);
+            break;
+        case PG_ATLAS:
+            atlas.push_back(&p);
+            break;
+        case PG_PAGE:
+            page.push_back(&p);
+            break;
+        default:
+            small.push_back(&p);
+            break;
         }
     }
     fs::path d(sheetDir);
@@ -310,7 +345,8 @@ int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir) {
         for (const TextBox& b : TextBoxes()) {
             if (b.page != p->name) continue;
             frame(b.x0, b.y0, b.x1, b.y1, Hex(0x40ff40));
-            frame(b.x0 + kTextMargin, b.y0 + kTextMargin, b.x1 - kTextMargin, b.y1 - kTextMargin, Hex(0xffff40));
+            frame(b.x0 + kTextMargin, b.y0 + kTextMargin, b.x1 - kTextMargin, b.y1 - kTextMargin,
+                  Hex(0xffff40));
         }
         Picture q;
         q.name = p->name;
@@ -323,7 +359,8 @@ int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir) {
     ok &= WriteSheet(d / "sheet_text_boxes.bmp", boxedRefs, 640, 480, 3);
     // How the worlds look in the 3D view.
     Canvas views(2 * 328 + 8, 5 * 248 + 8, Hex(0x202428));
-    for (int w = 1; w <= 10; w++) Blit(views, PreviewView(pics, w), 8 + ((w - 1) % 2) * 328, 8 + ((w - 1) / 2) * 248);
+    for (int w = 1; w <= 10; w++)
+        Blit(views, PreviewView(pics, w), 8 + ((w - 1) % 2) * 328, 8 + ((w - 1) / 2) * 248);
     ok &= WriteBmp24((d / "sheet_views.bmp").string(), ToImage(views));
     if (ok) std::printf("datagen: picture sheets in %s\n", sheetDir.c_str());
     return ok;

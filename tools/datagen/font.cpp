@@ -136,7 +136,8 @@ Mask RenderText(FontId font, float size, const std::string& text) {
             pg.h = int(g->bitmap.rows);
             pg.bits.resize(size_t(pg.w) * pg.h);
             for (int j = 0; j < pg.h; j++)
-                for (int i = 0; i < pg.w; i++) pg.bits[size_t(j) * pg.w + i] = g->bitmap.buffer[j * g->bitmap.pitch + i];
+                for (int i = 0; i < pg.w; i++)
+                    pg.bits[size_t(j) * pg.w + i] = g->bitmap.buffer[j * g->bitmap.pitch + i];
             if (pg.w > 0 && pg.h > 0) {
                 minX = std::min(minX, pg.x), minY = std::min(minY, pg.y);
                 maxX = std::max(maxX, pg.x + pg.w), maxY = std::max(maxY, pg.y + pg.h);
@@ -166,7 +167,9 @@ Mask RenderText(FontId font, float size, const std::string& text) {
     return PixelText(size, text);
 }
 
-float TextWidth(FontId font, float size, const std::string& text) { return RenderText(font, size, text).advance; }
+float TextWidth(FontId font, float size, const std::string& text) {
+    return RenderText(font, size, text).advance;
+}
 
 int TextUsesTypeface() {
 #if defined(BIX_HAVE_FREETYPE)

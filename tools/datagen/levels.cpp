@@ -72,7 +72,8 @@ int ReadCompiledMazes(std::vector<Maze>* mazes) {
         }
         auto get = [](const std::string& s, size_t at) {
             uint32_t u = 0;
-            for (int k = 0; k < 4; k++) u |= static_cast<uint32_t>(static_cast<uint8_t>(s[at + k])) << (8 * k);
+            for (int k = 0; k < 4; k++)
+                u |= static_cast<uint32_t>(static_cast<uint8_t>(s[at + k])) << (8 * k);
             return static_cast<int32_t>(u);
         };
         for (int i = 0; i < MAZE_CELLS; i++) {
@@ -92,7 +93,9 @@ struct Canvas {
             for (int x = x0; x < x0 + w; x++) {
                 if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
                 uint8_t* p = &img.rgb[3 * (static_cast<size_t>(y) * img.width + x)];
-                p[0] = rgb >> 16; p[1] = (rgb >> 8) & 255; p[2] = rgb & 255;
+                p[0] = rgb >> 16;
+                p[1] = (rgb >> 8) & 255;
+                p[2] = rgb & 255;
             }
     }
 };
@@ -113,8 +116,8 @@ void DrawNumber(Canvas* cv, int x, int y, int value, int scale, uint32_t rgb) {
 }
 
 void DrawMaze(Canvas* cv, const Maze& m, int ox, int oy, int cell) {
-    const uint32_t kFloor = 0x101820, kWall = 0x3070ff, kMass = 0x1c3c90, kPellet = 0xffe070, kGate = 0xe03030,
-                   kMouth = 0x30e0e0;
+    const uint32_t kFloor = 0x101820, kWall = 0x3070ff, kMass = 0x1c3c90, kPellet = 0xffe070,
+                   kGate = 0xe03030, kMouth = 0x30e0e0;
     cv->Fill(ox, oy, MAZE_COLUMNS * cell, MAZE_ROWS * cell, kFloor);
     int half = cell / 2, th = cell / 5 > 1 ? cell / 5 : 2;
     for (int i = 0; i < MAZE_CELLS; i++) {
@@ -125,11 +128,15 @@ void DrawMaze(Canvas* cv, const Maze& m, int ox, int oy, int cell) {
         if (t == MAZE_GATE_TYPE) cv->Fill(x, cy - 1, cell, th + 2, kGate);
         if (t < 2 || t > 16) continue;
         // Connections of each piece: N, E, S, W.
-        static const char* const kConn[17] = {"", "", "0101", "1010", "0110", "0011", "1100", "1001", "1111",
-                                              "0111", "1101", "1110", "1011", "0000", "", "", "1111"};
+        static const char* const kConn[17] = {"",     "",     "0101", "1010", "0110", "0011",
+                                              "1100", "1001", "1111", "0111", "1101", "1110",
+                                              "1011", "0000", "",     "",     "1111"};
         std::string conn = kConn[t];
-        if (t == 14) conn = (i % MAZE_COLUMNS < MAZE_COLUMNS - 1 && MazeBlocking(m.type[i + 1])) ? "0100" : "0001";
-        if (t == 15) conn = (i / MAZE_COLUMNS < MAZE_ROWS - 1 && MazeBlocking(m.type[i + MAZE_COLUMNS])) ? "0010" : "1000";
+        if (t == 14)
+            conn = (i % MAZE_COLUMNS < MAZE_COLUMNS - 1 && MazeBlocking(m.type[i + 1])) ? "0100" : "0001";
+        if (t == 15)
+            conn = (i / MAZE_COLUMNS < MAZE_ROWS - 1 && MazeBlocking(m.type[i + MAZE_COLUMNS])) ? "0010"
+                                                                                                : "1000";
         if (t == 16) cv->Fill(x, y, cell, cell, kMass);
         cv->Fill(cx, cy, th, th, kWall);
         if (conn[0] == '1') cv->Fill(cx, y, th, half, kWall);

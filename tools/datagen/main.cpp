@@ -14,10 +14,14 @@
 int main(int argc, char** argv) {
     std::string dataDir = "data", outDir = ".", sheetDir, fontFile;
     for (int i = 1; i < argc; i++) {
-        if (!std::strcmp(argv[i], "--data") && i + 1 < argc) dataDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc) outDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc) sheetDir = argv[++i];
-        else if (!std::strcmp(argv[i], "--font") && i + 1 < argc) fontFile = argv[++i];
+        if (!std::strcmp(argv[i], "--data") && i + 1 < argc)
+            dataDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            outDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc)
+            sheetDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--font") && i + 1 < argc)
+            fontFile = argv[++i];
         else {
             std::fprintf(stderr, "usage: datagen --data DIR --out DIR [--sheet DIR] | --font FILE.cpp\n");
             return 2;

@@ -63,8 +63,10 @@ int MazeFaceColumnOrder(const Maze& maze, int cell, int face) {
     int32_t first = horizontal ? ViewType(maze, r, c - 1) : ViewType(maze, r - 1, c);
     int32_t second = horizontal ? ViewType(maze, r, c + 1) : ViewType(maze, r + 1, c);
     int corner = order;
-    if (IsOpen(first) && IsOpen(second)) corner = 0;
-    else if (first > 1 && first != 18) corner = -order;
+    if (IsOpen(first) && IsOpen(second))
+        corner = 0;
+    else if (first > 1 && first != 18)
+        corner = -order;
     // The exit sign undoes the mirroring across a horizontal grid line.
     if (maze.view[cell] == 5 && horizontal) return order;
     return corner;
@@ -90,20 +92,36 @@ int32_t WallPieceCode(const bool blocking[MAZE_CELLS], int i) {
     bool n = wall(r - 1, c), s = wall(r + 1, c), e = wall(r, c + 1), w = wall(r, c - 1);
     int mask = (n ? 1 : 0) | (e ? 2 : 0) | (s ? 4 : 0) | (w ? 8 : 0);
     switch (mask) {
-        case 0: return 13;                     // pillar
-        case 2: case 8: return 14;             // horizontal stub
-        case 1: case 4: return 15;             // vertical stub
-        case 2 | 8: return 2;                  // ─
-        case 1 | 4: return 3;                  // │
-        case 2 | 4: return 4;                  // ┌
-        case 8 | 4: return 5;                  // ┐
-        case 1 | 2: return 6;                  // └
-        case 1 | 8: return 7;                  // ┘
-        case 2 | 8 | 4: return 9;              // ┬
-        case 2 | 8 | 1: return 10;             // ┴
-        case 1 | 4 | 2: return 11;             // ├
-        case 1 | 4 | 8: return 12;             // ┤
-        default: break;                        // all four
+    case 0:
+        return 13;  // pillar
+    case 2:
+    case 8:
+        return 14;  // horizontal stub
+    case 1:
+    case 4:
+        return 15;  // vertical stub
+    case 2 | 8:
+        return 2;  // ─
+    case 1 | 4:
+        return 3;  // │
+    case 2 | 4:
+        return 4;  // ┌
+    case 8 | 4:
+        return 5;  // ┐
+    case 1 | 2:
+        return 6;  // └
+    case 1 | 8:
+        return 7;  // ┘
+    case 2 | 8 | 4:
+        return 9;  // ┬
+    case 2 | 8 | 1:
+        return 10;  // ┴
+    case 1 | 4 | 2:
+        return 11;  // ├
+    case 1 | 4 | 8:
+        return 12;  // ┤
+    default:
+        break;  // all four
     }
     bool mass = wall(r - 1, c - 1) && wall(r - 1, c + 1) && wall(r + 1, c - 1) && wall(r + 1, c + 1);
     return mass ? 16 : 8;
@@ -118,12 +136,19 @@ int ReadMaze(const std::string& text, Maze* maze, std::string* error) {
     while (std::getline(in, line)) {
         lineNo++;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == "cells") { block = &cells; continue; }
-        if (line == "views") { block = &views; continue; }
+        if (line == "cells") {
+            block = &cells;
+            continue;
+        }
+        if (line == "views") {
+            block = &views;
+            continue;
+        }
         bool fullBlock = block && block->size() == static_cast<size_t>(MAZE_ROWS);
         if ((!block || fullBlock) && (line.empty() || line[0] == '#')) continue;
         if (!block) return Fail(error, "line " + std::to_string(lineNo) + ": text before the cells block");
-        if (fullBlock) return Fail(error, "line " + std::to_string(lineNo) + ": more than 15 rows in a block");
+        if (fullBlock)
+            return Fail(error, "line " + std::to_string(lineNo) + ": more than 15 rows in a block");
         if (line.size() != static_cast<size_t>(MAZE_COLUMNS))
             return Fail(error, "line " + std::to_string(lineNo) + ": a row must have 20 characters");
         block->push_back(line);
@@ -136,16 +161,26 @@ int ReadMaze(const std::string& text, Maze* maze, std::string* error) {
     for (int i = 0; i < MAZE_CELLS; i++) {
         char ch = cells[i / MAZE_COLUMNS][i % MAZE_COLUMNS];
         switch (ch) {
-            case '#': maze->type[i] = 2; break;  // piece picked below
-            case '.': maze->type[i] = MAZE_PELLET; maze->pellets++; break;
-            case ' ': maze->type[i] = MAZE_FLOOR; break;
-            case 'G': maze->type[i] = MAZE_GATE_TYPE; break;
-            case '=':
-                if (i != MAZE_LEFT_MOUTH && i != MAZE_RIGHT_MOUTH)
-                    return Fail(error, CellName(i) + ": a tunnel mouth only at cells 140 and 159");
-                maze->type[i] = MAZE_FLOOR;
-                break;
-            default: return Fail(error, CellName(i) + ": unknown cell character '" + std::string(1, ch) + "'");
+        case '#':
+            maze->type[i] = 2;
+            break;  // piece picked below
+        case '.':
+            maze->type[i] = MAZE_PELLET;
+            maze->pellets++;
+            break;
+        case ' ':
+            maze->type[i] = MAZE_FLOOR;
+            break;
+        case 'G':
+            maze->type[i] = MAZE_GATE_TYPE;
+            break;
+        case '=':
+            if (i != MAZE_LEFT_MOUTH && i != MAZE_RIGHT_MOUTH)
+                return Fail(error, CellName(i) + ": a tunnel mouth only at cells 140 and 159");
+            maze->type[i] = MAZE_FLOOR;
+            break;
+        default:
+            return Fail(error, CellName(i) + ": unknown cell character '" + std::string(1, ch) + "'");
         }
         if ((i == MAZE_LEFT_MOUTH || i == MAZE_RIGHT_MOUTH) && ch != '=')
             return Fail(error, CellName(i) + " must be a tunnel mouth '='");
@@ -158,16 +193,33 @@ int ReadMaze(const std::string& text, Maze* maze, std::string* error) {
         char ch = views[i / MAZE_COLUMNS][i % MAZE_COLUMNS];
         int32_t code;
         switch (ch) {
-            case '-': code = 0; break;
-            case 'N': code = 1; break;
-            case 'S': code = 2; break;
-            case 'E': code = 3; break;
-            case 'W': code = 4; break;
-            case 'X': code = 5; break;
-            case 'T': code = 6; break;
-            default:
-                if (ch >= '1' && ch <= '7') { code = 7 + (ch - '1'); break; }
-                return Fail(error, CellName(i) + ": unknown view character '" + std::string(1, ch) + "'");
+        case '-':
+            code = 0;
+            break;
+        case 'N':
+            code = 1;
+            break;
+        case 'S':
+            code = 2;
+            break;
+        case 'E':
+            code = 3;
+            break;
+        case 'W':
+            code = 4;
+            break;
+        case 'X':
+            code = 5;
+            break;
+        case 'T':
+            code = 6;
+            break;
+        default:
+            if (ch >= '1' && ch <= '7') {
+                code = 7 + (ch - '1');
+                break;
+            }
+            return Fail(error, CellName(i) + ": unknown view character '" + std::string(1, ch) + "'");
         }
         maze->view[i] = code;
     }
@@ -191,7 +243,8 @@ std::vector<bool> ReachableCells(const int32_t type[MAZE_CELLS]) {
         int count = 0;
         if (c > 0 && (IsOpen(type[i - 1]) || mouth(i - 1))) next[count++] = i - 1;
         if (c < MAZE_COLUMNS - 1 && (IsOpen(type[i + 1]) || mouth(i + 1))) next[count++] = i + 1;
-        if (r > 0 && !mouth(i - MAZE_COLUMNS) && IsOpen(type[i - MAZE_COLUMNS])) next[count++] = i - MAZE_COLUMNS;
+        if (r > 0 && !mouth(i - MAZE_COLUMNS) && IsOpen(type[i - MAZE_COLUMNS]))
+            next[count++] = i - MAZE_COLUMNS;
         if (r < MAZE_ROWS - 1 && !mouth(i + MAZE_COLUMNS) && IsOpen(type[i + MAZE_COLUMNS]))
             next[count++] = i + MAZE_COLUMNS;
         if (i == MAZE_LEFT_MOUTH) next[count++] = MAZE_RIGHT_MOUTH;
@@ -217,7 +270,8 @@ static int OverlayFits(const Maze& maze, int i, std::string* why) {
         int order = MazeFaceColumnOrder(maze, i, face);
         std::string side = std::string(" on its ") + kFace[face] + " face";
         if (order == 0)
-            return Fail(why, "a sign or picture on a corner piece between two open cells shows garbled" + side);
+            return Fail(why,
+                        "a sign or picture on a corner piece between two open cells shows garbled" + side);
         if (MazeLetteredCode(v) && order != -1)
             return Fail(why, "lettering reads backwards in the 3D view" + side +
                                  " (lettered pictures go on faces seen looking down or left on the map)");
@@ -235,7 +289,8 @@ int CheckMaze(const Maze& maze, std::string* error) {
         if (t[i] < 0 || t[i] > 17) return Fail(error, CellName(i) + ": type outside 0..17");
         blocking[i] = MazeBlocking(t[i]);
         if (t[i] == MAZE_PELLET) pellets++;
-        if (t[i] == MAZE_GATE_TYPE && i != MAZE_GATE) return Fail(error, CellName(i) + ": the gate belongs at cell 109");
+        if (t[i] == MAZE_GATE_TYPE && i != MAZE_GATE)
+            return Fail(error, CellName(i) + ": the gate belongs at cell 109");
     }
     for (int i = 0; i < MAZE_CELLS; i++) {
         int r = i / MAZE_COLUMNS, c = i % MAZE_COLUMNS;
@@ -249,7 +304,8 @@ int CheckMaze(const Maze& maze, std::string* error) {
     for (int i : {int(MAZE_HOME), MAZE_LEFT_MOUTH + 1, MAZE_RIGHT_MOUTH - 1})
         if (!IsOpen(t[i])) return Fail(error, CellName(i) + " must be open");
     if (t[MAZE_GATE] != MAZE_GATE_TYPE) return Fail(error, "cell 109 must hold the locked gate");
-    if (pellets < MAZE_MIN_PELLETS) return Fail(error, "only " + std::to_string(pellets) + " pellets (at least 111)");
+    if (pellets < MAZE_MIN_PELLETS)
+        return Fail(error, "only " + std::to_string(pellets) + " pellets (at least 111)");
 
     std::vector<bool> reach = ReachableCells(t);
     for (int i = 0; i < MAZE_CELLS; i++)
@@ -277,7 +333,8 @@ int CheckMaze(const Maze& maze, std::string* error) {
         int r0 = centre / MAZE_COLUMNS, c0 = centre % MAZE_COLUMNS;
         for (int r = r0 - radius; r <= r0 + radius; r++)
             for (int c = c0 - radius; c <= c0 + radius; c++)
-                if (r >= 0 && r < MAZE_ROWS && c >= 0 && c < MAZE_COLUMNS && maze.view[r * MAZE_COLUMNS + c] == code)
+                if (r >= 0 && r < MAZE_ROWS && c >= 0 && c < MAZE_COLUMNS &&
+                    maze.view[r * MAZE_COLUMNS + c] == code)
                     return true;
         return false;
     };
@@ -286,7 +343,8 @@ int CheckMaze(const Maze& maze, std::string* error) {
         for (int r = r0 - radius; r <= r0 + radius; r++)
             for (int c = c0 - radius; c <= c0 + radius; c++) {
                 int j = r * MAZE_COLUMNS + c;
-                if (r < 0 || r >= MAZE_ROWS || c < 0 || c >= MAZE_COLUMNS || !blocking[j] || !faces(j)) continue;
+                if (r < 0 || r >= MAZE_ROWS || c < 0 || c >= MAZE_COLUMNS || !blocking[j] || !faces(j))
+                    continue;
                 Maze trial = maze;
                 trial.view[j] = 6;
                 if (OverlayFits(trial, j, nullptr)) return true;
@@ -298,7 +356,8 @@ int CheckMaze(const Maze& maze, std::string* error) {
     for (int beside : {MAZE_LEFT_MOUTH + 1, MAZE_RIGHT_MOUTH - 1})
         if (!codeNear(beside, 2, 6) && signSpotNear(beside, 2))
             return Fail(error, "the tunnel mouth at cell " +
-                                   std::to_string(beside == MAZE_LEFT_MOUTH + 1 ? MAZE_LEFT_MOUTH : MAZE_RIGHT_MOUTH) +
+                                   std::to_string(beside == MAZE_LEFT_MOUTH + 1 ? MAZE_LEFT_MOUTH
+                                                                                : MAZE_RIGHT_MOUTH) +
                                    " needs a tunnel sign within two cells of " + CellName(beside));
     if (!codeNear(MAZE_GATE, 2, 5)) return Fail(error, "the gate needs an exit sign within two cells of it");
     return 1;

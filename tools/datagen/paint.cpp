@@ -41,7 +41,8 @@ float SdPolygon(float x, float y, const std::vector<Pt>& v) {
     bool inside = false;
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
         d = std::min(d, SdSegment(x, y, v[j].x, v[j].y, v[i].x, v[i].y));
-        if (((v[i].y > y) != (v[j].y > y)) && (x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+        if (((v[i].y > y) != (v[j].y > y)) &&
+            (x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
             inside = !inside;
     }
     return inside ? -d : d;
@@ -62,7 +63,8 @@ void FillCircle(Canvas& c, float cx, float cy, float r, Col col, float alpha) {
 
 void FillEllipse(Canvas& c, float cx, float cy, float rx, float ry, Col col, float alpha) {
     FillShape(
-        c, cx - rx, cy - ry, cx + rx, cy + ry, [&](float x, float y) { return SdEllipse(x, y, cx, cy, rx, ry); },
+        c, cx - rx, cy - ry, cx + rx, cy + ry,
+        [&](float x, float y) { return SdEllipse(x, y, cx, cy, rx, ry); },
         [&](float, float, float) { return col; }, alpha);
 }
 
@@ -73,7 +75,8 @@ void FillRoundRect(Canvas& c, float x0, float y0, float x1, float y1, float r, C
         [&](float, float, float) { return col; }, alpha);
 }
 
-void StrokeRoundRect(Canvas& c, float x0, float y0, float x1, float y1, float r, float width, Col col, float alpha) {
+void StrokeRoundRect(Canvas& c, float x0, float y0, float x1, float y1, float r, float width, Col col,
+                     float alpha) {
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
     FillShape(
         c, x0 - width, y0 - width, x1 + width, y1 + width,
@@ -100,7 +103,8 @@ void Line(Canvas& c, float ax, float ay, float bx, float by, float width, Col co
 void FillPoly(Canvas& c, const std::vector<Pt>& poly, Col col, float alpha) {
     if (poly.size() < 3) return;
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const Pt& p : poly) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    for (const Pt& p : poly)
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     FillShape(
         c, x0, y0, x1, y1, [&](float x, float y) { return SdPolygon(x, y, poly); },
         [&](float, float, float) { return col; }, alpha);
@@ -148,8 +152,10 @@ void Bevel(Canvas& c, int x0, int y0, int x1, int y1, int width, float depth) {
             if (m >= width) continue;
             float k = 1 - float(m) / width;
             float light = 0;
-            if (m == dl || m == dt) light = depth * k;
-            else light = -depth * k;
+            if (m == dl || m == dt)
+                light = depth * k;
+            else
+                light = -depth * k;
             Col& p = c.At(x, y);
             p = light > 0 ? Mix(p, Grey(1), light * 0.5f) : p * (1 + light * 0.6f);
         }
@@ -352,8 +358,10 @@ Cells Voronoi(float x, float y, int period, uint32_t seed, float jitter) {
 }
 
 // ---- text drawing (glyph rendering lives in font.cpp) ------------------------------
-void DrawMask(Canvas& c, const Mask& m, float x, float y, float capTop, float capBottom, const TextStyle& st) {
-    int pad = int(std::ceil(std::max(st.outlineWidth, 0.f) + std::max(st.glowRadius * 3, st.shadowBlur * 3))) + 2;
+void DrawMask(Canvas& c, const Mask& m, float x, float y, float capTop, float capBottom,
+              const TextStyle& st) {
+    int pad =
+        int(std::ceil(std::max(st.outlineWidth, 0.f) + std::max(st.glowRadius * 3, st.shadowBlur * 3))) + 2;
     int W = m.w + 2 * pad, H = m.h + 2 * pad;
     int left = int(std::lround(x)) - m.ox - pad, top = int(std::lround(y)) - m.oy - pad;
     std::vector<float> fill(size_t(W) * H, 0), outl;
@@ -481,11 +489,13 @@ void EndTextPage() { gTextPage.open = false; }
 const std::vector<TextBox>& TextBoxes() { return gTextPage.boxes; }
 const std::vector<TextOverflow>& TextOverflows() { return gTextPage.overflows; }
 
-void DrawText(Canvas& c, FontId font, float size, float x, float y, const std::string& text, const TextStyle& style,
-              int align) {
+void DrawText(Canvas& c, FontId font, float size, float x, float y, const std::string& text,
+              const TextStyle& style, int align) {
     Mask m = RenderText(font, size, text);
-    if (align == 0) x -= m.advance / 2;
-    else if (align > 0) x -= m.advance;
+    if (align == 0)
+        x -= m.advance / 2;
+    else if (align > 0)
+        x -= m.advance;
     CheckTextFits(c, m, x, y, text);
     float cap = size * 0.73f;
     DrawMask(c, m, x, y, y - cap, y, style);
@@ -506,8 +516,10 @@ std::vector<std::string> WrapText(FontId font, float size, const std::string& te
         word.clear();
     };
     for (char ch : text) {
-        if (ch == ' ') flush();
-        else word += ch;
+        if (ch == ' ')
+            flush();
+        else
+            word += ch;
     }
     flush();
     if (!line.empty()) lines.push_back(line);

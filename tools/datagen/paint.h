@@ -42,15 +42,15 @@ struct Canvas {
     Canvas(int width, int height, Col fill = {}) : w(width), h(height), px(size_t(width) * height, fill) {}
     Col& At(int x, int y) { return px[size_t(y) * w + x]; }
     const Col& At(int x, int y) const { return px[size_t(y) * w + x]; }
-    Col Clamped(int x, int y) const {
-        return At(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1));
-    }
+    Col Clamped(int x, int y) const { return At(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)); }
     Col Wrapped(int x, int y) const { return At(((x % w) + w) % w, ((y % h) + h) % h); }
     void Blend(int x, int y, Col c, float a) {
         if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
         Col& d = At(x, y);
-        if (a >= 1) d = c;
-        else d = d + (c - d) * a;
+        if (a >= 1)
+            d = c;
+        else
+            d = d + (c - d) * a;
     }
     void Add(int x, int y, Col c) {
         if (x < 0 || y < 0 || x >= w || y >= h) return;
@@ -78,7 +78,9 @@ void FillShape(Canvas& c, float bx0, float by0, float bx1, float by1, Sd sd, Pai
 }
 
 // ---- signed distances ---------------------------------------------------------
-inline float SdCircle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+inline float SdCircle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 float SdEllipse(float x, float y, float cx, float cy, float rx, float ry);
 float SdBox(float x, float y, float cx, float cy, float hx, float hy, float round = 0);
 float SdSegment(float x, float y, float ax, float ay, float bx, float by);
@@ -92,7 +94,8 @@ void FillRect(Canvas& c, int x0, int y0, int x1, int y1, Col col, float alpha = 
 void FillCircle(Canvas& c, float cx, float cy, float r, Col col, float alpha = 1);
 void FillEllipse(Canvas& c, float cx, float cy, float rx, float ry, Col col, float alpha = 1);
 void FillRoundRect(Canvas& c, float x0, float y0, float x1, float y1, float r, Col col, float alpha = 1);
-void StrokeRoundRect(Canvas& c, float x0, float y0, float x1, float y1, float r, float width, Col col, float alpha = 1);
+void StrokeRoundRect(Canvas& c, float x0, float y0, float x1, float y1, float r, float width, Col col,
+                     float alpha = 1);
 void Ring(Canvas& c, float cx, float cy, float r, float width, Col col, float alpha = 1);
 void Line(Canvas& c, float ax, float ay, float bx, float by, float width, Col col, float alpha = 1);
 void FillPoly(Canvas& c, const std::vector<Pt>& poly, Col col, float alpha = 1);
@@ -109,7 +112,7 @@ void Vignette(Canvas& c, float strength);
 
 // ---- whole-canvas operations -----------------------------------------------------
 Canvas Downsample(const Canvas& c, int factor);
-Canvas ResizeTo(const Canvas& c, int w, int h);       // area average
+Canvas ResizeTo(const Canvas& c, int w, int h);          // area average
 void BlurBox(Canvas& c, int radius, bool wrap = false);  // three passes: nearly Gaussian
 void BlurH(Canvas& c, int radius, bool wrap);
 void Blit(Canvas& dst, const Canvas& src, int x, int y, float alpha = 1);
@@ -180,10 +183,11 @@ struct TextStyle {
     float glowRadius = 0, glowStrength = 0;
 };
 // align: -1 left (x is the start), 0 centred on x, 1 right (x is the end); y is the baseline.
-void DrawText(Canvas& c, FontId font, float size, float x, float y, const std::string& text, const TextStyle& style,
-              int align = -1);
+void DrawText(Canvas& c, FontId font, float size, float x, float y, const std::string& text,
+              const TextStyle& style, int align = -1);
 // Draws a prepared mask with the style, its pen origin at (x, y).
-void DrawMask(Canvas& c, const Mask& m, float x, float y, float capTop, float capBottom, const TextStyle& style);
+void DrawMask(Canvas& c, const Mask& m, float x, float y, float capTop, float capBottom,
+              const TextStyle& style);
 std::vector<std::string> WrapText(FontId font, float size, const std::string& text, float maxWidth);
 
 // Text fitting.  While a picture is painted between BeginTextPage and

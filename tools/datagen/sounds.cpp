@@ -27,9 +27,9 @@ const float kEffectRms = 0.20f;
 const float kPeak = 0.88f;
 
 std::vector<std::string> ExpectedNames() {
-    std::vector<std::string> names = {"blast", "death",    "kr",   "qv",    "garage", "thud",
-                                      "select", "unLock",  "pup_earn", "pup_eat", "gulp", "burp",
-                                      "hungry", "dtsclos", "oh_no", "back",  "emit",  "Menu", "Card", "CardFX"};
+    std::vector<std::string> names = {"blast",  "death",    "kr",      "qv",   "garage", "thud",   "select",
+                                      "unLock", "pup_earn", "pup_eat", "gulp", "burp",   "hungry", "dtsclos",
+                                      "oh_no",  "back",     "emit",    "Menu", "Card",   "CardFX"};
     for (int k = 1; k <= 7; k++) names.push_back("Intro_" + std::to_string(k));
     for (int k = 2; k <= 8; k++) names.push_back("End" + std::to_string(k));
     for (int k = 1; k <= 30; k++) names.push_back("Level" + std::to_string(k));
@@ -116,8 +116,10 @@ int GenerateSounds(const std::string& dataDir, const std::string& outDir) {
             std::ifstream in(sources[k], std::ios::binary);
             std::ostringstream ss;
             ss << in.rdbuf();
-            if (!in) errors[k] = "cannot read";
-            else RenderScoreText(ss.str(), &perSource[k], &errors[k]);
+            if (!in)
+                errors[k] = "cannot read";
+            else
+                RenderScoreText(ss.str(), &perSource[k], &errors[k]);
             for (SynthSound& snd : perSource[k]) Finish(&snd);
         }
     };
@@ -136,7 +138,8 @@ int GenerateSounds(const std::string& dataDir, const std::string& outDir) {
     std::set<std::string> made;
     for (const SynthSound& s : sounds) {
         if (std::find(expected.begin(), expected.end(), s.name) == expected.end()) {
-            std::fprintf(stderr, "datagen: the scores make '%s', a sound the game never opens\n", s.name.c_str());
+            std::fprintf(stderr, "datagen: the scores make '%s', a sound the game never opens\n",
+                         s.name.c_str());
             return 0;
         }
         if (!made.insert(s.name).second) {

@@ -12,7 +12,9 @@ const double kTwoPi = 6.283185307179586;
 // The fixed-seed noise source of every voice.
 struct Noise {
     uint32_t state;
-    explicit Noise(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) { if (!state) state = 1; }
+    explicit Noise(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
+        if (!state) state = 1;
+    }
     float Next() {
         state ^= state << 13;
         state ^= state >> 17;
@@ -83,19 +85,26 @@ struct HighPass {
     }
 };
 
-inline __attribute__((always_inline)) float Oscillator(SynthWave wave, float phase, float dt, float duty, Noise* noise) {
+inline __attribute__((always_inline)) float Oscillator(SynthWave wave, float phase, float dt, float duty,
+                                                       Noise* noise) {
     switch (wave) {
-        case WAVE_SINE: return FastSine(phase);
-        case WAVE_SAW: return 2.0f * phase - 1.0f - PolyBlep(phase, dt);
-        case WAVE_TRIANGLE: return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-        case WAVE_NOISE: return noise->Next();
-        case WAVE_SQUARE: duty = 0.5f; [[fallthrough]];
-        case WAVE_PULSE: {
-            float v = phase < duty ? 1.0f : -1.0f;
-            float shifted = phase + 1.0f - duty;
-            if (shifted >= 1.0f) shifted -= 1.0f;
-            return v + PolyBlep(phase, dt) - PolyBlep(shifted, dt);
-        }
+    case WAVE_SINE:
+        return FastSine(phase);
+    case WAVE_SAW:
+        return 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+    case WAVE_TRIANGLE:
+        return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    case WAVE_NOISE:
+        return noise->Next();
+    case WAVE_SQUARE:
+        duty = 0.5f;
+        [[fallthrough]];
+    case WAVE_PULSE: {
+        float v = phase < duty ? 1.0f : -1.0f;
+        float shifted = phase + 1.0f - duty;
+        if (shifted >= 1.0f) shifted -= 1.0f;
+        return v + PolyBlep(phase, dt) - PolyBlep(shifted, dt);
+    }
     }
     return 0.0f;
 }
@@ -127,51 +136,55 @@ void RenderDrum(const SynthVoice& v, double start, float velocity, uint32_t seed
     LowPass band;
     band.Set(v.drum == DRUM_CLAP ? 1400.0f : 2200.0f * v.drumPitch, 0.3f);
     float prev = 0.0f;
-    Decay body(v.drum == DRUM_KICK ? 0.22f : v.drum == DRUM_TOM ? 0.25f : v.drum == DRUM_SNARE ? 0.06f : 0.1f);
+    Decay body(v.drum == DRUM_KICK    ? 0.22f
+               : v.drum == DRUM_TOM   ? 0.25f
+               : v.drum == DRUM_SNARE ? 0.06f
+                                      : 0.1f);
     Decay sweep(v.drum == DRUM_KICK ? 0.035f : 0.08f);
     Decay click(0.003f);
     Decay hiss(v.drum == DRUM_SNARE ? 0.11f : v.drum == DRUM_HAT ? 0.022f : 0.16f);
     for (size_t i = 0; i < n; i++) {
         float x = 0.0f;
         switch (v.drum) {
-            case DRUM_KICK: {
-                float f = (45.0f + 115.0f * sweep.Next()) * v.drumPitch;
-                phase += f / SYNTH_RATE;
-                if (phase >= 1.0f) phase -= 1.0f;
-                x = FastSine(phase) * body.Next() + 0.25f * noise.Next() * click.Next();
-                break;
-            }
-            case DRUM_TOM: {
-                float f = (95.0f + 60.0f * sweep.Next()) * v.drumPitch;
-                phase += f / SYNTH_RATE;
-                if (phase >= 1.0f) phase -= 1.0f;
-                x = FastSine(phase) * body.Next();
-                break;
-            }
-            case DRUM_SNARE: {
-                phase += 185.0f * v.drumPitch / SYNTH_RATE;
-                if (phase >= 1.0f) phase -= 1.0f;
-                float noiseOut = band.Band(noise.Next()) * 1.6f + 0.35f * noise.Next();
-                x = 0.55f * FastSine(phase) * body.Next() + noiseOut * hiss.Next();
-                break;
-            }
-            case DRUM_HAT:
-            case DRUM_OPEN_HAT: {
-                float w = noise.Next();
-                float hp = w - prev;  // a first difference: the top of the spectrum
-                prev = w;
-                x = 0.6f * hp * hiss.Next();
-                break;
-            }
-            case DRUM_CLAP: {
-                float t = static_cast<float>(i) / SYNTH_RATE;
-                float burst = 0.0f;
-                for (float at : {0.0f, 0.011f, 0.022f})
-                    if (t >= at) burst = std::max(burst, std::exp(-(t - at) / (at < 0.02f ? 0.008f : 0.09f)));
-                x = band.Band(noise.Next()) * 2.0f * burst;
-                break;
-            }
-            case DRUM_NONE: break;
+        case DRUM_KICK: {
+            float f = (45.0f + 115.0f * sweep.Next()) * v.drumPitch;
+            phase += f / SYNTH_RATE;
+            if (phase >= 1.0f) phase -= 1.0f;
+            x = FastSine(phase) * body.Next() + 0.25f * noise.Next() * click.Next();
+            break;
+        }
+        case DRUM_TOM: {
+            float f = (95.0f + 60.0f * sweep.Next()) * v.drumPitch;
+            phase += f / SYNTH_RATE;
+            if (phase >= 1.0f) phase -= 1.0f;
+            x = FastSine(phase) * body.Next();
+            break;
+        }
+        case DRUM_SNARE: {
+            phase += 185.0f * v.drumPitch / SYNTH_RATE;
+            if (phase >= 1.0f) phase -= 1.0f;
+            float noiseOut = band.Band(noise.Next()) * 1.6f + 0.35f * noise.Next();
+            x = 0.55f * FastSine(phase) * body.Next() + noiseOut * hiss.Next();
+            break;
+        }
+        case DRUM_HAT:
+        case DRUM_OPEN_HAT: {
+            float w = noise.Next();
+            float hp = w - prev;  // a first difference: the top of the spectrum
+            prev = w;
+            x = 0.6f * hp * hiss.Next();
+            break;
+        }
+        case DRUM_CLAP: {
+            float t = static_cast<float>(i) / SYNTH_RATE;
+            float burst = 0.0f;
+            for (float at : {0.0f, 0.011f, 0.022f})
+                if (t >= at) burst = std::max(burst, std::exp(-(t - at) / (at < 0.02f ? 0.008f : 0.09f)));
+            x = band.Band(noise.Next()) * 2.0f * burst;
+            break;
+        }
+        case DRUM_NONE:
+            break;
         }
         // A 2 ms fade at the tail so that no drum ends on a step.
         if (i + 22 > n) x *= static_cast<float>(n - i) / 22.0f;
@@ -235,9 +248,12 @@ void RenderVoice(const SynthVoice& v, double freq, double start, double gate, fl
     float env = 0.0f, trem = 1.0f;
     for (size_t i = 0; i < n; i++) {
         if (i < gateN) {
-            if (i < a) env = static_cast<float>(i) * attackStep;
-            else if (env > v.sustain) env = std::max(v.sustain, env - decayStep);
-            else env = v.sustain;
+            if (i < a)
+                env = static_cast<float>(i) * attackStep;
+            else if (env > v.sustain)
+                env = std::max(v.sustain, env - decayStep);
+            else
+                env = v.sustain;
         } else {
             if (i == gateN) env = gateLevel;
             env -= releaseStep;
@@ -248,7 +264,8 @@ void RenderVoice(const SynthVoice& v, double freq, double start, double gate, fl
         // sample in eight.
         if ((i & 7) == 0) {
             double f = freq;
-            if (v.sweepEnd > 0) f = freq * std::pow(v.sweepEnd / freq, std::min(1.0, static_cast<double>(i) / gate));
+            if (v.sweepEnd > 0)
+                f = freq * std::pow(v.sweepEnd / freq, std::min(1.0, static_cast<double>(i) / gate));
             if (!v.arp.empty() && v.arpRate > 0) {
                 size_t step = static_cast<size_t>(t * v.arpRate) % v.arp.size();
                 f *= std::pow(2.0, v.arp[step] / 12.0);
@@ -259,7 +276,8 @@ void RenderVoice(const SynthVoice& v, double freq, double start, double gate, fl
             }
             dt = static_cast<float>(std::min(f / SYNTH_RATE, 0.49));
             if (v.tremoloDepth > 0)
-                trem = 1.0f - v.tremoloDepth * static_cast<float>(0.5 - 0.5 * std::cos(kTwoPi * v.tremoloRate * t));
+                trem = 1.0f -
+                       v.tremoloDepth * static_cast<float>(0.5 - 0.5 * std::cos(kTwoPi * v.tremoloRate * t));
         }
         float x = Oscillator(v.wave, phase, dt, v.duty, &noise);
         phase += dt;
@@ -274,8 +292,8 @@ void RenderVoice(const SynthVoice& v, double freq, double start, double gate, fl
             if ((i & 15) == 0) {
                 float c = v.cutoff;
                 if (v.cutoffEnd > 0)
-                    c = static_cast<float>(v.cutoff *
-                                           std::pow(v.cutoffEnd / v.cutoff, std::min(1.0, static_cast<double>(i) / gate)));
+                    c = static_cast<float>(v.cutoff * std::pow(v.cutoffEnd / v.cutoff,
+                                                               std::min(1.0, static_cast<double>(i) / gate)));
                 lp.Set(c + v.cutoffEnv * env, v.resonance);
             }
             x = lp.Low(x);

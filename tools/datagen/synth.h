@@ -20,15 +20,16 @@ struct SynthVoice {
     float duty = 0.5f;
     float attack = 0.005f, decay = 0.1f, sustain = 0.7f, release = 0.1f;  // seconds; sustain level 0..1
     float volume = 0.5f;
-    float cutoff = 0.0f, cutoffEnd = 0.0f;  // low-pass in Hz (0 = none); swept over the note when cutoffEnd > 0
-    float cutoffEnv = 0.0f;                 // Hz added at the envelope's peak
-    float resonance = 0.2f;                 // 0..0.95
-    float highpass = 0.0f;                  // Hz, 0 = none
+    float cutoff = 0.0f,
+          cutoffEnd = 0.0f;  // low-pass in Hz (0 = none); swept over the note when cutoffEnd > 0
+    float cutoffEnv = 0.0f;  // Hz added at the envelope's peak
+    float resonance = 0.2f;  // 0..0.95
+    float highpass = 0.0f;   // Hz, 0 = none
     float vibratoRate = 0.0f, vibratoDepth = 0.0f, vibratoDelay = 0.0f;  // Hz, semitones, seconds
-    float tremoloRate = 0.0f, tremoloDepth = 0.0f;                        // Hz, 0..1
-    float detune = 0.0f;                    // cents of a second oscillator (0 = one oscillator)
-    float sweepEnd = 0.0f;                  // end frequency of a pitch sweep over the note (0 = none)
-    std::vector<float> arp;                 // semitone steps cycled at arpRate (chip arpeggio)
+    float tremoloRate = 0.0f, tremoloDepth = 0.0f;                       // Hz, 0..1
+    float detune = 0.0f;     // cents of a second oscillator (0 = one oscillator)
+    float sweepEnd = 0.0f;   // end frequency of a pitch sweep over the note (0 = none)
+    std::vector<float> arp;  // semitone steps cycled at arpRate (chip arpeggio)
     float arpRate = 0.0f;
     SynthDrum drum = DRUM_NONE;
     float drumPitch = 1.0f;

@@ -55,7 +55,10 @@ std::vector<std::string> Split(const std::string& line) {
     std::string cur;
     bool quoted = false;
     for (char ch : line) {
-        if (ch == '"') { quoted = !quoted; continue; }
+        if (ch == '"') {
+            quoted = !quoted;
+            continue;
+        }
         if (!quoted && std::isspace(static_cast<unsigned char>(ch))) {
             if (!cur.empty()) out.push_back(cur);
             cur.clear();
@@ -92,9 +95,9 @@ std::vector<float> List(const std::string& s) {
 // key=value settings of a voice; returns false for a key it does not know.
 bool SetVoice(SynthVoice* v, const std::string& key, const std::string& value) {
     if (key == "wave") {
-        static const std::map<std::string, SynthWave> kWaves = {{"sine", WAVE_SINE}, {"square", WAVE_SQUARE},
-                                                                {"pulse", WAVE_PULSE}, {"saw", WAVE_SAW},
-                                                                {"tri", WAVE_TRIANGLE}, {"noise", WAVE_NOISE}};
+        static const std::map<std::string, SynthWave> kWaves = {
+            {"sine", WAVE_SINE}, {"square", WAVE_SQUARE}, {"pulse", WAVE_PULSE},
+            {"saw", WAVE_SAW},   {"tri", WAVE_TRIANGLE},  {"noise", WAVE_NOISE}};
         auto it = kWaves.find(value);
         if (it == kWaves.end()) Throw("unknown wave '" + value + "'");
         v->wave = it->second;
@@ -105,33 +108,48 @@ bool SetVoice(SynthVoice* v, const std::string& key, const std::string& value) {
         auto it = kDrums.find(value);
         if (it == kDrums.end()) Throw("unknown drum '" + value + "'");
         v->drum = it->second;
-    } else if (key == "duty") v->duty = static_cast<float>(Number(value));
-    else if (key == "a") v->attack = static_cast<float>(Number(value));
-    else if (key == "d") v->decay = static_cast<float>(Number(value));
-    else if (key == "s") v->sustain = static_cast<float>(Number(value));
-    else if (key == "r") v->release = static_cast<float>(Number(value));
-    else if (key == "vol") v->volume = static_cast<float>(Number(value));
+    } else if (key == "duty")
+        v->duty = static_cast<float>(Number(value));
+    else if (key == "a")
+        v->attack = static_cast<float>(Number(value));
+    else if (key == "d")
+        v->decay = static_cast<float>(Number(value));
+    else if (key == "s")
+        v->sustain = static_cast<float>(Number(value));
+    else if (key == "r")
+        v->release = static_cast<float>(Number(value));
+    else if (key == "vol")
+        v->volume = static_cast<float>(Number(value));
     else if (key == "cut") {
         auto p = Pair(value);
         v->cutoff = static_cast<float>(p.first);
         v->cutoffEnd = static_cast<float>(p.second);
-    } else if (key == "cutenv") v->cutoffEnv = static_cast<float>(Number(value));
-    else if (key == "res") v->resonance = static_cast<float>(Number(value));
-    else if (key == "hp") v->highpass = static_cast<float>(Number(value));
+    } else if (key == "cutenv")
+        v->cutoffEnv = static_cast<float>(Number(value));
+    else if (key == "res")
+        v->resonance = static_cast<float>(Number(value));
+    else if (key == "hp")
+        v->highpass = static_cast<float>(Number(value));
     else if (key == "vib") {
         auto p = Pair(value);
         v->vibratoRate = static_cast<float>(p.first);
         v->vibratoDepth = static_cast<float>(p.second);
-    } else if (key == "vibdelay") v->vibratoDelay = static_cast<float>(Number(value));
+    } else if (key == "vibdelay")
+        v->vibratoDelay = static_cast<float>(Number(value));
     else if (key == "trem") {
         auto p = Pair(value);
         v->tremoloRate = static_cast<float>(p.first);
         v->tremoloDepth = static_cast<float>(p.second);
-    } else if (key == "detune") v->detune = static_cast<float>(Number(value));
-    else if (key == "arp") v->arp = List(value);
-    else if (key == "arprate") v->arpRate = static_cast<float>(Number(value));
-    else if (key == "pitch") v->drumPitch = static_cast<float>(Number(value));
-    else return false;
+    } else if (key == "detune")
+        v->detune = static_cast<float>(Number(value));
+    else if (key == "arp")
+        v->arp = List(value);
+    else if (key == "arprate")
+        v->arpRate = static_cast<float>(Number(value));
+    else if (key == "pitch")
+        v->drumPitch = static_cast<float>(Number(value));
+    else
+        return false;
     return true;
 }
 
@@ -208,9 +226,9 @@ Chord ParseChord(const std::string& symbol) {
     c.root = PitchClass(s, &k);
     std::string q = s.substr(k);
     static const std::map<std::string, std::vector<int>> kQualities = {
-        {"", {0, 4, 7}},         {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},   {"m7", {0, 3, 7, 10}},
-        {"maj7", {0, 4, 7, 11}}, {"dim", {0, 3, 6}},        {"sus2", {0, 2, 7}},    {"sus4", {0, 5, 7}},
-        {"aug", {0, 4, 8}},      {"6", {0, 4, 7, 9}},       {"m6", {0, 3, 7, 9}},   {"add9", {0, 4, 7, 14}},
+        {"", {0, 4, 7}},          {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},    {"m7", {0, 3, 7, 10}},
+        {"maj7", {0, 4, 7, 11}},  {"dim", {0, 3, 6}},        {"sus2", {0, 2, 7}},     {"sus4", {0, 5, 7}},
+        {"aug", {0, 4, 8}},       {"6", {0, 4, 7, 9}},       {"m6", {0, 3, 7, 9}},    {"add9", {0, 4, 7, 14}},
         {"9", {0, 4, 7, 10, 14}}, {"m9", {0, 3, 7, 10, 14}}, {"m7b5", {0, 3, 6, 10}}, {"5", {0, 7}}};
     auto it = kQualities.find(q);
     if (it == kQualities.end()) Throw("unknown chord '" + symbol + "'");
@@ -249,15 +267,25 @@ const Chord* ChordAt(const std::vector<Chord>& chords, double beat) {
 int DegreeOffset(const Chord& c, char degree) {
     auto tone = [&](size_t i, int fallback) { return i < c.intervals.size() ? c.intervals[i] : fallback; };
     switch (degree) {
-        case '1': return 0;
-        case '3': return tone(1, 4);
-        case '5': return tone(2, 7);
-        case '7': return c.intervals.size() > 3 ? c.intervals[3] : 12;
-        case '8': return 12;
-        case '2': case '9': return 2;
-        case '4': return 5;
-        case '6': return 9;
-        default: Throw(std::string("unknown chord degree '") + degree + "'");
+    case '1':
+        return 0;
+    case '3':
+        return tone(1, 4);
+    case '5':
+        return tone(2, 7);
+    case '7':
+        return c.intervals.size() > 3 ? c.intervals[3] : 12;
+    case '8':
+        return 12;
+    case '2':
+    case '9':
+        return 2;
+    case '4':
+        return 5;
+    case '6':
+        return 9;
+    default:
+        Throw(std::string("unknown chord degree '") + degree + "'");
     }
 }
 
@@ -319,7 +347,8 @@ SynthSound RenderSong(const ScoreFile& file, const Song& song) {
                 auto sw = song.swaps.find(partName);
                 if (sw != song.swaps.end()) instName = sw->second;
                 auto iit = file.instruments.find(instName);
-                if (iit == file.instruments.end()) Throw("pattern " + item + ": no instrument '" + instName + "'");
+                if (iit == file.instruments.end())
+                    Throw("pattern " + item + ": no instrument '" + instName + "'");
                 const Instrument& inst = iit->second;
                 std::vector<Event>& out = events[instName];
                 auto add = [&](double beat, double len, double midi, float vel) {
@@ -348,8 +377,9 @@ SynthSound RenderSong(const ScoreFile& file, const Song& song) {
                     for (size_t i = 1; i < t.size(); i += 2) sum += Beats(t[i]);
                     if (std::fabs(sum - length) > 1e-6) {
                         char buf[160];
-                        std::snprintf(buf, sizeof buf, "pattern %s, part %s: %.3f beats of notes in %.3f beats",
-                                      item.c_str(), partName.c_str(), sum, length);
+                        std::snprintf(buf, sizeof buf,
+                                      "pattern %s, part %s: %.3f beats of notes in %.3f beats", item.c_str(),
+                                      partName.c_str(), sum, length);
                         Throw(buf);
                     }
                 }
@@ -363,9 +393,14 @@ SynthSound RenderSong(const ScoreFile& file, const Song& song) {
                     const std::string& what = t[i];
                     float vel = 1.0f;
                     std::string w = what;
-                    if (!w.empty() && w[0] == '>') { vel = 1.0f; w = w.substr(1); }
-                    else if (!w.empty() && w[0] == '<') { vel = 0.6f; w = w.substr(1); }
-                    else vel = 0.85f;
+                    if (!w.empty() && w[0] == '>') {
+                        vel = 1.0f;
+                        w = w.substr(1);
+                    } else if (!w.empty() && w[0] == '<') {
+                        vel = 0.6f;
+                        w = w.substr(1);
+                    } else
+                        vel = 0.85f;
                     double use = std::min(len, length - beat);
                     if (w != "r") {
                         if (inst.mode == MODE_NOTE) {
@@ -388,7 +423,8 @@ SynthSound RenderSong(const ScoreFile& file, const Song& song) {
                                 }
                             } else {
                                 int shift = 0;
-                                for (size_t k = 1; k < w.size(); k++) shift += w[k] == '\'' ? 12 : w[k] == ',' ? -12 : 0;
+                                for (size_t k = 1; k < w.size(); k++)
+                                    shift += w[k] == '\'' ? 12 : w[k] == ',' ? -12 : 0;
                                 int rootPc = (inst.mode == MODE_BASS && w[0] == '1') ? c->bass : c->root;
                                 add(beat, use, base + rootPc + DegreeOffset(*c, w[0]) + shift, vel);
                             }
@@ -409,8 +445,8 @@ SynthSound RenderSong(const ScoreFile& file, const Song& song) {
         std::vector<float> bus(L, 0.0f);
         for (const Event& e : list) {
             double gate = inst.mode == MODE_DRUM ? 1.0 : e.length * inst.gate;
-            RenderVoice(inst.voice, NoteFrequency(e.midi), e.start * SYNTH_RATE, gate * SYNTH_RATE, e.velocity,
-                        seed++, &bus);
+            RenderVoice(inst.voice, NoteFrequency(e.midi), e.start * SYNTH_RATE, gate * SYNTH_RATE,
+                        e.velocity, seed++, &bus);
         }
         if (inst.echoMix > 0) ApplyEcho(&bus, inst.echoTime, inst.echoFeedback, inst.echoMix);
         if (master.size() < bus.size()) master.resize(bus.size(), 0.0f);
@@ -438,11 +474,16 @@ SynthSound RenderEffect(const std::string& name, const std::map<std::string, std
     out.music = false;
     double length = 0.0, crossfade = 0.08;
     for (const auto& [k, v] : params) {
-        if (k == "length") length = Number(v);
-        else if (k == "loop") out.loop = Number(v) != 0;
-        else if (k == "music") out.music = Number(v) != 0;
-        else if (k == "crossfade") crossfade = Number(v);
-        else Throw("sound " + name + ": unknown setting '" + k + "'");
+        if (k == "length")
+            length = Number(v);
+        else if (k == "loop")
+            out.loop = Number(v) != 0;
+        else if (k == "music")
+            out.music = Number(v) != 0;
+        else if (k == "crossfade")
+            crossfade = Number(v);
+        else
+            Throw("sound " + name + ": unknown setting '" + k + "'");
     }
     if (out.loop && length <= 0) Throw("sound " + name + ": a loop needs a length");
     const double span = out.loop ? length + crossfade : length;
@@ -463,22 +504,30 @@ SynthSound RenderEffect(const std::string& name, const std::map<std::string, std
                 int n = NoteNumber(val);
                 if (n < 0) Throw("sound " + name + ": '" + val + "' is not a note");
                 f = NoteFrequency(n);
-            } else if (k == "at") startAt = Number(val);
-            else if (k == "dur") dur = Number(val);
-            else if (k == "repeat") repeats = static_cast<int>(Number(val));
-            else if (k == "every") every = Number(val);
-            else if (k == "repeatgain") repeatGain = Number(val);
-            else if (k == "step") step = Number(val);
-            else if (!SetVoice(&v, k, val)) Throw("sound " + name + ": unknown layer setting '" + k + "'");
+            } else if (k == "at")
+                startAt = Number(val);
+            else if (k == "dur")
+                dur = Number(val);
+            else if (k == "repeat")
+                repeats = static_cast<int>(Number(val));
+            else if (k == "every")
+                every = Number(val);
+            else if (k == "repeatgain")
+                repeatGain = Number(val);
+            else if (k == "step")
+                step = Number(val);
+            else if (!SetVoice(&v, k, val))
+                Throw("sound " + name + ": unknown layer setting '" + k + "'");
         }
         if (dur <= 0) dur = span > startAt ? span - startAt : 0.1;
         double gain = 1.0;
         for (int r = 0; r < repeats; r++, gain *= repeatGain) {
             double fr = f * std::pow(2.0, step * r / 12.0);
             SynthVoice vr = v;
-            if (vr.sweepEnd > 0) vr.sweepEnd = static_cast<float>(vr.sweepEnd * std::pow(2.0, step * r / 12.0));
-            RenderVoice(vr, fr, (startAt + r * every) * SYNTH_RATE, dur * SYNTH_RATE, static_cast<float>(gain),
-                        seed++, &buf);
+            if (vr.sweepEnd > 0)
+                vr.sweepEnd = static_cast<float>(vr.sweepEnd * std::pow(2.0, step * r / 12.0));
+            RenderVoice(vr, fr, (startAt + r * every) * SYNTH_RATE, dur * SYNTH_RATE,
+                        static_cast<float>(gain), seed++, &buf);
         }
     }
     if (out.loop) {
@@ -517,8 +566,8 @@ int RenderScoreText(const std::string& text, std::vector<SynthSound>* out, std::
             // A comment starts with a '#' at the start of a line or after a
             // space (the '#' of a sharp follows its letter).
             size_t hash = 0;
-            while ((hash = raw.find('#', hash)) != std::string::npos &&
-                   hash > 0 && !std::isspace(static_cast<unsigned char>(raw[hash - 1])))
+            while ((hash = raw.find('#', hash)) != std::string::npos && hash > 0 &&
+                   !std::isspace(static_cast<unsigned char>(raw[hash - 1])))
                 hash++;
             std::string line = hash == std::string::npos ? raw : raw.substr(0, hash);
             std::vector<std::string> t = Split(line);
@@ -530,22 +579,28 @@ int RenderScoreText(const std::string& text, std::vector<SynthSound>* out, std::
                     for (size_t i = 2; i < t.size(); i++) {
                         auto [k, v] = KeyValue(t[i]);
                         if (k == "mode") {
-                            static const std::map<std::string, SynthMode> kModes = {
-                                {"note", MODE_NOTE}, {"pad", MODE_PAD}, {"arp", MODE_ARP}, {"bass", MODE_BASS},
-                                {"drum", MODE_DRUM}};
+                            static const std::map<std::string, SynthMode> kModes = {{"note", MODE_NOTE},
+                                                                                    {"pad", MODE_PAD},
+                                                                                    {"arp", MODE_ARP},
+                                                                                    {"bass", MODE_BASS},
+                                                                                    {"drum", MODE_DRUM}};
                             auto it = kModes.find(v);
                             if (it == kModes.end()) Throw("unknown mode '" + v + "'");
                             inst.mode = it->second;
-                        } else if (k == "rhythm") inst.rhythm = v;
-                        else if (k == "oct") inst.octave = static_cast<int>(Number(v));
-                        else if (k == "gate") inst.gate = static_cast<float>(Number(v));
+                        } else if (k == "rhythm")
+                            inst.rhythm = v;
+                        else if (k == "oct")
+                            inst.octave = static_cast<int>(Number(v));
+                        else if (k == "gate")
+                            inst.gate = static_cast<float>(Number(v));
                         else if (k == "echo") {
                             std::vector<float> e = List(v);
                             if (e.size() != 3) Throw("echo=time,feedback,mix");
                             inst.echoTime = e[0];
                             inst.echoFeedback = e[1];
                             inst.echoMix = e[2];
-                        } else if (!SetVoice(&inst.voice, k, v)) Throw("unknown instrument setting '" + k + "'");
+                        } else if (!SetVoice(&inst.voice, k, v))
+                            Throw("unknown instrument setting '" + k + "'");
                     }
                     if (inst.voice.drum != DRUM_NONE) inst.mode = MODE_DRUM;
                     file.instruments[t[1]] = inst;
@@ -561,13 +616,20 @@ int RenderScoreText(const std::string& text, std::vector<SynthSound>* out, std::
                     song.name = t[1];
                     for (size_t i = 2; i < t.size(); i++) {
                         auto [k, v] = KeyValue(t[i]);
-                        if (k == "tempo") song.tempo = Number(v);
-                        else if (k == "beats") song.beats = static_cast<int>(Number(v));
-                        else if (k == "transpose") song.transpose = static_cast<int>(Number(v));
-                        else if (k == "loop") song.loop = Number(v) != 0;
-                        else if (k == "music") song.music = Number(v) != 0;
-                        else if (k == "tail") song.tail = Number(v);
-                        else if (k == "swing") song.swing = Number(v);
+                        if (k == "tempo")
+                            song.tempo = Number(v);
+                        else if (k == "beats")
+                            song.beats = static_cast<int>(Number(v));
+                        else if (k == "transpose")
+                            song.transpose = static_cast<int>(Number(v));
+                        else if (k == "loop")
+                            song.loop = Number(v) != 0;
+                        else if (k == "music")
+                            song.music = Number(v) != 0;
+                        else if (k == "tail")
+                            song.tail = Number(v);
+                        else if (k == "swing")
+                            song.swing = Number(v);
                         else if (k == "swap") {
                             std::stringstream ss(v);
                             std::string item;
@@ -576,7 +638,8 @@ int RenderScoreText(const std::string& text, std::vector<SynthSound>* out, std::
                                 if (c == std::string::npos) Throw("swap=part:instrument,...");
                                 song.swaps[item.substr(0, c)] = item.substr(c + 1);
                             }
-                        } else Throw("unknown song setting '" + k + "'");
+                        } else
+                            Throw("unknown song setting '" + k + "'");
                     }
                 } else if (head == "sound" && t.size() >= 2) {
                     state = IN_SOUND;
@@ -598,8 +661,10 @@ int RenderScoreText(const std::string& text, std::vector<SynthSound>* out, std::
                 std::string rest;
                 size_t at = line.find(':');
                 rest = line.substr(at + 1);
-                if (part == "chords") pattern.chords = rest;
-                else pattern.parts.push_back({part, rest});
+                if (part == "chords")
+                    pattern.chords = rest;
+                else
+                    pattern.parts.push_back({part, rest});
             } else if (state == IN_SONG) {
                 if (head != "play") Throw("a song holds 'play' lines");
                 song.play.insert(song.play.end(), t.begin() + 1, t.end());

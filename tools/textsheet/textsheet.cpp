@@ -38,8 +38,8 @@ std::vector<Rgb> Grab(const Surface* s) {
     std::vector<Rgb> out;
     for (int32_t y = 0; y < s->height; ++y)
         for (int32_t x = 0; x < s->width; ++x)
-            out.push_back(FromPixel(reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(s->pixels) +
-                                                                      static_cast<size_t>(y) * s->pitch)[x]));
+            out.push_back(FromPixel(reinterpret_cast<const uint16_t*>(
+                reinterpret_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x]));
     return out;
 }
 
@@ -50,7 +50,8 @@ void Put32(std::vector<uint8_t>* b, uint32_t v) {
 bool WriteBmp(const std::string& path, const std::vector<Rgb>& px, int32_t w, int32_t h) {
     const uint32_t row = uint32_t(w) * 3, size = row * uint32_t(h);  // w is a multiple of 4
     std::vector<uint8_t> b = {'B', 'M'};
-    Put32(&b, 54 + size), Put32(&b, 0), Put32(&b, 54), Put32(&b, 40), Put32(&b, uint32_t(w)), Put32(&b, uint32_t(h));
+    Put32(&b, 54 + size), Put32(&b, 0), Put32(&b, 54), Put32(&b, 40), Put32(&b, uint32_t(w)),
+        Put32(&b, uint32_t(h));
     b.push_back(1), b.push_back(0), b.push_back(24), b.push_back(0);
     Put32(&b, 0), Put32(&b, size), Put32(&b, 2835), Put32(&b, 2835), Put32(&b, 0), Put32(&b, 0);
     for (int32_t y = h - 1; y >= 0; --y)
@@ -70,10 +71,12 @@ bool ShowView(int32_t level) {
     gLevel = level;
     gLevelBase = LevelBaseOf(level);
     if (!LoadWallMap() || !LoadWorldTextures(WorldOf(level) + 1)) return false;
-    for (int32_t i = 0; i < LEVEL_CELLS; ++i) gLevelGrid[CellRow(i)][CellColumn(i)] = gLevelCells[gLevelBase + i].type;
+    for (int32_t i = 0; i < LEVEL_CELLS; ++i)
+        gLevelGrid[CellRow(i)][CellColumn(i)] = gLevelCells[gLevelBase + i].type;
     gLevelGrid[7][0] = gLevelGrid[7][19] = CT_PORTAL;
     if (!LockBackBuffer()) return false;
-    const Viewpoint view = MakeViewpoint(CellColumn(141) * 32, CellRow(141) * 32, 0, LevelBaseOf(level) + 141);
+    const Viewpoint view =
+        MakeViewpoint(CellColumn(141) * 32, CellRow(141) * 32, 0, LevelBaseOf(level) + 141);
     DrawFloorAndCeiling(view);
     CastWalls(view);
     UnlockBackBuffer();
@@ -108,8 +111,8 @@ int main(int argc, char** argv) {
         if (b > most) most = b, bright = world * 3 + 1;
         if (b < least) least = b, dark = world * 3 + 1;
     }
-    const char* const files[] = {"a long name for a saved game that does not fit its row at all.bix", "level04.bix",
-                                 "level10.bix", "my game.bix"};
+    const char* const files[] = {"a long name for a saved game that does not fit its row at all.bix",
+                                 "level04.bix", "level10.bix", "my game.bix"};
     std::vector<Rgb> sheet(size_t(1280) * 1440);
     const int32_t levels[2] = {bright, dark};
     for (int32_t k = 0; k < 2; ++k)
@@ -117,17 +120,17 @@ int main(int argc, char** argv) {
             if (!ShowView(levels[k])) return 1;
             // The callers' own places and colours.
             if (screen == 0)
-                DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120, gScreenHeight / 2 + 10,
-                               0x0000FF, gPrimarySurface);
+                DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120,
+                               gScreenHeight / 2 + 10, 0x0000FF, gPrimarySurface);
             if (screen == 1) {
-                DrawScreenText("You have found MAGIC mode!", gScreenWidth / 2 - 110, gScreenHeight / 2 + 11, 0xFFFFFF,
-                               gPrimarySurface);
-                DrawScreenText("Do you wish to use it (Y/N) ?", gScreenWidth / 2 - 105, gScreenHeight / 2 + 33,
+                DrawScreenText("You have found MAGIC mode!", gScreenWidth / 2 - 110, gScreenHeight / 2 + 11,
                                0xFFFFFF, gPrimarySurface);
+                DrawScreenText("Do you wish to use it (Y/N) ?", gScreenWidth / 2 - 105,
+                               gScreenHeight / 2 + 33, 0xFFFFFF, gPrimarySurface);
             }
             if (screen == 2)
-                DrawFileDialogPreview(gPrimarySurface, 0, "Bix Talmor Game Format(*.bix)", files, 4, 2, nullptr,
-                                      k ? "No such file." : nullptr);
+                DrawFileDialogPreview(gPrimarySurface, 0, "Bix Talmor Game Format(*.bix)", files, 4, 2,
+                                      nullptr, k ? "No such file." : nullptr);
             const std::vector<Rgb> shot = Grab(gPrimarySurface);
             for (int32_t y = 0; y < 480; ++y)
                 for (int32_t x = 0; x < 640; ++x)

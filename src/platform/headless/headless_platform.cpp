@@ -26,9 +26,9 @@ enum HeadlessEventKind : int32_t {
 struct HeadlessEvent {
     uint64_t at;
     HeadlessEventKind kind;
-    int32_t a, b, c;       // key: dik, down; joystick: x, y, button; message: type, param
+    int32_t a, b, c;  // key: dik, down; joystick: x, y, button; message: type, param
     std::string text;
-    HeadlessHook call = nullptr;   // call: the function and its argument
+    HeadlessHook call = nullptr;  // call: the function and its argument
     void* user = nullptr;
 };
 
@@ -38,9 +38,9 @@ constexpr uint64_t kRefreshRate = 60;
 constexpr int32_t kMixChunkFrames = 4096;
 
 struct HeadlessState {
-    uint64_t now = 0;                       // virtual milliseconds since reset
-    std::vector<HeadlessEvent> script;      // sorted by time, stable in insertion order
-    size_t nextEvent = 0;                   // first script entry not yet applied
+    uint64_t now = 0;                   // virtual milliseconds since reset
+    std::vector<HeadlessEvent> script;  // sorted by time, stable in insertion order
+    size_t nextEvent = 0;               // first script entry not yet applied
 
     uint8_t keys[256] = {};
     void (*keyboardHook)(void*) = nullptr;
@@ -51,7 +51,7 @@ struct HeadlessState {
     int32_t joyAttached = 0;
     int32_t joyX = 0, joyY = 0, joyButton = 0;
 
-    std::deque<PlatMessage> messages;       // due, not yet taken
+    std::deque<PlatMessage> messages;  // due, not yet taken
     int32_t quitRequested = 0;
 
     std::vector<std::string> boxes;
@@ -71,13 +71,13 @@ struct HeadlessState {
     int32_t cursorShown = 1;
     int32_t fullscreenToggles = 0;
     PlatWindowPlacement placement{1, 0, 0, 0, 0, 0};
-    int32_t fullscreenChoice = -1;          // -1: none given
+    int32_t fullscreenChoice = -1;  // -1: none given
     std::string renderer = "auto";
 
     int32_t audioAvailable = 1;
     PlatAudioCallback audioCallback = nullptr;
     void* audioUser = nullptr;
-    uint64_t mixedFrames = 0;               // frames since time 0 already accounted for
+    uint64_t mixedFrames = 0;  // frames since time 0 already accounted for
     int32_t keepAudio = 1;
     int32_t mixing = 0;
     std::vector<int16_t> audio;
@@ -86,15 +86,12 @@ struct HeadlessState {
 
 HeadlessState g;
 
-uint64_t FramesAt(uint64_t ms) {
-    return ms * static_cast<uint64_t>(PLAT_AUDIO_RATE) / 1000;
-}
+uint64_t FramesAt(uint64_t ms) { return ms * static_cast<uint64_t>(PLAT_AUDIO_RATE) / 1000; }
 
 // Pulls the audio callback for every frame due up to virtual time ms.
 void MixTo(uint64_t ms) {
     uint64_t target = FramesAt(ms);
-    if (target <= g.mixedFrames)
-        return;
+    if (target <= g.mixedFrames) return;
     if (!g.audioCallback || g.mixing) {
         g.mixedFrames = target;
         return;
@@ -105,8 +102,7 @@ void MixTo(uint64_t ms) {
         int32_t frames = static_cast<int32_t>(std::min<uint64_t>(left, kMixChunkFrames));
         g.mixBuffer.assign(static_cast<size_t>(frames) * 2, 0);
         g.audioCallback(g.mixBuffer.data(), frames, g.audioUser);
-        if (g.keepAudio)
-            g.audio.insert(g.audio.end(), g.mixBuffer.begin(), g.mixBuffer.end());
+        if (g.keepAudio) g.audio.insert(g.audio.end(), g.mixBuffer.begin(), g.mixBuffer.end());
         g.mixedFrames += static_cast<uint64_t>(frames);
     }
     g.mixedFrames = std::max(g.mixedFrames, target);
@@ -116,8 +112,7 @@ void MixTo(uint64_t ms) {
 void ApplyEvent(const HeadlessEvent& e) {
     switch (e.kind) {
     case HE_KEY:
-        if (e.a >= 0 && e.a < 256)
-            g.keys[e.a] = e.b ? 0x80 : 0;
+        if (e.a >= 0 && e.a < 256) g.keys[e.a] = e.b ? 0x80 : 0;
         break;
     case HE_JOYSTICK:
         g.joyAttached = 1;
@@ -134,12 +129,10 @@ void ApplyEvent(const HeadlessEvent& e) {
         break;
     case HE_MESSAGE:
         g.messages.push_back(PlatMessage{e.a, e.b});
-        if (e.a == PLAT_MSG_QUIT)
-            g.quitRequested = 1;
+        if (e.a == PLAT_MSG_QUIT) g.quitRequested = 1;
         break;
     case HE_CALL:
-        if (e.call)
-            e.call(e.user);
+        if (e.call) e.call(e.user);
         break;
     }
 }
@@ -173,9 +166,7 @@ void AdvanceTo(uint64_t target) {
     }
 }
 
-void Advance(uint64_t ms) {
-    AdvanceTo(g.now + ms);
-}
+void Advance(uint64_t ms) { AdvanceTo(g.now + ms); }
 
 void AddEvent(HeadlessEvent e) {
     // Insert after every entry at the same time so equal times keep their
@@ -188,8 +179,7 @@ void AddEvent(HeadlessEvent e) {
 
 uint64_t NextMessageTime() {
     for (size_t i = g.nextEvent; i < g.script.size(); ++i)
-        if (g.script[i].kind == HE_MESSAGE)
-            return g.script[i].at;
+        if (g.script[i].kind == HE_MESSAGE) return g.script[i].at;
     return UINT64_MAX;
 }
 
@@ -210,14 +200,12 @@ void PutLe32(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Life of the platform
 
-int32_t PlatInit() {
-    return 1;
-}
+int32_t PlatInit() { return 1; }
 
 void PlatShutdown() {
     PlatCloseAudio();
@@ -233,28 +221,22 @@ uint32_t PlatTicks() {
     return t;
 }
 
-void PlatSleep(uint32_t ms) {
-    Advance(ms);
-}
+void PlatSleep(uint32_t ms) { Advance(ms); }
 
 // ---------------------------------------------------------------------------
 // Screen
 
 int32_t PlatOpenScreen(int32_t width, int32_t height, PlatPixelFormat* format) {
-    if (width <= 0 || height <= 0)
-        return 0;
+    if (width <= 0 || height <= 0) return 0;
     g.screenOpen = 1;
     g.width = width;
     g.height = height;
     g.screenFormat = g.nextFormat;
-    if (format)
-        *format = g.screenFormat;
+    if (format) *format = g.screenFormat;
     return 1;
 }
 
-void PlatCloseScreen() {
-    g.screenOpen = 0;
-}
+void PlatCloseScreen() { g.screenOpen = 0; }
 
 void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     ApplyDue();
@@ -270,8 +252,7 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         g.lastFrameHeight = g.height;
         g.lastFrameFormat = g.screenFormat;
         ++g.frameCount;
-        if (g.presentHook)
-            g.presentHook(g.presentUser);
+        if (g.presentHook) g.presentHook(g.presentUser);
     }
     // The next refresh strictly after now; refresh k is at k * 1000 / 60 ms,
     // reached at the first whole millisecond not before it.
@@ -280,15 +261,12 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     AdvanceTo(target);
 }
 
-void PlatShowCursor(int32_t show) {
-    g.cursorShown = show ? 1 : 0;
-}
+void PlatShowCursor(int32_t show) { g.cursorShown = show ? 1 : 0; }
 
 // The placement is only kept, so that tests can read back what was set;
 // a toggle turns its fullscreen flag over.
 void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
-    if (placement)
-        g.placement = *placement;
+    if (placement) g.placement = *placement;
 }
 
 void PlatSetFullscreenChoice(int32_t fullscreen) {
@@ -296,10 +274,8 @@ void PlatSetFullscreenChoice(int32_t fullscreen) {
     g.placement.fullscreen = g.fullscreenChoice;
 }
 
-
 int32_t PlatGetWindowPlacement(PlatWindowPlacement* out) {
-    if (!out)
-        return 0;
+    if (!out) return 0;
     *out = g.placement;
     return 1;
 }
@@ -323,27 +299,22 @@ int32_t PlatSetRenderer(const char* name) {
     return 0;
 }
 
-const char* PlatRendererName() {
-    return g.renderer.c_str();
-}
+const char* PlatRendererName() { return g.renderer.c_str(); }
 
 // ---------------------------------------------------------------------------
 // Window messages
 
 int32_t PlatPeekMessage(PlatMessage* msg) {
     ApplyDue();
-    if (g.messages.empty())
-        return 0;
-    if (msg)
-        *msg = g.messages.front();
+    if (g.messages.empty()) return 0;
+    if (msg) *msg = g.messages.front();
     g.messages.pop_front();
     return 1;
 }
 
 void PlatWaitMessage() {
     ApplyDue();
-    if (!g.messages.empty())
-        return;
+    if (!g.messages.empty()) return;
     uint64_t next = NextMessageTime();
     if (next == UINT64_MAX)
         Advance(1);
@@ -360,33 +331,27 @@ int32_t PlatQuitRequested() {
 // Keyboard and text
 
 int32_t PlatReadKeyboard(uint8_t keys[256]) {
-    if (g.keyboardHook)
-        g.keyboardHook(g.keyboardHookUser);
+    if (g.keyboardHook) g.keyboardHook(g.keyboardHookUser);
     ApplyDue();
-    if (keys)
-        std::memcpy(keys, g.keys, 256);
+    if (keys) std::memcpy(keys, g.keys, 256);
     Advance(1);
     return 1;
 }
 
 int32_t PlatReadText(char* out, int32_t size) {
     ApplyDue();
-    if (!out || size <= 0)
-        return 0;
+    if (!out || size <= 0) return 0;
     size_t n = std::min(g.text.size(), static_cast<size_t>(size - 1));
     // Never split a UTF-8 sequence: back up over continuation bytes.
     if (n < g.text.size())
-        while (n > 0 && (static_cast<uint8_t>(g.text[n]) & 0xC0) == 0x80)
-            --n;
+        while (n > 0 && (static_cast<uint8_t>(g.text[n]) & 0xC0) == 0x80) --n;
     std::memcpy(out, g.text.data(), n);
     out[n] = 0;
     g.text.erase(0, n);
     return static_cast<int32_t>(n);
 }
 
-void PlatTextInput(int32_t on) {
-    g.textInput = on ? 1 : 0;
-}
+void PlatTextInput(int32_t on) { g.textInput = on ? 1 : 0; }
 
 // ---------------------------------------------------------------------------
 // Joystick
@@ -396,11 +361,9 @@ int32_t PlatJoystickAttached() {
     return g.joyAttached;
 }
 
-int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX,
-                         int32_t minY, int32_t maxY) {
+int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY) {
     ApplyDue();
-    if (!g.joyAttached || !out)
-        return 0;
+    if (!g.joyAttached || !out) return 0;
     std::memset(out, 0, sizeof *out);
     out->x = ScaleAxis(g.joyX, minX, maxX);
     out->y = ScaleAxis(g.joyY, minY, maxY);
@@ -414,16 +377,14 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX,
 void PlatMessageBox(const char* text) {
     const char* t = text ? text : "";
     g.boxes.emplace_back(t);
-    if (g.echo)
-        std::fprintf(stderr, "Bix Talmor: %s\n", t);
+    if (g.echo) std::fprintf(stderr, "Bix Talmor: %s\n", t);
 }
 
 // ---------------------------------------------------------------------------
 // Audio
 
 int32_t PlatOpenAudio(PlatAudioCallback callback, void* user) {
-    if (!g.audioAvailable || !callback)
-        return 0;
+    if (!g.audioAvailable || !callback) return 0;
     g.audioCallback = callback;
     g.audioUser = user;
     // The output starts now: nothing is owed for the time before.
@@ -442,21 +403,15 @@ void PlatUnlockAudio() {}
 // ---------------------------------------------------------------------------
 // Controls
 
-void HeadlessReset() {
-    g = HeadlessState();
-}
+void HeadlessReset() { g = HeadlessState(); }
 
 void HeadlessSetPixelFormat(PlatPixelFormat format) {
     g.nextFormat = format == PLAT_FORMAT_555 ? PLAT_FORMAT_555 : PLAT_FORMAT_565;
 }
 
-void HeadlessAdvance(uint32_t ms) {
-    Advance(ms);
-}
+void HeadlessAdvance(uint32_t ms) { Advance(ms); }
 
-uint32_t HeadlessNow() {
-    return static_cast<uint32_t>(g.now);
-}
+uint32_t HeadlessNow() { return static_cast<uint32_t>(g.now); }
 
 void HeadlessScriptKey(uint32_t atMs, int32_t dik, int32_t down) {
     AddEvent(HeadlessEvent{atMs, HE_KEY, dik, down ? 1 : 0, 0, {}});
@@ -496,34 +451,23 @@ void HeadlessSetPresentHook(HeadlessHook fn, void* user) {
 }
 
 void HeadlessSetKey(int32_t dik, int32_t down) {
-    if (dik >= 0 && dik < 256)
-        g.keys[dik] = down ? 0x80 : 0;
+    if (dik >= 0 && dik < 256) g.keys[dik] = down ? 0x80 : 0;
 }
 
-void HeadlessClearKeys() {
-    std::memset(g.keys, 0, sizeof g.keys);
-}
+void HeadlessClearKeys() { std::memset(g.keys, 0, sizeof g.keys); }
 
 void HeadlessSetKeyboardHook(void (*hook)(void* user), void* user) {
     g.keyboardHook = hook;
     g.keyboardHookUser = user;
 }
 
-const std::vector<std::string>& HeadlessMessages() {
-    return g.boxes;
-}
+const std::vector<std::string>& HeadlessMessages() { return g.boxes; }
 
-void HeadlessClearMessages() {
-    g.boxes.clear();
-}
+void HeadlessClearMessages() { g.boxes.clear(); }
 
-void HeadlessEchoMessages(int32_t echo) {
-    g.echo = echo ? 1 : 0;
-}
+void HeadlessEchoMessages(int32_t echo) { g.echo = echo ? 1 : 0; }
 
-int32_t HeadlessFrameCount() {
-    return g.frameCount;
-}
+int32_t HeadlessFrameCount() { return g.frameCount; }
 
 uint64_t HeadlessFrameHash() {
     uint64_t h = 14695981039346656037ull;
@@ -534,13 +478,10 @@ uint64_t HeadlessFrameHash() {
     return h;
 }
 
-const std::vector<uint16_t>& HeadlessLastFrame() {
-    return g.lastFrame;
-}
+const std::vector<uint16_t>& HeadlessLastFrame() { return g.lastFrame; }
 
 int32_t HeadlessWriteFrameBmp(const char* path) {
-    if (!path || g.lastFrame.empty())
-        return 0;
+    if (!path || g.lastFrame.empty()) return 0;
     const uint32_t w = static_cast<uint32_t>(g.lastFrameWidth);
     const uint32_t h = static_cast<uint32_t>(g.lastFrameHeight);
     const uint32_t rowBytes = (w * 3 + 3) & ~3u;
@@ -584,29 +525,21 @@ int32_t HeadlessWriteFrameBmp(const char* path) {
     }
 
     FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return 0;
+    if (!f) return 0;
     bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
               std::fwrite(body.data(), 1, body.size(), f) == body.size();
     ok = (std::fclose(f) == 0) && ok;
     return ok ? 1 : 0;
 }
 
-const std::vector<int16_t>& HeadlessAudio() {
-    return g.audio;
-}
+const std::vector<int16_t>& HeadlessAudio() { return g.audio; }
 
-void HeadlessClearAudio() {
-    g.audio.clear();
-}
+void HeadlessClearAudio() { g.audio.clear(); }
 
-void HeadlessKeepAudio(int32_t keep) {
-    g.keepAudio = keep ? 1 : 0;
-}
+void HeadlessKeepAudio(int32_t keep) { g.keepAudio = keep ? 1 : 0; }
 
 int32_t HeadlessWriteAudioWav(const char* path) {
-    if (!path)
-        return 0;
+    if (!path) return 0;
     const uint32_t dataBytes = static_cast<uint32_t>(g.audio.size() * 2);
     uint8_t header[44];
     std::memcpy(header, "RIFF", 4);
@@ -614,12 +547,12 @@ int32_t HeadlessWriteAudioWav(const char* path) {
     std::memcpy(header + 8, "WAVE", 4);
     std::memcpy(header + 12, "fmt ", 4);
     PutLe32(header + 16, 16);
-    PutLe16(header + 20, 1);                          // PCM
-    PutLe16(header + 22, 2);                          // stereo
+    PutLe16(header + 20, 1);  // PCM
+    PutLe16(header + 22, 2);  // stereo
     PutLe32(header + 24, PLAT_AUDIO_RATE);
-    PutLe32(header + 28, PLAT_AUDIO_RATE * 4);        // bytes a second
-    PutLe16(header + 32, 4);                          // bytes a frame
-    PutLe16(header + 34, 16);                         // bits a sample
+    PutLe32(header + 28, PLAT_AUDIO_RATE * 4);  // bytes a second
+    PutLe16(header + 32, 4);                    // bytes a frame
+    PutLe16(header + 34, 16);                   // bits a sample
     std::memcpy(header + 36, "data", 4);
     PutLe32(header + 40, dataBytes);
 
@@ -628,26 +561,17 @@ int32_t HeadlessWriteAudioWav(const char* path) {
         PutLe16(body.data() + i * 2, static_cast<uint16_t>(g.audio[i]));
 
     FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return 0;
+    if (!f) return 0;
     bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
               std::fwrite(body.data(), 1, body.size(), f) == body.size();
     ok = (std::fclose(f) == 0) && ok;
     return ok ? 1 : 0;
 }
 
-void HeadlessSetAudioAvailable(int32_t available) {
-    g.audioAvailable = available ? 1 : 0;
-}
+void HeadlessSetAudioAvailable(int32_t available) { g.audioAvailable = available ? 1 : 0; }
 
-int32_t HeadlessCursorShown() {
-    return g.cursorShown;
-}
+int32_t HeadlessCursorShown() { return g.cursorShown; }
 
-int32_t HeadlessFullscreenToggles() {
-    return g.fullscreenToggles;
-}
+int32_t HeadlessFullscreenToggles() { return g.fullscreenToggles; }
 
-int32_t HeadlessTextInputOn() {
-    return g.textInput;
-}
+int32_t HeadlessTextInputOn() { return g.textInput; }

@@ -86,24 +86,24 @@ struct SdlState {
     SDL_Window* window = nullptr;
     int32_t mode = MODE_AUTO;
     const char* modeWhy = "";
-    SDL_Renderer* renderer = nullptr;   // software and accelerated modes
+    SDL_Renderer* renderer = nullptr;  // software and accelerated modes
     int32_t vsync = 0;
     SDL_Texture* texture = nullptr;
-    int32_t width = 0, height = 0;      // the opened screen's picture
+    int32_t width = 0, height = 0;  // the opened screen's picture
     PlatPixelFormat format = PLAT_FORMAT_565;
-    uint64_t lastPresent = 0;           // performance counter at the last present
+    uint64_t lastPresent = 0;  // performance counter at the last present
 
     // The last picture shown, packed rows, redrawn by the backend itself.
     std::vector<uint16_t> lastFrame;
     int32_t haveFrame = 0;
     // Surface mode: the window's pixels as last laid out.
-    int32_t dirty = 1;                  // bars and picture must be drawn whole
+    int32_t dirty = 1;  // bars and picture must be drawn whole
     int32_t surfaceW = 0, surfaceH = 0;
     PixelLayout layout{};
     std::vector<uint32_t> scratch;
 
     // The window's placement.
-    int32_t noWindowManager = 0;        // X11 with nobody to make it full screen
+    int32_t noWindowManager = 0;  // X11 with nobody to make it full screen
     int32_t fullscreen = 1;
     int32_t windowedW = 0, windowedH = 0;
     int32_t windowedX = 0, windowedY = 0, windowedHasPlace = 0;
@@ -115,7 +115,7 @@ struct SdlState {
     std::string text;
 
     SDL_GameController* controller = nullptr;
-    SDL_Joystick* joystick = nullptr;   // the controller's own, or a plain one
+    SDL_Joystick* joystick = nullptr;  // the controller's own, or a plain one
     SDL_JoystickID joystickId = -1;
 
     SDL_AudioDeviceID audioDevice = 0;
@@ -127,11 +127,11 @@ SdlState g;
 
 // Chosen before PlatInit and kept across a shut-down.
 struct SdlChoices {
-    int32_t mode = MODE_AUTO;           // asked for by PlatSetRenderer
+    int32_t mode = MODE_AUTO;  // asked for by PlatSetRenderer
     int32_t modeSet = 0;
     PlatWindowPlacement placement{1, 0, 0, 0, 0, 0};
     int32_t placementSet = 0;
-    int32_t commandLineFullscreen = -1; // -1 not given
+    int32_t commandLineFullscreen = -1;  // -1 not given
 };
 
 SdlChoices gChoice;
@@ -142,11 +142,9 @@ bool EnvIs(const char* name, const char* value) {
 }
 
 int32_t ModeByName(const char* name) {
-    if (!name || !*name)
-        return MODE_AUTO;
+    if (!name || !*name) return MODE_AUTO;
     for (int32_t i = 0; i < 4; ++i)
-        if (std::strcmp(name, kModeNames[i]) == 0)
-            return i;
+        if (std::strcmp(name, kModeNames[i]) == 0) return i;
     if (std::strcmp(name, "opengl") == 0 || std::strcmp(name, "opengles2") == 0 ||
         std::strcmp(name, "opengles") == 0)
         return MODE_ACCELERATED;
@@ -154,8 +152,7 @@ int32_t ModeByName(const char* name) {
 }
 
 void Queue(int32_t type, int32_t param) {
-    if (g.messages.size() < kMaxMessages)
-        g.messages.push_back(PlatMessage{type, param});
+    if (g.messages.size() < kMaxMessages) g.messages.push_back(PlatMessage{type, param});
 }
 
 void RequestQuit() {
@@ -178,20 +175,17 @@ void CloseController() {
 // Opens the first device plugged in when none is open: a game controller
 // when SDL knows its layout, a plain joystick otherwise.
 void OpenFirstController() {
-    if (!g.controllerSystem || g.joystick)
-        return;
+    if (!g.controllerSystem || g.joystick) return;
     int n = SDL_NumJoysticks();
     for (int i = 0; i < n && !g.joystick; ++i) {
         if (SDL_IsGameController(i)) {
             g.controller = SDL_GameControllerOpen(i);
-            if (g.controller)
-                g.joystick = SDL_GameControllerGetJoystick(g.controller);
+            if (g.controller) g.joystick = SDL_GameControllerGetJoystick(g.controller);
         } else {
             g.joystick = SDL_JoystickOpen(i);
         }
     }
-    if (g.joystick)
-        g.joystickId = SDL_JoystickInstanceID(g.joystick);
+    if (g.joystick) g.joystickId = SDL_JoystickInstanceID(g.joystick);
 }
 
 // ---------------------------------------------------------------------------
@@ -202,8 +196,7 @@ void OpenFirstController() {
 // it.
 void Stamp(const char* what) {
     static const bool on = std::getenv("BIX_TIMING") != nullptr;
-    if (!on)
-        return;
+    if (!on) return;
     struct timeval tv;
     gettimeofday(&tv, nullptr);
     // And the processor time spent so far, which a busy machine does not
@@ -212,13 +205,12 @@ void Stamp(const char* what) {
     getrusage(RUSAGE_SELF, &use);
     const long cpuMs = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000 +
                        (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000;
-    std::fprintf(stderr, "Bix Talmor: %s at %lld.%06ld (cpu %ld ms)\n", what, static_cast<long long>(tv.tv_sec),
-                 static_cast<long>(tv.tv_usec), cpuMs);
+    std::fprintf(stderr, "Bix Talmor: %s at %lld.%06ld (cpu %ld ms)\n", what,
+                 static_cast<long long>(tv.tv_sec), static_cast<long>(tv.tv_usec), cpuMs);
 }
 
 void ReportFirstPicture() {
-    if (g.firstPictureReported)
-        return;
+    if (g.firstPictureReported) return;
     g.firstPictureReported = 1;
     Stamp("first picture");
 }
@@ -228,8 +220,7 @@ void ReportFirstPicture() {
 // bars and all, when it must be drawn anew.
 void DrawSurface(int32_t first, int32_t end) {
     SDL_Surface* s = SDL_GetWindowSurface(g.window);
-    if (!s || !s->pixels || s->format->BytesPerPixel != 4)
-        return;
+    if (!s || !s->pixels || s->format->BytesPerPixel != 4) return;
     if (s->w != g.surfaceW || s->h != g.surfaceH) {
         g.surfaceW = s->w;
         g.surfaceH = s->h;
@@ -249,8 +240,7 @@ void DrawSurface(int32_t first, int32_t end) {
     if (g.haveFrame)
         rows = ScaleCopyRows(g.lastFrame.data(), g.width * 2, g.width, g.height, first, end,
                              static_cast<uint32_t*>(s->pixels), s->pitch, r, g.layout, &g.scratch);
-    if (locked)
-        SDL_UnlockSurface(s);
+    if (locked) SDL_UnlockSurface(s);
     if (g.dirty) {
         SDL_UpdateWindowSurface(g.window);
     } else if (rows.w > 0 && rows.h > 0) {
@@ -263,15 +253,13 @@ void DrawSurface(int32_t first, int32_t end) {
 void DrawRenderer() {
     SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
     SDL_RenderClear(g.renderer);
-    if (g.texture && g.haveFrame)
-        SDL_RenderCopy(g.renderer, g.texture, nullptr, nullptr);
+    if (g.texture && g.haveFrame) SDL_RenderCopy(g.renderer, g.texture, nullptr, nullptr);
     SDL_RenderPresent(g.renderer);
 }
 
 // Shows the last picture again (an exposed or resized window).
 void Redraw() {
-    if (!g.window)
-        return;
+    if (!g.window) return;
     g.dirty = 1;
     if (g.mode == MODE_SURFACE) {
         DrawSurface(0, g.height);
@@ -292,12 +280,10 @@ bool HasWindowManager(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return true;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
     Display* d = info.info.x11.display;
     Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None)
-        return false;
+    if (check == None) return false;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -305,8 +291,7 @@ bool HasWindowManager(SDL_Window* window) {
     bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
                                     &count, &after, &data) == Success &&
                  type == XA_WINDOW && count == 1;
-    if (data)
-        XFree(data);
+    if (data) XFree(data);
     return found;
 #else
     (void)window;
@@ -320,8 +305,7 @@ bool BlackBackground(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return false;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     Display* d = info.info.x11.display;
     XSetWindowBackground(d, info.info.x11.window, BlackPixel(d, DefaultScreen(d)));
     return true;
@@ -333,22 +317,19 @@ bool BlackBackground(SDL_Window* window) {
 
 void DisplayBounds(SDL_Rect* r) {
     int index = g.window ? SDL_GetWindowDisplayIndex(g.window) : 0;
-    if (index < 0 || SDL_GetDisplayBounds(index, r) != 0)
-        *r = SDL_Rect{0, 0, kPictureWidth, kPictureHeight};
+    if (index < 0 || SDL_GetDisplayBounds(index, r) != 0) *r = SDL_Rect{0, 0, kPictureWidth, kPictureHeight};
 }
 
 // Remembers the window's size and place while it is a window.
 void NoteWindowed() {
-    if (!g.window || g.fullscreen)
-        return;
+    if (!g.window || g.fullscreen) return;
     SDL_GetWindowSize(g.window, &g.windowedW, &g.windowedH);
     SDL_GetWindowPosition(g.window, &g.windowedX, &g.windowedY);
     g.windowedHasPlace = 1;
 }
 
 void ApplyFullscreen(int32_t on) {
-    if (!g.window)
-        return;
+    if (!g.window) return;
     if (g.noWindowManager) {
         if (on) {
             SDL_Rect b;
@@ -369,8 +350,7 @@ void ApplyFullscreen(int32_t on) {
         SDL_SetWindowFullscreen(g.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!on) {
             SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
-            if (g.windowedHasPlace)
-                SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+            if (g.windowedHasPlace) SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
         }
     }
     g.fullscreen = on ? 1 : 0;
@@ -382,19 +362,38 @@ void ApplyFullscreen(int32_t on) {
 
 void HandleWindowEvent(const SDL_WindowEvent& w) {
     switch (w.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(PLAT_MSG_ACTIVATE, 1); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:   Queue(PLAT_MSG_ACTIVATE, 0); break;
-    case SDL_WINDOWEVENT_MINIMIZED:    Queue(PLAT_MSG_MINIMIZE, 0); break;
-    case SDL_WINDOWEVENT_RESTORED:     Queue(PLAT_MSG_RESTORE, 0); Redraw(); break;
-    case SDL_WINDOWEVENT_EXPOSED:      Redraw(); Queue(PLAT_MSG_PAINT, 0); break;
-    case SDL_WINDOWEVENT_SHOWN:        Redraw(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Queue(PLAT_MSG_ACTIVATE, 1);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Queue(PLAT_MSG_ACTIVATE, 0);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Queue(PLAT_MSG_MINIMIZE, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        Queue(PLAT_MSG_RESTORE, 0);
+        Redraw();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        Redraw();
+        Queue(PLAT_MSG_PAINT, 0);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        Redraw();
+        break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         NoteWindowed();
         Redraw();
         break;
-    case SDL_WINDOWEVENT_MOVED:        NoteWindowed(); break;
-    case SDL_WINDOWEVENT_CLOSE:        RequestQuit(); break;
-    default: break;
+    case SDL_WINDOWEVENT_MOVED:
+        NoteWindowed();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        RequestQuit();
+        break;
+    default:
+        break;
     }
 }
 
@@ -407,12 +406,10 @@ void HandleEvent(const SDL_Event& e) {
         HandleWindowEvent(e.window);
         break;
     case SDL_KEYDOWN:
-        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
-            PlatToggleFullscreen();
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) PlatToggleFullscreen();
         break;
     case SDL_TEXTINPUT:
-        if (g.text.size() + std::strlen(e.text.text) <= kMaxText)
-            g.text += e.text.text;
+        if (g.text.size() + std::strlen(e.text.text) <= kMaxText) g.text += e.text.text;
         break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_JOYDEVICEADDED:
@@ -432,11 +429,9 @@ void HandleEvent(const SDL_Event& e) {
 }
 
 void PumpEvents() {
-    if (!g.up)
-        return;
+    if (!g.up) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
-        HandleEvent(e);
+    while (SDL_PollEvent(&e)) HandleEvent(e);
 }
 
 // ---------------------------------------------------------------------------
@@ -445,8 +440,7 @@ void PumpEvents() {
 // 1 when the machine has a GPU device node at all.
 bool HaveGpuDevice() {
     DIR* dir = opendir("/dev/dri");
-    if (!dir)
-        return false;
+    if (!dir) return false;
     bool found = false;
     while (dirent* e = readdir(dir))
         if (std::strncmp(e->d_name, "card", 4) == 0 || std::strncmp(e->d_name, "renderD", 7) == 0)
@@ -458,26 +452,21 @@ bool HaveGpuDevice() {
 // 1 when the renderer draws with OpenGL on a software rasteriser.
 bool RendererIsSoftwareGl(SDL_Renderer* r) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name)
-        return false;
-    if (std::strncmp(info.name, "opengl", 6) != 0)
-        return std::strcmp(info.name, "software") == 0;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return std::strcmp(info.name, "software") == 0;
     typedef const unsigned char* (*GetStringFn)(unsigned int);
     GetStringFn getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString)
-        return false;
+    if (!getString) return false;
     const unsigned int kGlRenderer = 0x1F01;
     const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-    if (!name)
-        return false;
+    if (!name) return false;
     return std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast") ||
            std::strstr(name, "Software") || std::strstr(name, "software");
 }
 
 SDL_Renderer* CreateAccelerated() {
     SDL_Renderer* r = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r)
-        r = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) r = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_ACCELERATED);
     return r;
 }
 
@@ -493,8 +482,7 @@ int32_t ChooseMode(int32_t wanted, const char* why) {
                 wanted = MODE_ACCELERATED;
                 g.modeWhy = "GPU";
             } else {
-                if (g.renderer)
-                    SDL_DestroyRenderer(g.renderer);
+                if (g.renderer) SDL_DestroyRenderer(g.renderer);
                 g.renderer = nullptr;
                 g.modeWhy = "no GPU driver, only a software OpenGL";
             }
@@ -531,7 +519,8 @@ int32_t ChooseMode(int32_t wanted, const char* why) {
     g.mode = wanted;
     if (g.renderer) {
         SDL_RendererInfo info;
-        g.vsync = SDL_GetRendererInfo(g.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
+        g.vsync =
+            SDL_GetRendererInfo(g.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) ? 1 : 0;
     }
     std::fprintf(stderr, "Bix Talmor: renderer %s (%s)\n", kModeNames[g.mode], g.modeWhy);
     return 1;
@@ -539,19 +528,15 @@ int32_t ChooseMode(int32_t wanted, const char* why) {
 
 bool RendererOffers(Uint32 format) {
     SDL_RendererInfo info;
-    if (!g.renderer || SDL_GetRendererInfo(g.renderer, &info) != 0)
-        return false;
+    if (!g.renderer || SDL_GetRendererInfo(g.renderer, &info) != 0) return false;
     for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-        if (info.texture_formats[i] == format)
-            return true;
+        if (info.texture_formats[i] == format) return true;
     return false;
 }
 
 PlatPixelFormat ChooseFormat() {
-    if (EnvIs("BIX_PIXEL_FORMAT", "555"))
-        return PLAT_FORMAT_555;
-    if (EnvIs("BIX_PIXEL_FORMAT", "565"))
-        return PLAT_FORMAT_565;
+    if (EnvIs("BIX_PIXEL_FORMAT", "555")) return PLAT_FORMAT_555;
+    if (EnvIs("BIX_PIXEL_FORMAT", "565")) return PLAT_FORMAT_565;
     // 5-6-5 unless the renderer takes 5-5-5 textures and not 5-6-5 ones.
     if (g.renderer && RendererOffers(SDL_PIXELFORMAT_RGB555) && !RendererOffers(SDL_PIXELFORMAT_RGB565))
         return PLAT_FORMAT_555;
@@ -560,13 +545,10 @@ PlatPixelFormat ChooseFormat() {
 
 // Whether a message box can be shown at all.
 bool HaveDisplay() {
-    if (!g.window)
-        return false;
-    if (EnvIs("SDL_VIDEODRIVER", "dummy") || EnvIs("SDL_VIDEODRIVER", "offscreen"))
-        return false;
+    if (!g.window) return false;
+    if (EnvIs("SDL_VIDEODRIVER", "dummy") || EnvIs("SDL_VIDEODRIVER", "offscreen")) return false;
     const char* video = SDL_GetCurrentVideoDriver();
-    if (video && (std::strcmp(video, "dummy") == 0 || std::strcmp(video, "offscreen") == 0))
-        return false;
+    if (video && (std::strcmp(video, "dummy") == 0 || std::strcmp(video, "offscreen") == 0)) return false;
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wl && *wl);
@@ -579,18 +561,16 @@ int32_t ScaleAxis(int32_t v, int32_t lo, int32_t hi) {
 
 void SDLCALL AudioTrampoline(void* /*user*/, Uint8* stream, int len) {
     std::memset(stream, 0, static_cast<size_t>(len));
-    if (g.audioCallback)
-        g.audioCallback(reinterpret_cast<int16_t*>(stream), len / 4, g.audioUser);
+    if (g.audioCallback) g.audioCallback(reinterpret_cast<int16_t*>(stream), len / 4, g.audioUser);
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Life of the platform
 
 int32_t PlatInit() {
-    if (g.up)
-        return 1;
+    if (g.up) return 1;
     Stamp("platform start");
     int32_t wanted = MODE_AUTO;
     const char* why = "chosen";
@@ -600,8 +580,8 @@ int32_t PlatInit() {
     } else if (const char* env = std::getenv("BIX_RENDERER")) {
         int32_t m = ModeByName(env);
         if (m < 0)
-            std::fprintf(stderr, "Bix Talmor: BIX_RENDERER=%s is none of auto, surface, software, accelerated\n",
-                         env);
+            std::fprintf(
+                stderr, "Bix Talmor: BIX_RENDERER=%s is none of auto, surface, software, accelerated\n", env);
         else
             wanted = m;
         why = "BIX_RENDERER";
@@ -623,10 +603,8 @@ int32_t PlatInit() {
         full = 0;
     else if (EnvIs("BIX_WINDOWED", "0"))
         full = 1;
-    if (gChoice.placementSet)
-        full = gChoice.placement.fullscreen ? 1 : 0;
-    if (gChoice.commandLineFullscreen >= 0)
-        full = gChoice.commandLineFullscreen;
+    if (gChoice.placementSet) full = gChoice.placement.fullscreen ? 1 : 0;
+    if (gChoice.commandLineFullscreen >= 0) full = gChoice.commandLineFullscreen;
 
     WindowSize(&g.windowedW, &g.windowedH);
     if (gChoice.placementSet && gChoice.placement.width > 0 && gChoice.placement.height > 0) {
@@ -640,7 +618,8 @@ int32_t PlatInit() {
         g.windowedHasPlace = 1;
     }
     // Made hidden, shown once it has its place, size and way of drawing.
-    g.window = SDL_CreateWindow(kTitle, x, y, g.windowedW, g.windowedH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    g.window =
+        SDL_CreateWindow(kTitle, x, y, g.windowedW, g.windowedH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!g.window) {
         std::fprintf(stderr, "Bix Talmor: no window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -664,11 +643,9 @@ int32_t PlatInit() {
     const bool painted = g.mode == MODE_SURFACE && BlackBackground(g.window);
     SDL_ShowWindow(g.window);
     Stamp("window shown");
-    if (g.noWindowManager)
-        SDL_SetWindowInputFocus(g.window);
+    if (g.noWindowManager) SDL_SetWindowInputFocus(g.window);
     g.dirty = 1;
-    if (!painted)
-        Redraw();
+    if (!painted) Redraw();
     g.lastPresent = SDL_GetPerformanceCounter();
 
     // Text arrives only while the game asks for it.
@@ -678,18 +655,15 @@ int32_t PlatInit() {
 }
 
 void PlatShutdown() {
-    if (!g.up)
-        return;
+    if (!g.up) return;
     PlatCloseAudio();
     PlatCloseScreen();
     CloseController();
     // What the window was, for whoever saves it after the shut-down.
     PlatGetWindowPlacement(&gChoice.placement);
     gChoice.placementSet = 1;
-    if (g.renderer)
-        SDL_DestroyRenderer(g.renderer);
-    if (g.window)
-        SDL_DestroyWindow(g.window);
+    if (g.renderer) SDL_DestroyRenderer(g.renderer);
+    if (g.window) SDL_DestroyWindow(g.window);
     SDL_Quit();
     g = SdlState();
 }
@@ -697,7 +671,8 @@ void PlatShutdown() {
 int32_t PlatSetRenderer(const char* name) {
     int32_t m = ModeByName(name);
     if (m < 0) {
-        std::fprintf(stderr, "Bix Talmor: renderer %s is none of auto, surface, software, accelerated\n", name);
+        std::fprintf(stderr, "Bix Talmor: renderer %s is none of auto, surface, software, accelerated\n",
+                     name);
         return 0;
     }
     gChoice.mode = m;
@@ -715,9 +690,7 @@ const char* PlatRendererName() {
 // ---------------------------------------------------------------------------
 // Clock
 
-uint32_t PlatTicks() {
-    return SDL_GetTicks();
-}
+uint32_t PlatTicks() { return SDL_GetTicks(); }
 
 void PlatSleep(uint32_t ms) {
     if (!g.up) {
@@ -730,11 +703,9 @@ void PlatSleep(uint32_t ms) {
     PumpEvents();
     for (;;) {
         const uint32_t gone = SDL_GetTicks() - start;
-        if (gone >= ms)
-            break;
+        if (gone >= ms) break;
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(ms - gone)))
-            HandleEvent(e);
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(ms - gone))) HandleEvent(e);
     }
 }
 
@@ -742,8 +713,7 @@ void PlatSleep(uint32_t ms) {
 // Screen
 
 int32_t PlatOpenScreen(int32_t width, int32_t height, PlatPixelFormat* format) {
-    if (!g.up || width <= 0 || height <= 0)
-        return 0;
+    if (!g.up || width <= 0 || height <= 0) return 0;
     PlatCloseScreen();
     Stamp("screen open");
     PlatPixelFormat chosen = ChooseFormat();
@@ -762,14 +732,12 @@ int32_t PlatOpenScreen(int32_t width, int32_t height, PlatPixelFormat* format) {
     g.lastFrame.assign(static_cast<size_t>(width) * height, 0);
     g.haveFrame = 0;
     g.dirty = 1;
-    if (format)
-        *format = chosen;
+    if (format) *format = chosen;
     return 1;
 }
 
 void PlatCloseScreen() {
-    if (g.texture)
-        SDL_DestroyTexture(g.texture);
+    if (g.texture) SDL_DestroyTexture(g.texture);
     g.texture = nullptr;
     g.width = g.height = 0;
     g.haveFrame = 0;
@@ -777,8 +745,7 @@ void PlatCloseScreen() {
 
 void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     PumpEvents();
-    if (!g.up)
-        return;
+    if (!g.up) return;
     // Kept packed; only the rows that differ from the picture on show are
     // copied and sent again.
     int32_t first = g.height, end = 0;
@@ -789,8 +756,7 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         for (int32_t y = 0; y < g.height; ++y, row += pitch, keep += rowBytes) {
             if (!g.haveFrame || std::memcmp(keep, row, rowBytes) != 0) {
                 std::memcpy(keep, row, rowBytes);
-                if (y < first)
-                    first = y;
+                if (y < first) first = y;
                 end = y + 1;
             }
         }
@@ -823,17 +789,13 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     g.lastPresent = now;
 }
 
-void PlatShowCursor(int32_t show) {
-    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-}
+void PlatShowCursor(int32_t show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
-    if (!placement)
-        return;
+    if (!placement) return;
     gChoice.placement = *placement;
     gChoice.placementSet = 1;
-    if (!g.window)
-        return;
+    if (!g.window) return;
     // Already open: the window moves there now.
     if (placement->width > 0 && placement->height > 0) {
         g.windowedW = placement->width;
@@ -845,41 +807,33 @@ void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
         g.windowedHasPlace = 1;
     }
     if (g.fullscreen) {
-        if (!placement->fullscreen)
-            ApplyFullscreen(0);
+        if (!placement->fullscreen) ApplyFullscreen(0);
     } else if (placement->fullscreen) {
         ApplyFullscreen(1);
     } else {
         SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
-        if (g.windowedHasPlace)
-            SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+        if (g.windowedHasPlace) SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
     }
 }
 
-void PlatSetFullscreenChoice(int32_t fullscreen) {
-    gChoice.commandLineFullscreen = fullscreen ? 1 : 0;
-}
-
+void PlatSetFullscreenChoice(int32_t fullscreen) { gChoice.commandLineFullscreen = fullscreen ? 1 : 0; }
 
 int32_t PlatGetWindowPlacement(PlatWindowPlacement* out) {
-    if (!out)
-        return 0;
+    if (!out) return 0;
     if (!g.window) {
         *out = gChoice.placement;
-        if (gChoice.commandLineFullscreen >= 0)
-            out->fullscreen = gChoice.commandLineFullscreen;
+        if (gChoice.commandLineFullscreen >= 0) out->fullscreen = gChoice.commandLineFullscreen;
         return 1;
     }
     PumpEvents();
     NoteWindowed();
-    *out = PlatWindowPlacement{g.fullscreen, g.windowedX, g.windowedY, g.windowedW, g.windowedH,
-                               g.windowedHasPlace};
+    *out = PlatWindowPlacement{g.fullscreen, g.windowedX, g.windowedY,
+                               g.windowedW,  g.windowedH, g.windowedHasPlace};
     return 1;
 }
 
 void PlatToggleFullscreen() {
-    if (!g.window)
-        return;
+    if (!g.window) return;
     ApplyFullscreen(g.fullscreen ? 0 : 1);
 }
 
@@ -888,10 +842,8 @@ void PlatToggleFullscreen() {
 
 int32_t PlatPeekMessage(PlatMessage* msg) {
     PumpEvents();
-    if (g.messages.empty())
-        return 0;
-    if (msg)
-        *msg = g.messages.front();
+    if (g.messages.empty()) return 0;
+    if (msg) *msg = g.messages.front();
     g.messages.pop_front();
     return 1;
 }
@@ -904,8 +856,7 @@ void PlatWaitMessage() {
     }
     while (g.messages.empty() && !g.quitRequested) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 500))
-            HandleEvent(e);
+        if (SDL_WaitEventTimeout(&e, 500)) HandleEvent(e);
         PumpEvents();
     }
 }
@@ -922,31 +873,25 @@ int32_t PlatQuitRequested() {
 
 int32_t PlatReadKeyboard(uint8_t keys[256]) {
     PumpEvents();
-    if (!keys)
-        return 0;
+    if (!keys) return 0;
     std::memset(keys, 0, 256);
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    if (!state)
-        return 1;
+    if (!state) return 1;
     for (int sc = 0; sc < count; ++sc) {
-        if (!state[sc])
-            continue;
+        if (!state[sc]) continue;
         int32_t dik = SdlScancodeToDik(sc);
-        if (dik)
-            keys[dik] = 0x80;
+        if (dik) keys[dik] = 0x80;
     }
     return 1;
 }
 
 int32_t PlatReadText(char* out, int32_t size) {
     PumpEvents();
-    if (!out || size <= 0)
-        return 0;
+    if (!out || size <= 0) return 0;
     size_t n = std::min(g.text.size(), static_cast<size_t>(size - 1));
     if (n < g.text.size())
-        while (n > 0 && (static_cast<unsigned char>(g.text[n]) & 0xC0) == 0x80)
-            --n;
+        while (n > 0 && (static_cast<unsigned char>(g.text[n]) & 0xC0) == 0x80) --n;
     std::memcpy(out, g.text.data(), n);
     out[n] = 0;
     g.text.erase(0, n);
@@ -954,8 +899,7 @@ int32_t PlatReadText(char* out, int32_t size) {
 }
 
 void PlatTextInput(int32_t on) {
-    if (!g.up)
-        return;
+    if (!g.up) return;
     if (on) {
         g.text.clear();
         SDL_StartTextInput();
@@ -970,8 +914,7 @@ void PlatTextInput(int32_t on) {
 // The controllers are looked for when the game first asks for one, after
 // the first picture is up: their start costs time the player would see.
 void StartControllers() {
-    if (!g.up || g.controllersTried)
-        return;
+    if (!g.up || g.controllersTried) return;
     g.controllersTried = 1;
     g.controllerSystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? 1 : 0;
     OpenFirstController();
@@ -982,11 +925,9 @@ int32_t PlatJoystickAttached() {
     return g.joystick ? 1 : 0;
 }
 
-int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX,
-                         int32_t minY, int32_t maxY) {
+int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY) {
     StartControllers();
-    if (!g.joystick || !out)
-        return 0;
+    if (!g.joystick || !out) return 0;
     int32_t x = 0, y = 0;
     PlatJoystick j;
     std::memset(&j, 0, sizeof j);
@@ -1000,7 +941,8 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX,
         if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 32767;
         // Button 0 is A, the south button; the rest in SDL's order.
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX && b < 32; ++b)
-            j.buttons[b] = SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) ? 0x80 : 0;
+            j.buttons[b] =
+                SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) ? 0x80 : 0;
     } else {
         SDL_Joystick* s = g.joystick;
         if (SDL_JoystickNumAxes(s) >= 2) {
@@ -1015,8 +957,7 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX,
             if (hat & SDL_HAT_DOWN) y = 32767;
         }
         int buttons = std::min(SDL_JoystickNumButtons(s), 32);
-        for (int b = 0; b < buttons; ++b)
-            j.buttons[b] = SDL_JoystickGetButton(s, b) ? 0x80 : 0;
+        for (int b = 0; b < buttons; ++b) j.buttons[b] = SDL_JoystickGetButton(s, b) ? 0x80 : 0;
     }
     j.x = ScaleAxis(x, minX, maxX);
     j.y = ScaleAxis(y, minY, maxY);
@@ -1030,16 +971,14 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX,
 void PlatMessageBox(const char* text) {
     const char* t = text ? text : "";
     std::fprintf(stderr, "Bix Talmor: %s\n", t);
-    if (HaveDisplay())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, t, g.window);
+    if (HaveDisplay()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, t, g.window);
 }
 
 // ---------------------------------------------------------------------------
 // Audio
 
 int32_t PlatOpenAudio(PlatAudioCallback callback, void* user) {
-    if (!callback)
-        return 0;
+    if (!callback) return 0;
     Stamp("audio opening");
     PlatCloseAudio();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -1069,19 +1008,16 @@ int32_t PlatOpenAudio(PlatAudioCallback callback, void* user) {
 }
 
 void PlatCloseAudio() {
-    if (g.audioDevice)
-        SDL_CloseAudioDevice(g.audioDevice);
+    if (g.audioDevice) SDL_CloseAudioDevice(g.audioDevice);
     g.audioDevice = 0;
     g.audioCallback = nullptr;
     g.audioUser = nullptr;
 }
 
 void PlatLockAudio() {
-    if (g.audioDevice)
-        SDL_LockAudioDevice(g.audioDevice);
+    if (g.audioDevice) SDL_LockAudioDevice(g.audioDevice);
 }
 
 void PlatUnlockAudio() {
-    if (g.audioDevice)
-        SDL_UnlockAudioDevice(g.audioDevice);
+    if (g.audioDevice) SDL_UnlockAudioDevice(g.audioDevice);
 }

@@ -7,25 +7,26 @@ namespace {
 
 // One source row converted, written straight (no repeats): the compiler
 // turns these into vector code, the widest the processor has.
-__attribute__((target_clones("avx2", "default")))
-void ConvertRow565(const uint16_t* __restrict in, uint32_t* __restrict out, int32_t n, PixelLayout l) {
+__attribute__((target_clones("avx2", "default"))) void ConvertRow565(const uint16_t* __restrict in,
+                                                                     uint32_t* __restrict out, int32_t n,
+                                                                     PixelLayout l) {
     l.format = PLAT_FORMAT_565;
-    for (int32_t x = 0; x < n; ++x)
-        out[x] = ConvertPixel(l, in[x]);
+    for (int32_t x = 0; x < n; ++x) out[x] = ConvertPixel(l, in[x]);
 }
 
-__attribute__((target_clones("avx2", "default")))
-void ConvertRow555(const uint16_t* __restrict in, uint32_t* __restrict out, int32_t n, PixelLayout l) {
+__attribute__((target_clones("avx2", "default"))) void ConvertRow555(const uint16_t* __restrict in,
+                                                                     uint32_t* __restrict out, int32_t n,
+                                                                     PixelLayout l) {
     l.format = PLAT_FORMAT_555;
-    for (int32_t x = 0; x < n; ++x)
-        out[x] = ConvertPixel(l, in[x]);
+    for (int32_t x = 0; x < n; ++x) out[x] = ConvertPixel(l, in[x]);
 }
 
 // The usual window, red at bit 16, green at 8, blue at 0: each channel is
 // moved into place whole and its top bits repeated below it with one
 // shift and mask for red and blue together.  Same result, fewer steps.
-__attribute__((target_clones("avx2", "default")))
-void ConvertRow565Xrgb(const uint16_t* __restrict in, uint32_t* __restrict out, int32_t n, uint32_t alpha) {
+__attribute__((target_clones("avx2", "default"))) void ConvertRow565Xrgb(const uint16_t* __restrict in,
+                                                                         uint32_t* __restrict out, int32_t n,
+                                                                         uint32_t alpha) {
     for (int32_t x = 0; x < n; ++x) {
         const uint32_t p = in[x];
         uint32_t rb = ((p & 0xF800u) << 8) | ((p & 0x001Fu) << 3);
@@ -36,8 +37,9 @@ void ConvertRow565Xrgb(const uint16_t* __restrict in, uint32_t* __restrict out, 
     }
 }
 
-__attribute__((target_clones("avx2", "default")))
-void ConvertRow555Xrgb(const uint16_t* __restrict in, uint32_t* __restrict out, int32_t n, uint32_t alpha) {
+__attribute__((target_clones("avx2", "default"))) void ConvertRow555Xrgb(const uint16_t* __restrict in,
+                                                                         uint32_t* __restrict out, int32_t n,
+                                                                         uint32_t alpha) {
     for (int32_t x = 0; x < n; ++x) {
         const uint32_t p = in[x];
         uint32_t rb = ((p & 0x7C00u) << 9) | ((p & 0x001Fu) << 3);
@@ -48,8 +50,8 @@ void ConvertRow555Xrgb(const uint16_t* __restrict in, uint32_t* __restrict out, 
     }
 }
 
-__attribute__((target_clones("avx2", "default")))
-void DoubleRow(const uint32_t* __restrict in, uint32_t* __restrict out, int32_t n) {
+__attribute__((target_clones("avx2", "default"))) void DoubleRow(const uint32_t* __restrict in,
+                                                                 uint32_t* __restrict out, int32_t n) {
     for (int32_t x = 0; x < n; ++x) {
         const uint64_t v = in[x] * 0x100000001ull;
         std::memcpy(out + 2 * x, &v, 8);
@@ -71,11 +73,10 @@ void ConvertRowAny(const uint16_t* in, uint32_t* out, int32_t n, const PixelLayo
     }
 }
 
-} // namespace
+}  // namespace
 
 PresentRect FitPicture(int32_t windowW, int32_t windowH, int32_t pictureW, int32_t pictureH) {
-    if (windowW <= 0 || windowH <= 0 || pictureW <= 0 || pictureH <= 0)
-        return PresentRect{0, 0, 0, 0};
+    if (windowW <= 0 || windowH <= 0 || pictureW <= 0 || pictureH <= 0) return PresentRect{0, 0, 0, 0};
     int64_t w = windowW, h = windowH;
     // Width-bound when the window is relatively wider than tall.
     if (w * pictureH <= h * pictureW)
@@ -87,13 +88,14 @@ PresentRect FitPicture(int32_t windowW, int32_t windowH, int32_t pictureW, int32
 }
 
 void ScaleCopy(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH, uint32_t* dst,
-               int32_t dstPitch, PresentRect rect, const PixelLayout& layout, std::vector<uint32_t>* scratch) {
+               int32_t dstPitch, PresentRect rect, const PixelLayout& layout,
+               std::vector<uint32_t>* scratch) {
     ScaleCopyRows(src, srcPitch, srcW, srcH, 0, srcH, dst, dstPitch, rect, layout, scratch);
 }
 
 PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH, int32_t first,
-                          int32_t end, uint32_t* dst, int32_t dstPitch, PresentRect rect, const PixelLayout& layout,
-                          std::vector<uint32_t>* scratch) {
+                          int32_t end, uint32_t* dst, int32_t dstPitch, PresentRect rect,
+                          const PixelLayout& layout, std::vector<uint32_t>* scratch) {
     if (first < 0) first = 0;
     if (end > srcH) end = srcH;
     if (!src || !dst || rect.w <= 0 || rect.h <= 0 || srcW <= 0 || srcH <= 0 || first >= end)
@@ -118,14 +120,13 @@ PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, i
         const int32_t sy = static_cast<int32_t>(static_cast<int64_t>(dy) * srcH / rect.h);
         // The destination rows that show source row sy.
         int32_t last = dy + 1;
-        while (last < dyEnd && static_cast<int32_t>(static_cast<int64_t>(last) * srcH / rect.h) == sy)
-            ++last;
+        while (last < dyEnd && static_cast<int32_t>(static_cast<int64_t>(last) * srcH / rect.h) == sy) ++last;
         const uint16_t* in = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src) +
                                                                static_cast<size_t>(sy) * srcPitch);
         if (whole && k == 1) {
             for (; dy < last; ++dy)
-                ConvertRowAny(in, reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch), srcW,
-                              layout);
+                ConvertRowAny(in, reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch),
+                              srcW, layout);
             continue;
         }
         // Converted once per source row into the scratch row (in the
@@ -142,11 +143,9 @@ PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, i
             if (whole) {
                 uint32_t* o = out;
                 for (int32_t x = 0; x < srcW; ++x)
-                    for (int32_t i = 0; i < k; ++i)
-                        *o++ = row[x];
+                    for (int32_t i = 0; i < k; ++i) *o++ = row[x];
             } else {
-                for (int32_t dx = 0; dx < rect.w; ++dx)
-                    out[dx] = row[xmap[dx]];
+                for (int32_t dx = 0; dx < rect.w; ++dx) out[dx] = row[xmap[dx]];
             }
         }
     }
@@ -154,12 +153,10 @@ PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, i
 }
 
 void FillPixels(uint32_t* dst, int32_t dstPitch, int32_t w, int32_t h, uint32_t value) {
-    if (!dst || w <= 0 || h <= 0)
-        return;
+    if (!dst || w <= 0 || h <= 0) return;
     uint8_t* row = reinterpret_cast<uint8_t*>(dst);
     for (int32_t y = 0; y < h; ++y, row += dstPitch) {
         uint32_t* p = reinterpret_cast<uint32_t*>(row);
-        for (int32_t x = 0; x < w; ++x)
-            p[x] = value;
+        for (int32_t x = 0; x < w; ++x) p[x] = value;
     }
 }

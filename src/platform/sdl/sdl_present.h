@@ -21,7 +21,7 @@ PresentRect FitPicture(int32_t windowW, int32_t windowH, int32_t pictureW, int32
 // channels are widened to 8 bits by repeating their top bits (as SDL does)
 // and put at their shifts, alpha bits set.
 struct PixelLayout {
-    PlatPixelFormat format;   // of the 16-bit picture
+    PlatPixelFormat format;  // of the 16-bit picture
     int32_t redShift, greenShift, blueShift;
     uint32_t alpha;
 };
@@ -54,8 +54,8 @@ void ScaleCopy(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH
 // just the destination rows that show them are written.  Returns those
 // rows as a rectangle of the destination (empty when none).
 PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, int32_t srcH, int32_t first,
-                          int32_t end, uint32_t* dst, int32_t dstPitch, PresentRect rect, const PixelLayout& layout,
-                          std::vector<uint32_t>* scratch);
+                          int32_t end, uint32_t* dst, int32_t dstPitch, PresentRect rect,
+                          const PixelLayout& layout, std::vector<uint32_t>* scratch);
 
 // Fills a 32-bit destination's w x h area with one value (the bars).
 void FillPixels(uint32_t* dst, int32_t dstPitch, int32_t w, int32_t h, uint32_t value);
