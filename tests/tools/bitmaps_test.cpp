@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_bytes.h"
+
 #include "art.h"
 #include "bmpfile.h"
 #include "paint.h"
@@ -23,10 +25,7 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
 }
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using testcommon::ReadFile;
 
 // A 24-bit picture as the game reads it: rows top-down, red, green, blue.
 struct Pic {

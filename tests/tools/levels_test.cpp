@@ -8,21 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "common/file_bytes.h"
+
 #include "maze.h"
 
 namespace {
 
 const int kCols = 20, kRows = 15, kCells = 300;
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testcommon::ReadFile;
 
-int32_t Int(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                static_cast<uint32_t>(b[at + 3]) << 24);
-}
+using testcommon::Int;
 
 struct Level {
     int32_t x[kCells], y[kCells], type[kCells], view[kCells];

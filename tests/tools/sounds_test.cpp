@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_bytes.h"
+
 #include "synth.h"
 #include "wavfile.h"
 
@@ -56,10 +58,7 @@ Wav ParseWav(const std::vector<uint8_t>& b) {
     return w;
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testcommon::ReadFile;
 
 double Rms(const std::vector<uint8_t>& s) {
     double sum = 0;

@@ -3,23 +3,23 @@
 #include <cstdio>
 #include <deque>
 
+#include "engine/bytes.h"
+#include "levels/levels.h"
+#include "state/play.h"
+
 namespace {
 
-constexpr int32_t kColumns = 20;
-constexpr int32_t kFloor = 0;
-constexpr int32_t kPellet = 1;
-constexpr int32_t kPortal = 18;
-constexpr int32_t kTunnelLeft = 140;
-constexpr int32_t kTunnelRight = 159;
-constexpr int32_t kExitApproach = 89;
+// The game's own numbers for the grid and the cell types.
+constexpr int32_t kColumns = LEVEL_COLUMNS;
+constexpr int32_t kFloor = CT_FLOOR;
+constexpr int32_t kPellet = CT_PELLET;
+constexpr int32_t kPortal = CT_PORTAL;
+constexpr int32_t kTunnelLeft = CELL_TUNNEL_LEFT;
+constexpr int32_t kTunnelRight = CELL_TUNNEL_RIGHT;
+constexpr int32_t kExitApproach = CELL_ENEMY_HOME;  // the cell above the gate
 
 int32_t SidewaysOpen(int32_t type) { return type == kFloor || type == kPellet || type == kPortal; }
 int32_t UpDownOpen(int32_t type) { return type == kFloor || type == kPellet; }
-
-int32_t ReadLe32(const unsigned char* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Breadth-first search from start to the nearest cell for which want(cell)
 // holds; the moves of the way there, or false when none is reachable.
@@ -59,7 +59,7 @@ int32_t ReadFloorTypes(FILE* f, std::vector<int32_t>* types) {
     if (got != sizeof bytes) return 0;
     types->assign(ROBOT_LEVEL_CELLS, 0);
     for (int32_t i = 0; i < ROBOT_LEVEL_CELLS; ++i)
-        (*types)[static_cast<size_t>(i)] = ReadLe32(bytes + 12 * i + 8);
+        (*types)[static_cast<size_t>(i)] = static_cast<int32_t>(GetLE32(bytes + 12 * i + 8));
     return 1;
 }
 
