@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -140,22 +141,34 @@ int32_t PlatFileExists(const char* name) {
     return stat(HostName(name).c_str(), &st) == 0 ? 1 : 0;
 }
 
+namespace {
+
+// The stale temporary files a listing finds.
+struct StaleTemps {
+    time_t before;  // last written before this time
+    std::vector<std::string> names;
+};
+
+void TakeStaleTemp(const char* name, int64_t written, void* user) {
+    StaleTemps* stale = static_cast<StaleTemps*>(user);
+    if (IsTempName(name) && written / 1000000000 < stale->before) stale->names.push_back(name);
+}
+
+}  // namespace
+
 int32_t PlatRemoveStaleTempFiles(const char* dir) {
     const std::string folder = dir && *dir ? HostName(dir) : std::string(".");
-    DIR* d = opendir(folder.c_str());
-    if (!d) return 0;
-    const time_t now = std::time(nullptr);
+    // None a game could still be writing.
+    StaleTemps stale = {std::time(nullptr) - kStaleTempSeconds + 1, {}};
+    if (!PlatListFiles(folder.c_str(), TakeStaleTemp, &stale)) return 0;
     int32_t removed = 0;
-    while (const dirent* e = readdir(d)) {
-        if (!IsTempName(e->d_name)) continue;
-        const std::string path = folder + "/" + e->d_name;
+    for (const std::string& name : stale.names) {
+        const std::string path = folder + "/" + name;
         struct stat st;
-        // Only plain files, and none a game could still be writing.
+        // Only plain files of our own: a link of that name is left alone.
         if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (st.st_mtime > now - kStaleTempSeconds) continue;
         if (unlink(path.c_str()) == 0) ++removed;
     }
-    closedir(d);
     return removed;
 }
 

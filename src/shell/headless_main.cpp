@@ -17,6 +17,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "shell/launch.h"
 #include "shell/script.h"
 #include "shell/shell.h"
 #include "state/globals.h"
@@ -101,25 +102,6 @@ int32_t ReadWholeFile(const std::string& name, std::string* out) {
     const int32_t ok = std::ferror(f) ? 0 : 1;
     std::fclose(f);
     return ok;
-}
-
-// The data folder: as given, else the current directory when it holds the
-// pictures, else the folder of this program, where the build puts them.
-int32_t ChooseDataDir(const RunnerOptions& o) {
-    if (!o.dataDir.empty()) {
-        if (!PlatIsDirectory(o.dataDir.c_str())) {
-            std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", o.dataDir.c_str());
-            return 0;
-        }
-        PlatSetDataDir(o.dataDir.c_str());
-        return 1;
-    }
-    if (PlatIsDirectory("Bitmaps")) return 1;
-    char dir[4096];
-    if (PlatProgramDir(dir, static_cast<int32_t>(sizeof dir)) &&
-        PlatIsDirectory((std::string(dir) + "/Bitmaps").c_str()))
-        PlatSetDataDir(dir);
-    return 1;
 }
 
 void WriteFrame(void*) {
@@ -207,7 +189,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bixtalmor-headless: cannot make the folder %s\n", gOptions.framesDir.c_str());
         return EXIT_BAD_INPUT;
     }
-    if (!ChooseDataDir(gOptions)) return EXIT_BAD_INPUT;
+    if (!UseHeadlessDataDir(gOptions.dataDir)) {
+        std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gOptions.dataDir.c_str());
+        return EXIT_BAD_INPUT;
+    }
 
     HeadlessReset();
     HeadlessSetPixelFormat(gOptions.format);

@@ -149,3 +149,15 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
     }
     return ok ? 0 : 1;
 }
+
+int32_t UseHeadlessDataDir(const std::string& given) {
+    if (!given.empty()) {
+        if (!PlatIsDirectory(given.c_str())) return 0;
+        PlatSetDataDir(given.c_str());
+        return 1;
+    }
+    if (PlatFolderHoldsData(".")) return 1;
+    char dir[kPathSize];
+    if (PlatProgramDir(dir, kPathSize) && PlatFolderHoldsData(dir)) PlatSetDataDir(dir);
+    return 1;
+}

@@ -98,3 +98,9 @@ void PlacementToSettings(const PlatWindowPlacement& placement, Settings* setting
 // --help and --version), 1 after a failure, 2 after a wrong option.
 int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, const char* exeDir,
                 const char* version);
+
+// The data folder of the headless programs (the script runner, the robot):
+// the folder given, else the current directory when it holds the data, else
+// the program's own folder, where the build puts it.  Their own files stay in
+// the current directory.  0 when a folder was given that does not exist.
+int32_t UseHeadlessDataDir(const std::string& given);

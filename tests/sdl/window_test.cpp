@@ -471,6 +471,9 @@ TEST_F(RealWindow, FullScreenUnderAWindowManagerBothWaysWithF11) {
     pid_t wm = Spawn({openbox}, {"DISPLAY=" + x_.name()}, nullptr, nullptr);
     for (int t = 0; t < 3000 && !x_.HasWindowManager(); t += 20) SleepMs(20);
     ASSERT_TRUE(x_.HasWindowManager());
+    // openbox announces itself before it has finished starting; a window
+    // mapped in that moment is sometimes left unmanaged.
+    SleepMs(500);
     StartGame({"BIX_WINDOWED=0"});
     Window w = WaitForWindow();
     ASSERT_NE(w, 0u) << Log();

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/launch.h"
 #include "tools/robot/robot.h"
 
 namespace {
@@ -67,15 +68,9 @@ int main(int argc, char** argv) {
         }
     }
     if (options.name.size() != 3) return Usage();
-    if (!data.empty()) {
-        if (!PlatIsDirectory(data.c_str())) {
-            std::fprintf(stderr, "bixtalmor-robot: no folder \"%s\"\n", data.c_str());
-            return 2;
-        }
-        PlatSetDataDir(data.c_str());
-    } else if (!PlatIsDirectory("Bitmaps")) {
-        char dir[4096];
-        if (PlatProgramDir(dir, static_cast<int32_t>(sizeof dir))) PlatSetDataDir(dir);
+    if (!UseHeadlessDataDir(data)) {
+        std::fprintf(stderr, "bixtalmor-robot: no folder \"%s\"\n", data.c_str());
+        return 2;
     }
 
     const auto t0 = std::chrono::steady_clock::now();

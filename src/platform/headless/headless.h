@@ -65,7 +65,7 @@ void HeadlessClearKeys();
 // HeadlessReset) removes it.
 // Scripting a key for the present time is the only thing a hook should do:
 // the same entries given as a script from the start give the same run.
-void HeadlessSetKeyboardHook(void (*hook)(void* user), void* user);
+void HeadlessSetKeyboardHook(HeadlessHook hook, void* user);
 
 // Message boxes shown so far, in order.  When echo is 1 they are also
 // printed to stderr as they come.

@@ -43,7 +43,7 @@ struct HeadlessState {
     size_t nextEvent = 0;               // first script entry not yet applied
 
     uint8_t keys[256] = {};
-    void (*keyboardHook)(void*) = nullptr;
+    HeadlessHook keyboardHook = nullptr;
     void* keyboardHookUser = nullptr;
     std::string text;
     int32_t textInput = 0;
@@ -456,7 +456,7 @@ void HeadlessSetKey(int32_t dik, int32_t down) {
 
 void HeadlessClearKeys() { std::memset(g.keys, 0, sizeof g.keys); }
 
-void HeadlessSetKeyboardHook(void (*hook)(void* user), void* user) {
+void HeadlessSetKeyboardHook(HeadlessHook hook, void* user) {
     g.keyboardHook = hook;
     g.keyboardHookUser = user;
 }
