@@ -3,6 +3,10 @@
 // textured two-pixel column centred on the horizon.
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "levels/levels.h"
 #include "view3d/view_internal.h"
 
@@ -169,57 +173,125 @@ int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, 
     return 1;
 }
 
-// Rows first..last (screen rows, inclusive) of a column; the rows outside its
-// slice are skipped.  Walls never overlap, so a column can be drawn in
-// pieces, a band of rows at a time.
-template <bool kOverlay, bool kFlash>
-void DrawColumnRows(const WallColumn* col, int32_t first, int32_t last) {
-    const int32_t top = col->tall ? 0 : col->top;
-    const int32_t bottom = col->tall ? VIEW_HEIGHT - 1 : col->top + col->height - 1;
-    if (first < top) first = top;
-    if (last > bottom) last = bottom;
-    if (first > last) return;
-    const intptr_t wp = gBackBufferPitch / 4;
-    const int32_t* rows = (col->tall ? gTallWallRows[col->height] : gWallRows[col->height]) + (first - top);
-    const PixelPair* src = reinterpret_cast<const PixelPair*>(col->base) + (col->texColumn >> 1);
-    const PixelPair* over =
-        kOverlay ? reinterpret_cast<const PixelPair*>(col->overlay) + (col->texColumn >> 1) : nullptr;
-    const uint32_t flash = kFlash ? FlashPair() : 0u;
-    PixelPair* dst = reinterpret_cast<PixelPair*>(gBackBufferPixels) + col->pair + first * wp;
-    const int32_t count = last - first + 1;
-#pragma GCC unroll 4
-    for (int32_t i = 0; i < count; ++i) {
-        uint32_t p;
-        if (kOverlay) {
-            // An overlay pair of two black pixels shows the base texture.
-            p = over[rows[i]];
-            if (p == 0) p = src[rows[i]];
-        } else {
-            p = src[rows[i]];
-        }
-        *dst = kFlash ? (p | flash) : p;
-        dst += wp;
-    }
-}
+// A run of neighbouring pairs showing the same texture column at the same
+// height (close walls: neighbouring rays meet the face less than a texel
+// apart): every row of the run is one texel repeated.  The cursor moves
+// down the slice as bands of rows are drawn.
+struct Strip {
+    PixelPair* dst;         // the next row to draw, first pair of the run
+    const int32_t* rows;    // row offsets from the next row on
+    const PixelPair* src;   // base texture, at the column's pair
+    const PixelPair* over;  // overlay texture at the same pair, or null
+    int32_t next;           // screen row drawn next
+    int32_t bottom;         // last screen row of the slice
+    int32_t width;          // pairs in the run, 1..kGroupPairs
+};
 
-void DrawRows(const WallColumn* col, int32_t first, int32_t last, bool flash) {
-    if (col->overlay) {
-        if (flash)
-            DrawColumnRows<true, true>(col, first, last);
-        else
-            DrawColumnRows<true, false>(col, first, last);
-    } else {
-        if (flash)
-            DrawColumnRows<false, true>(col, first, last);
-        else
-            DrawColumnRows<false, false>(col, first, last);
-    }
-}
-
-// The rows a column's slice covers.
 inline int32_t SliceTop(const WallColumn& col) { return col.tall ? 0 : col.top; }
 inline int32_t SliceBottom(const WallColumn& col) {
     return col.tall ? VIEW_HEIGHT - 1 : col.top + col.height - 1;
+}
+
+// Two columns draw the same pixels on every row.
+inline bool SameSlice(const WallColumn& a, const WallColumn& b) {
+    return a.base == b.base && a.overlay == b.overlay && a.height == b.height &&
+           (a.texColumn >> 1) == (b.texColumn >> 1);
+}
+
+Strip StartStrip(const WallColumn& col, int32_t width) {
+    Strip s;
+    const int32_t top = SliceTop(col);
+    s.next = top;
+    s.bottom = SliceBottom(col);
+    s.rows = col.tall ? gTallWallRows[col.height] : gWallRows[col.height];
+    s.src = reinterpret_cast<const PixelPair*>(col.base) + (col.texColumn >> 1);
+    s.over = col.overlay ? reinterpret_cast<const PixelPair*>(col.overlay) + (col.texColumn >> 1) : nullptr;
+    s.dst = reinterpret_cast<PixelPair*>(gBackBufferPixels) + col.pair + top * (gBackBufferPitch / 4);
+    s.width = width;
+    return s;
+}
+
+// The pair at a row offset: an overlay pair of two black pixels shows the
+// base texture; the flash is ORed in either way.
+template <bool kOverlay, bool kFlash>
+inline uint32_t SliceTexel(const PixelPair* src, const PixelPair* over, int32_t offset, uint32_t flash) {
+    uint32_t p = src[offset];
+    if (kOverlay) {
+        const uint32_t o = over[offset];
+        p = o != 0 ? o : p;
+    }
+    return kFlash ? p | flash : p;
+}
+
+// One texel across width (2..kGroupPairs) pairs of a row: overlapping
+// stores of the same value cover widths that are no multiple of the store.
+inline void FillRun(PixelPair* dst, uint32_t p, int32_t width) {
+    if (width < 4) {
+        const uint64_t q = p * 0x100000001ull;
+        __builtin_memcpy(dst, &q, 8);
+        __builtin_memcpy(dst + width - 2, &q, 8);
+        return;
+    }
+#if defined(__SSE2__)
+    const __m128i q = _mm_set1_epi32(static_cast<int32_t>(p));
+    for (int32_t j = 0; j < width - 4; j += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), q);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + width - 4), q);
+#else
+    for (int32_t j = 0; j < width; ++j) dst[j] = p;
+#endif
+}
+
+// Draws the strip's rows up to screen row last (inclusive) and moves its
+// cursor on.
+template <bool kOverlay, bool kFlash>
+void DrawStripRows(Strip* s, int32_t last, uint32_t flash) {
+    if (last > s->bottom) last = s->bottom;
+    int32_t n = last - s->next + 1;
+    if (n <= 0) return;
+    s->next += n;
+    const intptr_t wp = gBackBufferPitch / 4;
+    const PixelPair* src = s->src;
+    const PixelPair* over = s->over;
+    const int32_t* rows = s->rows;
+    PixelPair* dst = s->dst;
+    if (s->width == 1) {
+        // Four rows a step, the stores addressed off one pointer.
+        const intptr_t wp2 = 2 * wp, wp3 = 3 * wp;
+        for (; n >= 4; n -= 4) {
+            dst[0] = SliceTexel<kOverlay, kFlash>(src, over, rows[0], flash);
+            dst[wp] = SliceTexel<kOverlay, kFlash>(src, over, rows[1], flash);
+            dst[wp2] = SliceTexel<kOverlay, kFlash>(src, over, rows[2], flash);
+            dst[wp3] = SliceTexel<kOverlay, kFlash>(src, over, rows[3], flash);
+            dst += 4 * wp;
+            rows += 4;
+        }
+        for (; n > 0; --n) {
+            *dst = SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash);
+            dst += wp;
+        }
+    } else {
+        const int32_t width = s->width;
+        for (; n > 0; --n) {
+            FillRun(dst, SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash), width);
+            dst += wp;
+        }
+    }
+    s->dst = dst;
+    s->rows = rows;
+}
+
+void DrawStrip(Strip* s, int32_t last, uint32_t flash) {
+    if (s->over) {
+        if (flash)
+            DrawStripRows<true, true>(s, last, flash);
+        else
+            DrawStripRows<true, false>(s, last, flash);
+    } else {
+        if (flash)
+            DrawStripRows<false, true>(s, last, flash);
+        else
+            DrawStripRows<false, false>(s, last, flash);
+    }
 }
 
 // Draws the chosen columns and notes the rows drawn in each pair.  A group
@@ -231,20 +303,32 @@ void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans
         spans->bottom[p] = 0;
     }
     if (!gBackBufferPixels) return;
-    const bool flash = FlashPixel() != 0;
+    const uint32_t flash = FlashPair();
     for (int32_t g = 0; g < VIEW_PAIRS; g += kGroupPairs) {
+        Strip strips[kGroupPairs];
+        int32_t count = 0;
         int32_t first = VIEW_HEIGHT, last = -1;
-        for (int32_t p = g; p < g + kGroupPairs; ++p) {
-            if (!chosen[p] || !columns[p].base) continue;
-            spans->top[p] = static_cast<int16_t>(SliceTop(columns[p]));
-            spans->bottom[p] = static_cast<int16_t>(SliceBottom(columns[p]));
-            if (spans->top[p] < first) first = spans->top[p];
-            if (spans->bottom[p] > last) last = spans->bottom[p];
+        for (int32_t p = g; p < g + kGroupPairs;) {
+            if (!chosen[p] || !columns[p].base) {
+                ++p;
+                continue;
+            }
+            int32_t width = 1;
+            while (p + width < g + kGroupPairs && chosen[p + width] && SameSlice(columns[p], columns[p + width]))
+                ++width;
+            strips[count++] = StartStrip(columns[p], width);
+            const int16_t top = static_cast<int16_t>(SliceTop(columns[p]));
+            const int16_t bottom = static_cast<int16_t>(SliceBottom(columns[p]));
+            for (int32_t k = 0; k < width; ++k) {
+                spans->top[p + k] = top;
+                spans->bottom[p + k] = bottom;
+            }
+            if (top < first) first = top;
+            if (bottom > last) last = bottom;
+            p += width;
         }
         for (int32_t band = first; band <= last; band += kBandRows)
-            for (int32_t p = g; p < g + kGroupPairs; ++p)
-                if (spans->top[p] <= spans->bottom[p])
-                    DrawRows(&columns[p], band, band + kBandRows - 1, flash);
+            for (int32_t i = 0; i < count; ++i) DrawStrip(&strips[i], band + kBandRows - 1, flash);
     }
 }
 
@@ -254,12 +338,14 @@ void DrawWallColumn(const WallColumn* col) {
     if (!gBackBufferPixels || !col->base) return;
     WallColumn plain = *col;
     plain.overlay = nullptr;
-    DrawRows(&plain, 0, VIEW_HEIGHT - 1, FlashPixel() != 0);
+    Strip s = StartStrip(plain, 1);
+    DrawStrip(&s, VIEW_HEIGHT - 1, FlashPair());
 }
 
 void DrawOverlayColumn(const WallColumn* col) {
     if (!gBackBufferPixels || !col->base) return;
-    DrawRows(col, 0, VIEW_HEIGHT - 1, FlashPixel() != 0);
+    Strip s = StartStrip(*col, 1);
+    DrawStrip(&s, VIEW_HEIGHT - 1, FlashPair());
 }
 
 void CastWalls(const Viewpoint& view, WallSpans* spans) {
