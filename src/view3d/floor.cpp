@@ -3,147 +3,217 @@
 // ceiling row mirrored above the horizon shows the same texels.
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "view3d/view_internal.h"
+
+int32_t gFloorLanes = -1;
 
 namespace {
 
-// Pairs handled side by side.
-constexpr int32_t kBlock = 4;
+// Pairs handled side by side: their texel indices are worked out together,
+// the texels read and written one by one.
+constexpr int32_t kBlock = 8;
 constexpr int32_t kBlocks = VIEW_PAIRS / kBlock;
+constexpr int32_t kRows = 230;  // floor rows 250..479, ceiling rows 229..0
 
-// Which floor and ceiling rows each pair needs.  Every wall slice spans the
-// horizon row 240 (a slice of height h runs from 240 - h / 2 down to
-// 240 - h / 2 + h - 1), so a pair needs floor row y when y > floorFrom - 1,
-// that is below its slice, and ceiling row y when y < ceilUntil, above it.
-// Per block of four pairs: from which row on all (any) of them need the floor,
-// and below which row all (any) of them need the ceiling.
+typedef uint32_t U32x8 __attribute__((vector_size(32)));
+
+// Which rows each pair needs, as the row number k (0..229) from which on it
+// needs them: floor row 250 + k lies below the pair's wall slice from some k
+// on, ceiling row 229 - k above it.  A block of pairs needs none of a row
+// before the smallest of its pairs' k, all of it from the largest on.
 struct RowNeeds {
-    int16_t floorFrom[VIEW_PAIRS];  // first floor row the pair needs
-    int16_t ceilUntil[VIEW_PAIRS];  // ceiling rows above this one are needed
-    int16_t floorAll[kBlocks], floorAny[kBlocks];
-    int16_t ceilAll[kBlocks], ceilAny[kBlocks];
+    int16_t floorFrom[VIEW_PAIRS], ceilFrom[VIEW_PAIRS];
+    int16_t floorAny[kBlocks], floorAll[kBlocks];
+    int16_t ceilAny[kBlocks], ceilAll[kBlocks];
+    int16_t eitherAny[kBlocks];  // from here on the block needs something
+    int16_t bothAll[kBlocks];    // from here on it needs both rows whole
 };
 
 void WorkOutNeeds(const WallSpans* around, RowNeeds* needs) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         const bool wall = around && around->top[p] <= around->bottom[p];
-        needs->floorFrom[p] = static_cast<int16_t>(wall ? around->bottom[p] + 1 : 0);
-        needs->ceilUntil[p] = static_cast<int16_t>(wall ? static_cast<int32_t>(around->top[p]) : VIEW_HEIGHT);
+        // Floor row 250 + k is needed when 250 + k > bottom; ceiling row
+        // 229 - k when 229 - k < top.
+        needs->floorFrom[p] = static_cast<int16_t>(wall ? around->bottom[p] + 1 - 250 : 0);
+        needs->ceilFrom[p] = static_cast<int16_t>(wall ? 230 - around->top[p] : 0);
     }
     for (int32_t b = 0; b < kBlocks; ++b) {
-        int16_t fAll = 0, fAny = VIEW_HEIGHT, cAll = VIEW_HEIGHT, cAny = 0;
+        int16_t fAny = INT16_MAX, fAll = INT16_MIN, cAny = INT16_MAX, cAll = INT16_MIN;
         for (int32_t p = b * kBlock; p < (b + 1) * kBlock; ++p) {
-            if (needs->floorFrom[p] > fAll) fAll = needs->floorFrom[p];
             if (needs->floorFrom[p] < fAny) fAny = needs->floorFrom[p];
-            if (needs->ceilUntil[p] < cAll) cAll = needs->ceilUntil[p];
-            if (needs->ceilUntil[p] > cAny) cAny = needs->ceilUntil[p];
+            if (needs->floorFrom[p] > fAll) fAll = needs->floorFrom[p];
+            if (needs->ceilFrom[p] < cAny) cAny = needs->ceilFrom[p];
+            if (needs->ceilFrom[p] > cAll) cAll = needs->ceilFrom[p];
         }
-        needs->floorAll[b] = fAll;
         needs->floorAny[b] = fAny;
-        needs->ceilAll[b] = cAll;
+        needs->floorAll[b] = fAll;
         needs->ceilAny[b] = cAny;
+        needs->ceilAll[b] = cAll;
+        needs->eitherAny[b] = fAny < cAny ? fAny : cAny;
+        needs->bothAll[b] = fAll > cAll ? fAll : cAll;
     }
 }
 
-inline uint32_t Texel(const PixelPair* tex, uint32_t index, uint32_t flash) { return tex[index] | flash; }
+// What one frame's pass reads.
+struct FloorJob {
+    uint8_t* floorRow;  // screen row 250
+    uint8_t* ceilRow;   // screen row 229
+    intptr_t pitch;
+    const PixelPair* floorTex;
+    const PixelPair* ceilTex;
+    int32_t X, Y, s, c;  // viewpoint; sine and cosine in 4.12
+    uint32_t flash;
+    const RowNeeds* needs;
+};
 
-// One floor row and its ceiling row: 320 pairs from (u, v) in steps (du, dv).
-// Only bits 12..17 of u and v pick a texel, so the positions may wrap as
-// 32-bit values.  Pairs whose wall covers a row are left alone.
-void DrawRowPair(PixelPair* fdst, PixelPair* cdst, const PixelPair* floorTex, const PixelPair* ceilTex,
-                 uint32_t u, uint32_t v, uint32_t du, uint32_t dv, uint32_t flash, const RowNeeds& needs,
-                 int32_t floorY, int32_t ceilY) {
-    alignas(16) uint32_t texel[kBlock];
-#if defined(__SSE2__)
-    // The texel indices of four pairs are worked out side by side, the
-    // texels read and written one by one.
-    __m128i u4 = _mm_set_epi32(static_cast<int32_t>(u + 3 * du), static_cast<int32_t>(u + 2 * du),
-                               static_cast<int32_t>(u + du), static_cast<int32_t>(u));
-    __m128i v4 = _mm_set_epi32(static_cast<int32_t>(v + 3 * dv), static_cast<int32_t>(v + 2 * dv),
-                               static_cast<int32_t>(v + dv), static_cast<int32_t>(v));
-    const __m128i du4 = _mm_set1_epi32(static_cast<int32_t>(4 * du));
-    const __m128i dv4 = _mm_set1_epi32(static_cast<int32_t>(4 * dv));
-    const __m128i maskU = _mm_set1_epi32(63);
-    const __m128i maskV = _mm_set1_epi32(63 << 7);
-#endif
-    for (int32_t b = 0; b < kBlocks; ++b) {
-        const bool floorNone = floorY < needs.floorAny[b];
-        const bool ceilNone = ceilY >= needs.ceilAny[b];
-        if (!floorNone || !ceilNone) {
-            // texel = ((v >> 12) & 63) * 128 + ((u >> 12) & 63)
-#if defined(__SSE2__)
-            const __m128i index = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v4, 5), maskV),
-                                               _mm_and_si128(_mm_srli_epi32(u4, 12), maskU));
-            _mm_store_si128(reinterpret_cast<__m128i*>(texel), index);
-#else
-            for (int32_t k = 0; k < kBlock; ++k) {
-                const uint32_t uk = u + static_cast<uint32_t>(k) * du, vk = v + static_cast<uint32_t>(k) * dv;
-                texel[k] = ((vk >> 12) & 63) * 128 + ((uk >> 12) & 63);
-            }
-#endif
-            const int32_t p = b * kBlock;
-            if (floorY >= needs.floorAll[b]) {
-                for (int32_t k = 0; k < kBlock; ++k) fdst[p + k] = Texel(floorTex, texel[k], flash);
-            } else if (!floorNone) {
-                for (int32_t k = 0; k < kBlock; ++k)
-                    if (floorY >= needs.floorFrom[p + k]) fdst[p + k] = Texel(floorTex, texel[k], flash);
-            }
-            if (ceilY < needs.ceilAll[b]) {
-                for (int32_t k = 0; k < kBlock; ++k) cdst[p + k] = Texel(ceilTex, texel[k], flash);
-            } else if (!ceilNone) {
-                for (int32_t k = 0; k < kBlock; ++k)
-                    if (ceilY < needs.ceilUntil[p + k]) cdst[p + k] = Texel(ceilTex, texel[k], flash);
-            }
+// The start and step of row k's texture position; positions wrap as 32-bit
+// values, and only their bits 12..17 are used.
+struct RowWalk {
+    uint32_t u, v, du, dv;
+};
+
+inline RowWalk WalkOfRow(const FloorJob& job, int32_t k) {
+    // d * cos and d * sin in 20.12 (arithmetic shifts).
+    const int32_t d = gRowDistance[k];
+    const int32_t A = static_cast<int32_t>((static_cast<int64_t>(d >> 5) * (job.c >> 5)) >> 2);
+    const int32_t B = static_cast<int32_t>((static_cast<int64_t>(d >> 5) * (job.s >> 5)) >> 2);
+    RowWalk w;
+    w.u = static_cast<uint32_t>(2 * job.X * 4096) + static_cast<uint32_t>(A - B);
+    w.v = static_cast<uint32_t>(2 * job.Y * 4096) + static_cast<uint32_t>(A + B);
+    // Steps per pair; 12 * A needs more than 32 bits for the far rows.
+    w.du = static_cast<uint32_t>(-(static_cast<int64_t>(12) * A / 4096));
+    w.dv = static_cast<uint32_t>(-(static_cast<int64_t>(12) * B / 4096));
+    return w;
+}
+
+// texel = ((v >> 12) & 63) * 128 + ((u >> 12) & 63)
+inline uint32_t TexelIndex(uint32_t u, uint32_t v) { return ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u); }
+
+template <bool kFlash>
+inline void CopyTexels(PixelPair* dst, const PixelPair* tex, const uint32_t* index, uint32_t flash) {
+    for (int32_t j = 0; j < kBlock; ++j) dst[j] = kFlash ? tex[index[j]] | flash : tex[index[j]];
+}
+
+// The pairs of a block that need row k.
+template <bool kFlash>
+inline void CopyNeededTexels(PixelPair* dst, const PixelPair* tex, const uint32_t* index, uint32_t flash,
+                             const int16_t* from, int32_t k) {
+    for (int32_t j = 0; j < kBlock; ++j)
+        if (k >= from[j]) dst[j] = kFlash ? tex[index[j]] | flash : tex[index[j]];
+}
+
+// Every row of the pass.  kVector works out a block's indices in vector
+// registers (SSE2 or AVX2, by the caller's target), otherwise one by one.
+template <bool kVector, bool kFlash>
+__attribute__((always_inline)) inline void DrawRows(const FloorJob& job) {
+    const RowNeeds& needs = *job.needs;
+    uint8_t* floorRow = job.floorRow;
+    uint8_t* ceilRow = job.ceilRow;
+    for (int32_t k = 0; k < kRows; ++k, floorRow += job.pitch, ceilRow -= job.pitch) {
+        const RowWalk w = WalkOfRow(job, k);
+        PixelPair* fdst = reinterpret_cast<PixelPair*>(floorRow);
+        PixelPair* cdst = reinterpret_cast<PixelPair*>(ceilRow);
+        U32x8 u8 = {}, v8 = {};
+        for (int32_t j = 0; j < kBlock; ++j) {
+            u8[j] = w.u + static_cast<uint32_t>(j) * w.du;
+            v8[j] = w.v + static_cast<uint32_t>(j) * w.dv;
         }
-#if defined(__SSE2__)
-        u4 = _mm_add_epi32(u4, du4);
-        v4 = _mm_add_epi32(v4, dv4);
-#else
-        u += kBlock * du;
-        v += kBlock * dv;
-#endif
+        const uint32_t du8 = kBlock * w.du, dv8 = kBlock * w.dv;
+        for (int32_t b = 0; b < kBlocks; ++b, u8 += du8, v8 += dv8) {
+            if (k < needs.eitherAny[b]) continue;
+            alignas(32) uint32_t index[kBlock];
+            if (kVector) {
+                const U32x8 i8 = ((v8 >> 5) & (63u << 7)) | ((u8 >> 12) & 63u);
+                __builtin_memcpy(index, &i8, sizeof index);
+            } else {
+                for (int32_t j = 0; j < kBlock; ++j) index[j] = TexelIndex(u8[j], v8[j]);
+            }
+            const int32_t p = b * kBlock;
+            if (k >= needs.bothAll[b]) {
+                // The common case: neither row has a wall in this block.
+                for (int32_t j = 0; j < kBlock; ++j) {
+                    const uint32_t i = index[j];
+                    fdst[p + j] = kFlash ? job.floorTex[i] | job.flash : job.floorTex[i];
+                    cdst[p + j] = kFlash ? job.ceilTex[i] | job.flash : job.ceilTex[i];
+                }
+                continue;
+            }
+            if (k >= needs.floorAll[b])
+                CopyTexels<kFlash>(fdst + p, job.floorTex, index, job.flash);
+            else if (k >= needs.floorAny[b])
+                CopyNeededTexels<kFlash>(fdst + p, job.floorTex, index, job.flash, needs.floorFrom + p, k);
+            if (k >= needs.ceilAll[b])
+                CopyTexels<kFlash>(cdst + p, job.ceilTex, index, job.flash);
+            else if (k >= needs.ceilAny[b])
+                CopyNeededTexels<kFlash>(cdst + p, job.ceilTex, index, job.flash, needs.ceilFrom + p, k);
+        }
     }
 }
+
+void DrawRowsScalar(const FloorJob& job) {
+    if (job.flash)
+        DrawRows<false, true>(job);
+    else
+        DrawRows<false, false>(job);
+}
+
+void DrawRowsSse2(const FloorJob& job) {
+    if (job.flash)
+        DrawRows<true, true>(job);
+    else
+        DrawRows<true, false>(job);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define BIX_FLOOR_AVX2 1
+__attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) {
+    if (job.flash)
+        DrawRows<true, true>(job);
+    else
+        DrawRows<true, false>(job);
+}
+#endif
 
 }  // namespace
+
+int32_t FloorLanesAvailable(int32_t lanes) {
+    if (lanes == FLOOR_LANES_SCALAR || lanes == FLOOR_LANES_VECTOR) return 1;
+#if defined(BIX_FLOOR_AVX2)
+    if (lanes == FLOOR_LANES_AVX2) return __builtin_cpu_supports("avx2") ? 1 : 0;
+#endif
+    return 0;
+}
 
 void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     if (!gBackBufferPixels || !gSinTable) return;
     const PixelPair* floorTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gFloorTex, 128, 128));
     const PixelPair* ceilTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gCeilingTex, 128, 128));
     if (!floorTex || !ceilTex) return;
-    const int32_t X = view.x, Y = view.y;
+    if (gFloorLanes < 0) gFloorLanes = FloorLanesAvailable(FLOOR_LANES_AVX2) ? FLOOR_LANES_AVX2 : FLOOR_LANES_VECTOR;
     RowNeeds needs;
     WorkOutNeeds(around, &needs);
 
+    FloorJob job;
+    job.pitch = gBackBufferPitch;
+    job.floorRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + 250 * job.pitch;
+    job.ceilRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + 229 * job.pitch;
+    job.floorTex = floorTex;
+    job.ceilTex = ceilTex;
+    job.X = view.x;
+    job.Y = view.y;
     // Sine and cosine in 4.12 fixed point.
-    const int32_t s = static_cast<int32_t>(gSinTable[view.angle] * 4096.0f);
-    const int32_t c = static_cast<int32_t>(gCosTable[view.angle] * 4096.0f);
-    const uint32_t flash = FlashPair();
-    const int32_t pitch = gBackBufferPitch;
-    uint8_t* floorRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + 250 * pitch;
-    uint8_t* ceilRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + 229 * pitch;
-
-    for (int32_t k = 0; k < 230; ++k) {
-        // d * cos and d * sin in 20.12 (arithmetic shifts).
-        const int32_t d = gRowDistance[k];
-        const int32_t A = static_cast<int32_t>((static_cast<int64_t>(d >> 5) * (c >> 5)) >> 2);
-        const int32_t B = static_cast<int32_t>((static_cast<int64_t>(d >> 5) * (s >> 5)) >> 2);
-        // Start of the row; positions wrap as 32-bit values, and only
-        // their bits 12..17 are used.
-        const uint32_t u = static_cast<uint32_t>(2 * X * 4096) + static_cast<uint32_t>(A - B);
-        const uint32_t v = static_cast<uint32_t>(2 * Y * 4096) + static_cast<uint32_t>(A + B);
-        // Steps per pair; 12 * A needs more than 32 bits for the far rows.
-        const uint32_t du = static_cast<uint32_t>(-(static_cast<int64_t>(12) * A / 4096));
-        const uint32_t dv = static_cast<uint32_t>(-(static_cast<int64_t>(12) * B / 4096));
-        // The pairs of the floor row and of its ceiling row.
-        DrawRowPair(reinterpret_cast<PixelPair*>(floorRow), reinterpret_cast<PixelPair*>(ceilRow), floorTex,
-                    ceilTex, u, v, du, dv, flash, needs, 250 + k, 229 - k);
-        floorRow += pitch;
-        ceilRow -= pitch;
+    job.s = static_cast<int32_t>(gSinTable[view.angle] * 4096.0f);
+    job.c = static_cast<int32_t>(gCosTable[view.angle] * 4096.0f);
+    job.flash = FlashPair();
+    job.needs = &needs;
+#if defined(BIX_FLOOR_AVX2)
+    if (gFloorLanes == FLOOR_LANES_AVX2) {
+        DrawRowsAvx2(job);
+        return;
     }
+#endif
+    if (gFloorLanes == FLOOR_LANES_SCALAR)
+        DrawRowsScalar(job);
+    else
+        DrawRowsSse2(job);
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "view3d/view_internal.h"
 #include "view_fixture.h"
 
 namespace {
@@ -144,6 +145,45 @@ TEST_F(FloorAroundWallsTest, SamePictureAsTheFloorUnderTheWalls) {
             Compare(PlayerViewpoint(), blast ? "flash" : "plain");
         }
     }
+}
+
+TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
+    // The pair-at-a-time way is the reference; the vector ways (and AVX2
+    // where the processor has it) must match it around walls of every
+    // height, with and without the flash.
+    MakeRichLevel();
+    ASSERT_NE(LockBackBuffer(), nullptr);
+    const int32_t chosen = gFloorLanes;
+    struct Spot {
+        int32_t x, y, angle;
+    };
+    const Spot spots[] = {{576, 224, 1920}, {320, 352, 600}, {608, 224, 3400}, {288, 96, 960}, {100, 37, 3000}};
+    for (int32_t blast : {0, 1}) {
+        gBlastActive = blast;
+        for (const Spot& s : spots) {
+            PlacePlayer(s.x, s.y, s.angle);
+            const Viewpoint view = PlayerViewpoint();
+            WallSpans spans;
+            gFloorLanes = FLOOR_LANES_SCALAR;
+            FillBack(0x0007);
+            CastWalls(view, &spans);
+            DrawFloorAndCeiling(view, &spans);
+            const std::vector<uint16_t> want = Picture();
+            for (int32_t lanes : {FLOOR_LANES_VECTOR, FLOOR_LANES_AVX2}) {
+                if (!FloorLanesAvailable(lanes)) continue;
+                SCOPED_TRACE(testing::Message() << "lanes " << lanes << " blast " << blast << " at " << s.x
+                                                << ", " << s.y << " angle " << s.angle);
+                gFloorLanes = lanes;
+                FillBack(0x0007);
+                CastWalls(view, &spans);
+                DrawFloorAndCeiling(view, &spans);
+                const std::vector<uint16_t> got = Picture();
+                for (size_t i = 0; i < want.size(); ++i)
+                    ASSERT_EQ(got[i], want[i]) << "x " << i % 640 << " y " << i / 640;
+            }
+        }
+    }
+    gFloorLanes = chosen;
 }
 
 TEST_F(FloorAroundWallsTest, AWallWithoutItsTextureLeavesTheFloorToShow) {
