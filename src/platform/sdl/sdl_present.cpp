@@ -255,3 +255,20 @@ void FillPixels(uint32_t* dst, int32_t dstPitch, int32_t w, int32_t h, uint32_t 
         for (int32_t x = 0; x < w; ++x) p[x] = value;
     }
 }
+
+void StreamCopy(void* dst, const void* src, size_t bytes) {
+    uint8_t* out = static_cast<uint8_t*>(dst);
+    const uint8_t* in = static_cast<const uint8_t*>(src);
+#if defined(__SSE2__)
+    size_t i = 0;
+    for (; i < bytes && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = in[i];
+    for (; i + 16 <= bytes; i += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+    for (; i < bytes; ++i) out[i] = in[i];
+#else
+    std::memcpy(out, in, bytes);
+#endif
+}
+
+void EndStreamCopy() { EndStreaming(); }
