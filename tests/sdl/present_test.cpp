@@ -148,6 +148,38 @@ TEST_P(Scale, EveryWindowPixelIsItsNearestPictureOneAndBarsAreLeftAlone) {
     }
 }
 
+// Every 16-bit value, converted by each way a row can go (straight and
+// doubled, with and without alpha, both formats), against ConvertPixel.
+TEST(ScaleEveryValue, EachOfTheValuesConvertsAsConvertPixelSays) {
+    std::vector<uint16_t> pic(256 * 256);
+    for (size_t i = 0; i < pic.size(); ++i) pic[i] = static_cast<uint16_t>(i);
+    for (const PixelLayout layout :
+         {PixelLayout{PLAT_FORMAT_565, 16, 8, 0, 0}, PixelLayout{PLAT_FORMAT_565, 16, 8, 0, 0xFF000000u},
+          PixelLayout{PLAT_FORMAT_555, 16, 8, 0, 0}, PixelLayout{PLAT_FORMAT_555, 16, 8, 0, 0xFF000000u},
+          PixelLayout{PLAT_FORMAT_565, 0, 8, 16, 0xFF000000u}}) {
+        for (const int32_t scale : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "format " << layout.format << " alpha " << layout.alpha
+                                              << " red at " << layout.redShift << " scale " << scale);
+            const int32_t side = 256 * scale;
+            std::vector<uint32_t> dst(static_cast<size_t>(side) * side, 0xDEADBEEF);
+            std::vector<uint32_t> scratch;
+            ScaleCopy(pic.data(), 512, 256, 256, dst.data(), side * 4, PresentRect{0, 0, side, side}, layout,
+                      &scratch);
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < side; ++y)
+                for (int32_t x = 0; x < side; ++x) {
+                    const uint32_t want =
+                        ConvertPixel(layout, pic[static_cast<size_t>(y / scale) * 256 + x / scale]);
+                    const uint32_t got = dst[static_cast<size_t>(y) * side + x];
+                    if (got != want && ++wrong <= 5)
+                        ADD_FAILURE()
+                            << "at " << x << "," << y << " got " << std::hex << got << " want " << want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, Scale,
     ::testing::Values(
