@@ -189,7 +189,8 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     const PixelPair* floorTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gFloorTex, 128, 128));
     const PixelPair* ceilTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gCeilingTex, 128, 128));
     if (!floorTex || !ceilTex) return;
-    if (gFloorLanes < 0) gFloorLanes = FloorLanesAvailable(FLOOR_LANES_AVX2) ? FLOOR_LANES_AVX2 : FLOOR_LANES_VECTOR;
+    if (gFloorLanes < 0)
+        gFloorLanes = FloorLanesAvailable(FLOOR_LANES_AVX2) ? FLOOR_LANES_AVX2 : FLOOR_LANES_VECTOR;
     RowNeeds needs;
     WorkOutNeeds(around, &needs);
 

@@ -314,7 +314,8 @@ void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans
                 continue;
             }
             int32_t width = 1;
-            while (p + width < g + kGroupPairs && chosen[p + width] && SameSlice(columns[p], columns[p + width]))
+            while (p + width < g + kGroupPairs && chosen[p + width] &&
+                   SameSlice(columns[p], columns[p + width]))
                 ++width;
             strips[count++] = StartStrip(columns[p], width);
             const int16_t top = static_cast<int16_t>(SliceTop(columns[p]));

@@ -157,7 +157,8 @@ TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
     struct Spot {
         int32_t x, y, angle;
     };
-    const Spot spots[] = {{576, 224, 1920}, {320, 352, 600}, {608, 224, 3400}, {288, 96, 960}, {100, 37, 3000}};
+    const Spot spots[] = {
+        {576, 224, 1920}, {320, 352, 600}, {608, 224, 3400}, {288, 96, 960}, {100, 37, 3000}};
     for (int32_t blast : {0, 1}) {
         gBlastActive = blast;
         for (const Spot& s : spots) {
