@@ -23,9 +23,11 @@ constexpr int32_t kOffGridNeighbour = 2;
 
 // Pairs of columns drawn together, a band of rows at a time: 16 pairs are
 // one 64-byte row of the picture, and neighbouring pairs read neighbouring
-// texels.
+// texels.  A band of 120 rows (7.5 KB of picture and the texels it reads)
+// stays in the first-level cache and needs a quarter of the calls of a
+// band of 48.
 constexpr int32_t kGroupPairs = 16;
-constexpr int32_t kBandRows = 48;
+constexpr int32_t kBandRows = 120;
 
 inline bool IsOpen(int32_t type) { return type == 0 || type == 1; }
 
