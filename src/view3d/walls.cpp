@@ -24,8 +24,8 @@ constexpr int32_t kOffGridNeighbour = 2;
 // Pairs of columns drawn together, a band of rows at a time: 16 pairs are
 // one 64-byte row of the picture, and neighbouring pairs read neighbouring
 // texels.  A band of 120 rows (7.5 KB of picture and the texels it reads)
-// stays in the first-level cache and needs a quarter of the calls of a
-// band of 48.
+// stays in the first-level cache and needs 40 % of the calls of bands of
+// 48 rows.
 constexpr int32_t kGroupPairs = 16;
 constexpr int32_t kBandRows = 120;
 

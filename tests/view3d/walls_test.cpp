@@ -78,6 +78,61 @@ TEST_F(WallsTest, SliceHeightsAtDistance82And81And40) {
     }
 }
 
+TEST_F(WallsTest, EveryPairOfAFacingWallShowsItsTableRows) {
+    // Near a wall, neighbouring rays meet it less than a texel apart and
+    // neighbouring pairs show the same column: every pair, alone or in such
+    // a run, must still show its own slice, plain and with the flash.
+    for (int32_t r = 1; r <= 13; ++r) SetCell(r, 10, 2);
+    struct Case {
+        int32_t distance, angle;
+    };
+    const Case cases[] = {{6, 0}, {20, 3800}, {45, 60}, {81, 0}, {150, 3700}, {400, 200}};
+    int32_t longestRun = 0;
+    for (int32_t blast : {0, 1}) {
+        gBlastActive = blast;
+        gFlashPhase = 1;
+        const uint16_t flash = blast ? 14 : 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "distance " << c.distance << " angle " << c.angle << " blast " << blast);
+            Cast(640 - c.distance, 200, c.angle);
+            int32_t run = 0, checked = 0;
+            for (int32_t p = 0; p < 320; ++p) {
+                // Every slice covers the horizon: a pair left out shows there.
+                const uint16_t horizon = Pixel(2 * p, 240);
+                ASSERT_NE(horizon, kSentinel) << "pair " << p;
+                if (TexelId(horizon) != ID_WALL) {
+                    run = 0;
+                    continue;
+                }
+                const int32_t depth = gWallDepth[2 * p];
+                ASSERT_GT(depth, 0);
+                int32_t h = static_cast<int32_t>(gColumnScale[2 * p] / static_cast<float>(depth));
+                if (h > 875) h = 875;
+                const int32_t top = h > 480 ? 0 : 240 - (h >> 1);
+                const int32_t* rows = h > 480 ? gTallWallRows[h] : gWallRows[h];
+                const int32_t shown = h > 480 ? 480 : h;
+                const int32_t column = TexelColumn(horizon) & ~1;
+                for (int32_t y = 0; y < 480; ++y)
+                    for (int32_t x : {2 * p, 2 * p + 1}) {
+                        const bool inSlice = y >= top && y < top + shown;
+                        const uint16_t want =
+                            inSlice ? gWallTex.pixels[rows[y - top] * 2 + column + (x & 1)] | flash
+                                    : kSentinel;
+                        ASSERT_EQ(Pixel(x, y), want) << "x " << x << " y " << y;
+                    }
+                ++checked;
+                const bool same = p > 0 && Pixel(2 * p - 2, 240) == horizon && gWallDepth[2 * p - 2] == depth;
+                run = same ? run + 1 : 1;
+                if (run > longestRun) longestRun = run;
+            }
+            EXPECT_GT(checked, 0);
+        }
+    }
+    // The close views did hold wide runs of identical pairs.
+    EXPECT_GE(longestRun, 5);
+}
+
 TEST_F(WallsTest, EqualDistancesTakeTheHorizontalHit) {
     // From (96, 96) the ray of angle 480 meets the corner of cells (2, 1) and
     // (2, 2): the horizontal search stops in (2, 1) at X 127, the vertical one
