@@ -105,11 +105,18 @@ inline void CopyNeededTexels(PixelPair* dst, const PixelPair* tex, const uint32_
 // Every row of the pass.  kVector works out a block's indices in vector
 // registers (SSE2 or AVX2, by the caller's target), otherwise one by one.
 template <bool kVector, bool kFlash>
-__attribute__((always_inline)) inline void DrawRows(const FloorJob& job) {
+__attribute__((always_inline)) inline void DrawRows(const FloorJob& frame) {
+    // Kept in locals: the pixel stores may alias anything, and would make
+    // every read through a pointer a fresh load.
+    const FloorJob job = frame;
     const RowNeeds& needs = *job.needs;
+    const PixelPair* const floorTex = job.floorTex;
+    const PixelPair* const ceilTex = job.ceilTex;
+    const uint32_t flash = job.flash;
     uint8_t* floorRow = job.floorRow;
     uint8_t* ceilRow = job.ceilRow;
-    for (int32_t k = 0; k < kRows; ++k, floorRow += job.pitch, ceilRow -= job.pitch) {
+    const intptr_t pitch = job.pitch;
+    for (int32_t k = 0; k < kRows; ++k, floorRow += pitch, ceilRow -= pitch) {
         const RowWalk w = WalkOfRow(job, k);
         PixelPair* fdst = reinterpret_cast<PixelPair*>(floorRow);
         PixelPair* cdst = reinterpret_cast<PixelPair*>(ceilRow);
@@ -133,19 +140,19 @@ __attribute__((always_inline)) inline void DrawRows(const FloorJob& job) {
                 // The common case: neither row has a wall in this block.
                 for (int32_t j = 0; j < kBlock; ++j) {
                     const uint32_t i = index[j];
-                    fdst[p + j] = kFlash ? job.floorTex[i] | job.flash : job.floorTex[i];
-                    cdst[p + j] = kFlash ? job.ceilTex[i] | job.flash : job.ceilTex[i];
+                    fdst[p + j] = kFlash ? floorTex[i] | flash : floorTex[i];
+                    cdst[p + j] = kFlash ? ceilTex[i] | flash : ceilTex[i];
                 }
                 continue;
             }
             if (k >= needs.floorAll[b])
-                CopyTexels<kFlash>(fdst + p, job.floorTex, index, job.flash);
+                CopyTexels<kFlash>(fdst + p, floorTex, index, flash);
             else if (k >= needs.floorAny[b])
-                CopyNeededTexels<kFlash>(fdst + p, job.floorTex, index, job.flash, needs.floorFrom + p, k);
+                CopyNeededTexels<kFlash>(fdst + p, floorTex, index, flash, needs.floorFrom + p, k);
             if (k >= needs.ceilAll[b])
-                CopyTexels<kFlash>(cdst + p, job.ceilTex, index, job.flash);
+                CopyTexels<kFlash>(cdst + p, ceilTex, index, flash);
             else if (k >= needs.ceilAny[b])
-                CopyNeededTexels<kFlash>(cdst + p, job.ceilTex, index, job.flash, needs.ceilFrom + p, k);
+                CopyNeededTexels<kFlash>(cdst + p, ceilTex, index, flash, needs.ceilFrom + p, k);
         }
     }
 }
