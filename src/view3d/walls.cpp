@@ -257,15 +257,20 @@ void DrawStripRows(Strip* s, int32_t last, uint32_t flash) {
     const int32_t* rows = s->rows;
     PixelPair* dst = s->dst;
     if (s->width == 1) {
-        // Four rows a step, the stores addressed off one pointer.
-        const intptr_t wp2 = 2 * wp, wp3 = 3 * wp;
-        for (; n >= 4; n -= 4) {
+        // Eight rows a step, the stores addressed off two pointers.
+        const intptr_t wp2 = 2 * wp, wp3 = 3 * wp, wp4 = 4 * wp;
+        for (; n >= 8; n -= 8) {
+            PixelPair* lower = dst + wp4;
             dst[0] = SliceTexel<kOverlay, kFlash>(src, over, rows[0], flash);
             dst[wp] = SliceTexel<kOverlay, kFlash>(src, over, rows[1], flash);
             dst[wp2] = SliceTexel<kOverlay, kFlash>(src, over, rows[2], flash);
             dst[wp3] = SliceTexel<kOverlay, kFlash>(src, over, rows[3], flash);
-            dst += 4 * wp;
-            rows += 4;
+            lower[0] = SliceTexel<kOverlay, kFlash>(src, over, rows[4], flash);
+            lower[wp] = SliceTexel<kOverlay, kFlash>(src, over, rows[5], flash);
+            lower[wp2] = SliceTexel<kOverlay, kFlash>(src, over, rows[6], flash);
+            lower[wp3] = SliceTexel<kOverlay, kFlash>(src, over, rows[7], flash);
+            dst = lower + wp4;
+            rows += 8;
         }
         for (; n > 0; --n) {
             *dst = SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash);
