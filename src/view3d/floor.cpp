@@ -15,6 +15,7 @@ constexpr int32_t kBlock = 8;
 constexpr int32_t kBlocks = VIEW_PAIRS / kBlock;
 constexpr int32_t kRows = 230;  // floor rows 250..479, ceiling rows 229..0
 
+typedef uint32_t U32x4 __attribute__((vector_size(16)));
 typedef uint32_t U32x8 __attribute__((vector_size(32)));
 
 // Which rows each pair needs, as the row number k (0..229) from which on it
@@ -86,9 +87,6 @@ inline RowWalk WalkOfRow(const FloorJob& job, int32_t k) {
     return w;
 }
 
-// texel = ((v >> 12) & 63) * 128 + ((u >> 12) & 63)
-inline uint32_t TexelIndex(uint32_t u, uint32_t v) { return ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u); }
-
 template <bool kFlash>
 inline void CopyTexels(PixelPair* dst, const PixelPair* tex, const uint32_t* index, uint32_t flash) {
     for (int32_t j = 0; j < kBlock; ++j) dst[j] = kFlash ? tex[index[j]] | flash : tex[index[j]];
@@ -102,13 +100,42 @@ inline void CopyNeededTexels(PixelPair* dst, const PixelPair* tex, const uint32_
         if (k >= from[j]) dst[j] = kFlash ? tex[index[j]] | flash : tex[index[j]];
 }
 
-// Every row of the pass.  kVector works out a block's indices in vector
-// registers (SSE2 or AVX2, by the caller's target), otherwise one by one.
-template <bool kVector, bool kFlash>
-__attribute__((always_inline)) inline void DrawRows(const FloorJob& frame) {
+// The pairs of block b in floor row 250 + k and ceiling row 229 - k that
+// the walls left, from the block's texel indices.
+template <bool kFlash>
+__attribute__((always_inline)) inline void DrawBlock(PixelPair* fdst, PixelPair* cdst,
+                                                     const PixelPair* floorTex, const PixelPair* ceilTex,
+                                                     uint32_t flash, const RowNeeds& needs,
+                                                     const uint32_t* index, int32_t b, int32_t k) {
+    const int32_t p = b * kBlock;
+    if (k >= needs.bothAll[b]) {
+        // The common case: neither row has a wall in this block.
+        for (int32_t j = 0; j < kBlock; ++j) {
+            const uint32_t i = index[j];
+            fdst[p + j] = kFlash ? floorTex[i] | flash : floorTex[i];
+            cdst[p + j] = kFlash ? ceilTex[i] | flash : ceilTex[i];
+        }
+        return;
+    }
+    if (k >= needs.floorAll[b])
+        CopyTexels<kFlash>(fdst + p, floorTex, index, flash);
+    else if (k >= needs.floorAny[b])
+        CopyNeededTexels<kFlash>(fdst + p, floorTex, index, flash, needs.floorFrom + p, k);
+    if (k >= needs.ceilAll[b])
+        CopyTexels<kFlash>(cdst + p, ceilTex, index, flash);
+    else if (k >= needs.ceilAny[b])
+        CopyNeededTexels<kFlash>(cdst + p, ceilTex, index, flash, needs.ceilFrom + p, k);
+}
+
+// texel = ((v >> 12) & 63) * 128 + ((u >> 12) & 63); the vector ways
+// below write the same expression for their lanes.
+inline uint32_t TexelIndex(uint32_t u, uint32_t v) { return ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u); }
+
+// Every row of the pass, a block's indices one pair at a time.
+template <bool kFlash>
+void DrawRowsScalar(const FloorJob& job) {
     // Kept in locals: the pixel stores may alias anything, and would make
     // every read through a pointer a fresh load.
-    const FloorJob job = frame;
     const RowNeeds& needs = *job.needs;
     const PixelPair* const floorTex = job.floorTex;
     const PixelPair* const ceilTex = job.ceilTex;
@@ -118,66 +145,79 @@ __attribute__((always_inline)) inline void DrawRows(const FloorJob& frame) {
     const intptr_t pitch = job.pitch;
     for (int32_t k = 0; k < kRows; ++k, floorRow += pitch, ceilRow -= pitch) {
         const RowWalk w = WalkOfRow(job, k);
-        PixelPair* fdst = reinterpret_cast<PixelPair*>(floorRow);
-        PixelPair* cdst = reinterpret_cast<PixelPair*>(ceilRow);
-        U32x8 u8 = {}, v8 = {};
-        for (int32_t j = 0; j < kBlock; ++j) {
-            u8[j] = w.u + static_cast<uint32_t>(j) * w.du;
-            v8[j] = w.v + static_cast<uint32_t>(j) * w.dv;
+        for (int32_t b = 0; b < kBlocks; ++b) {
+            if (k < needs.eitherAny[b]) continue;
+            uint32_t index[kBlock];
+            for (int32_t j = 0; j < kBlock; ++j) {
+                const uint32_t n = static_cast<uint32_t>(b * kBlock + j);
+                index[j] = TexelIndex(w.u + n * w.du, w.v + n * w.dv);
+            }
+            DrawBlock<kFlash>(reinterpret_cast<PixelPair*>(floorRow), reinterpret_cast<PixelPair*>(ceilRow),
+                              floorTex, ceilTex, flash, needs, index, b, k);
         }
-        const uint32_t du8 = kBlock * w.du, dv8 = kBlock * w.dv;
-        for (int32_t b = 0; b < kBlocks; ++b, u8 += du8, v8 += dv8) {
+    }
+}
+
+// The same with a block's indices in vectors of type V: two of four lanes
+// (SSE2) or one of eight (AVX2), by the caller's target.
+template <typename V, bool kFlash>
+__attribute__((always_inline)) inline void DrawRowsVector(const FloorJob& job) {
+    constexpr int32_t kLanes = sizeof(V) / sizeof(uint32_t);
+    static_assert(kLanes == 4 || kLanes == 8, "a block is one or two vectors");
+    const RowNeeds& needs = *job.needs;
+    const PixelPair* const floorTex = job.floorTex;
+    const PixelPair* const ceilTex = job.ceilTex;
+    const uint32_t flash = job.flash;
+    uint8_t* floorRow = job.floorRow;
+    uint8_t* ceilRow = job.ceilRow;
+    const intptr_t pitch = job.pitch;
+    for (int32_t k = 0; k < kRows; ++k, floorRow += pitch, ceilRow -= pitch) {
+        const RowWalk w = WalkOfRow(job, k);
+        // Positions of the block's first (and second) lanes.
+        V u0 = {}, v0 = {}, u1 = {}, v1 = {};
+        for (int32_t j = 0; j < kLanes; ++j) {
+            u0[j] = w.u + static_cast<uint32_t>(j) * w.du;
+            v0[j] = w.v + static_cast<uint32_t>(j) * w.dv;
+            u1[j] = w.u + static_cast<uint32_t>(j + kLanes) * w.du;
+            v1[j] = w.v + static_cast<uint32_t>(j + kLanes) * w.dv;
+        }
+        const uint32_t du = kBlock * w.du, dv = kBlock * w.dv;
+        for (int32_t b = 0; b < kBlocks; ++b, u0 += du, v0 += dv, u1 += du, v1 += dv) {
             if (k < needs.eitherAny[b]) continue;
             alignas(32) uint32_t index[kBlock];
-            if (kVector) {
-                const U32x8 i8 = ((v8 >> 5) & (63u << 7)) | ((u8 >> 12) & 63u);
-                __builtin_memcpy(index, &i8, sizeof index);
-            } else {
-                for (int32_t j = 0; j < kBlock; ++j) index[j] = TexelIndex(u8[j], v8[j]);
+            const V i0 = ((v0 >> 5) & (63u << 7)) | ((u0 >> 12) & 63u);
+            __builtin_memcpy(index, &i0, sizeof i0);
+            if (kLanes == 4) {
+                const V i1 = ((v1 >> 5) & (63u << 7)) | ((u1 >> 12) & 63u);
+                __builtin_memcpy(index + 4, &i1, sizeof i1);
             }
-            const int32_t p = b * kBlock;
-            if (k >= needs.bothAll[b]) {
-                // The common case: neither row has a wall in this block.
-                for (int32_t j = 0; j < kBlock; ++j) {
-                    const uint32_t i = index[j];
-                    fdst[p + j] = kFlash ? floorTex[i] | flash : floorTex[i];
-                    cdst[p + j] = kFlash ? ceilTex[i] | flash : ceilTex[i];
-                }
-                continue;
-            }
-            if (k >= needs.floorAll[b])
-                CopyTexels<kFlash>(fdst + p, floorTex, index, flash);
-            else if (k >= needs.floorAny[b])
-                CopyNeededTexels<kFlash>(fdst + p, floorTex, index, flash, needs.floorFrom + p, k);
-            if (k >= needs.ceilAll[b])
-                CopyTexels<kFlash>(cdst + p, ceilTex, index, flash);
-            else if (k >= needs.ceilAny[b])
-                CopyNeededTexels<kFlash>(cdst + p, ceilTex, index, flash, needs.ceilFrom + p, k);
+            DrawBlock<kFlash>(reinterpret_cast<PixelPair*>(floorRow), reinterpret_cast<PixelPair*>(ceilRow),
+                              floorTex, ceilTex, flash, needs, index, b, k);
         }
     }
 }
 
 void DrawRowsScalar(const FloorJob& job) {
     if (job.flash)
-        DrawRows<false, true>(job);
+        DrawRowsScalar<true>(job);
     else
-        DrawRows<false, false>(job);
+        DrawRowsScalar<false>(job);
 }
 
 void DrawRowsSse2(const FloorJob& job) {
     if (job.flash)
-        DrawRows<true, true>(job);
+        DrawRowsVector<U32x4, true>(job);
     else
-        DrawRows<true, false>(job);
+        DrawRowsVector<U32x4, false>(job);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 #define BIX_FLOOR_AVX2 1
 __attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) {
     if (job.flash)
-        DrawRows<true, true>(job);
+        DrawRowsVector<U32x8, true>(job);
     else
-        DrawRows<true, false>(job);
+        DrawRowsVector<U32x8, false>(job);
 }
 #endif
 
