@@ -192,3 +192,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The copy past the caches gives memcpy's bytes whatever the alignment of
+// either side and the length, and writes nothing beyond them.
+TEST(StreamCopy, SameBytesAsMemcpyAtAnyAlignment) {
+    std::vector<uint8_t> src(200), dst(200);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (size_t out = 0; out < 17; ++out)
+        for (size_t in = 0; in < 3; ++in)
+            for (size_t n : {0u, 1u, 15u, 16u, 17u, 33u, 150u}) {
+                std::fill(dst.begin(), dst.end(), 0xEE);
+                StreamCopy(dst.data() + out, src.data() + in, n);
+                EndStreamCopy();
+                for (size_t i = 0; i < dst.size(); ++i) {
+                    const uint8_t want = i >= out && i < out + n ? src[in + i - out] : 0xEE;
+                    ASSERT_EQ(dst[i], want) << "out " << out << " in " << in << " n " << n << " at " << i;
+                }
+            }
+}
+
+}  // namespace
