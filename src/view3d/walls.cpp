@@ -23,11 +23,12 @@ constexpr int32_t kOffGridNeighbour = 2;
 
 // Pairs of columns drawn together, a band of rows at a time: 16 pairs are
 // one 64-byte row of the picture, and neighbouring pairs read neighbouring
-// texels.  A band of 120 rows (7.5 KB of picture and the texels it reads)
-// stays in the first-level cache and needs 40 % of the calls of bands of
-// 48 rows.
+// texels.  A texture column steps 512 bytes a row and so falls into only 8
+// sets of the first-level cache: a band of 32 rows keeps the texels a column
+// read there for its neighbours, where taller bands missed on every third
+// texel.
 constexpr int32_t kGroupPairs = 16;
-constexpr int32_t kBandRows = 120;
+constexpr int32_t kBandRows = 32;
 
 inline bool IsOpen(int32_t type) { return type == 0 || type == 1; }
 
@@ -246,7 +247,7 @@ inline void FillRun(PixelPair* dst, uint32_t p, int32_t width) {
 // Draws the strip's rows up to screen row last (inclusive) and moves its
 // cursor on.
 template <bool kOverlay, bool kFlash>
-void DrawStripRows(Strip* s, int32_t last, uint32_t flash) {
+__attribute__((always_inline)) inline void DrawStripRows(Strip* s, int32_t last, uint32_t flash) {
     if (last > s->bottom) last = s->bottom;
     int32_t n = last - s->next + 1;
     if (n <= 0) return;
@@ -301,6 +302,23 @@ void DrawStrip(Strip* s, int32_t last, uint32_t flash) {
     }
 }
 
+// The strips of a group, a band of rows at a time; a strip whose slice
+// starts below the band, or has ended, is passed by.
+template <bool kFlash>
+void DrawBands(Strip* strips, int32_t count, int32_t first, int32_t last, uint32_t flash) {
+    for (int32_t band = first; band <= last; band += kBandRows) {
+        const int32_t bandLast = band + kBandRows - 1;
+        for (int32_t i = 0; i < count; ++i) {
+            Strip* s = &strips[i];
+            if (s->next > bandLast || s->next > s->bottom) continue;
+            if (s->over)
+                DrawStripRows<true, kFlash>(s, bandLast, flash);
+            else
+                DrawStripRows<false, kFlash>(s, bandLast, flash);
+        }
+    }
+}
+
 // Draws the chosen columns and notes the rows drawn in each pair.  A group
 // of neighbouring pairs is drawn a band of rows at a time: the band's rows of
 // the group and the texels its columns read stay in the first-level cache.
@@ -335,8 +353,10 @@ void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans
             if (bottom > last) last = bottom;
             p += width;
         }
-        for (int32_t band = first; band <= last; band += kBandRows)
-            for (int32_t i = 0; i < count; ++i) DrawStrip(&strips[i], band + kBandRows - 1, flash);
+        if (flash)
+            DrawBands<true>(strips, count, first, last, flash);
+        else
+            DrawBands<false>(strips, count, first, last, flash);
     }
 }
 
