@@ -309,18 +309,41 @@ void DetectPixelFormat() {
 }
 
 void BuildShadeTable() {
+    // Each channel is scaled on its own, so a level is three small tables
+    // of scaled channel values put together: a few cheap steps a pixel
+    // instead of three floating-point products, at start-up before the
+    // first picture.  Red is not masked: in 5-5-5 the spare top bit rides
+    // along with it.
+    const uint32_t redTop = 0xFFFFu >> gRedShift;
+    const uint32_t greenTop = gGreenMask >> gGreenShift;
+    const uint32_t blueTop = gBlueMask;
+    constexpr uint32_t kMostValues = 64;
+    if (redTop >= kMostValues || greenTop >= kMostValues || blueTop >= kMostValues) {
+        // A layout with a wide field: the plain per-pixel work.
+        for (int32_t level = 0; level < 32; ++level) {
+            const double f = kShadeFactors[level];
+            for (uint32_t c = 0; c < 65536; ++c) {
+                const uint32_t r2 = static_cast<uint32_t>((c >> gRedShift) * f);
+                const uint32_t g2 = static_cast<uint32_t>(((c & gGreenMask) >> gGreenShift) * f);
+                const uint32_t b2 = static_cast<uint32_t>((c & gBlueMask) * f);
+                gShadeTable[level][c] = static_cast<uint16_t>(r2 << gRedShift | g2 << gGreenShift | b2);
+            }
+        }
+        return;
+    }
     for (int32_t level = 0; level < 32; ++level) {
         const double f = kShadeFactors[level];
-        for (uint32_t c = 0; c < 65536; ++c) {
-            // Red is not masked: in 5-5-5 the spare top bit rides along with it.
-            const uint32_t r = c >> gRedShift;
-            const uint32_t g = (c & gGreenMask) >> gGreenShift;
-            const uint32_t b = c & gBlueMask;
-            const uint32_t r2 = static_cast<uint32_t>(r * f);
-            const uint32_t g2 = static_cast<uint32_t>(g * f);
-            const uint32_t b2 = static_cast<uint32_t>(b * f);
-            gShadeTable[level][c] = static_cast<uint16_t>(r2 << gRedShift | g2 << gGreenShift | b2);
+        uint32_t red[kMostValues], green[kMostValues], blue[kMostValues];
+        for (uint32_t x = 0; x < kMostValues; ++x) {
+            const uint32_t scaled = static_cast<uint32_t>(x * f);
+            red[x] = scaled << gRedShift;
+            green[x] = scaled << gGreenShift;
+            blue[x] = scaled;
         }
+        uint16_t* out = gShadeTable[level];
+        for (uint32_t c = 0; c < 65536; ++c)
+            out[c] = static_cast<uint16_t>(red[c >> gRedShift] | green[(c & gGreenMask) >> gGreenShift] |
+                                           blue[c & gBlueMask]);
     }
 }
 

@@ -282,10 +282,14 @@ int32_t LoadWav(const char* name, int32_t flags) {
 
     SoundVoice* voice = static_cast<SoundVoice*>(std::calloc(1, sizeof(SoundVoice)));
     const size_t sampleCount = static_cast<size_t>(frames) * format.channels;
-    int16_t* samples = static_cast<int16_t*>(std::malloc(sampleCount * sizeof(int16_t)));
+    // 16-bit samples are read in place (the file's bytes are the samples,
+    // little-endian); 8-bit ones are widened into a buffer of their own.
+    const bool inPlace = format.bits == 16;
+    int16_t* samples = inPlace ? reinterpret_cast<int16_t*>(data)
+                               : static_cast<int16_t*>(std::malloc(sampleCount * sizeof(int16_t)));
     if (!voice || !samples) {
         std::free(voice);
-        std::free(samples);
+        if (!inPlace) std::free(samples);
         std::free(data);
         char text[128];
         std::snprintf(text, sizeof text, "Unable to Create Sound Buffer.\nError Code: %lX\nChild.cksize = %d",
@@ -293,13 +297,12 @@ int32_t LoadWav(const char* name, int32_t flags) {
         PlatMessageBox(text);
         return -1;
     }
-    for (size_t i = 0; i < sampleCount; ++i) {
-        if (format.bits == 8)
-            samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
-        else
-            samples[i] = static_cast<int16_t>(GetLE16(data + i * 2));
+    if (inPlace) {
+        for (size_t i = 0; i < sampleCount; ++i) samples[i] = static_cast<int16_t>(GetLE16(data + i * 2));
+    } else {
+        for (size_t i = 0; i < sampleCount; ++i) samples[i] = static_cast<int16_t>((data[i] - 128) * 256);
+        std::free(data);
     }
-    std::free(data);
 
     voice->samples = samples;
     voice->channels = format.channels;

@@ -95,6 +95,26 @@ TEST_P(DisplayFormatTest, ShadeTableKeepsLevel31AndBlackensLevel0) {
     EXPECT_EQ(gShadeTable[16][0], 0);
 }
 
+// Every entry of every level against the per-pixel statement of a shade:
+// each channel times the level's factor, truncated, in its own field.
+TEST_P(DisplayFormatTest, ShadeTableScalesEveryChannelOfEveryPixel) {
+    static constexpr double kFactors[32] = {
+        0.0,  0.03, 0.06, 0.09, 0.13, 0.17, 0.21, 0.24, 0.27, 0.31, 0.34, 0.37, 0.41, 0.44, 0.47, 0.49,
+        0.51, 0.53, 0.56, 0.59, 0.63, 0.66, 0.69, 0.73, 0.76, 0.79, 0.83, 0.87, 0.91, 0.94, 0.97, 1.0,
+    };
+    const FormatCase& c = GetParam();
+    for (int32_t level = 0; level < 32; ++level) {
+        const double f = kFactors[level];
+        for (uint32_t v = 0; v < 65536; ++v) {
+            const uint32_t r = static_cast<uint32_t>((v >> c.redShift) * f);
+            const uint32_t g = static_cast<uint32_t>(((v & c.greenMask) >> 5) * f);
+            const uint32_t b = static_cast<uint32_t>((v & c.blueMask) * f);
+            const uint16_t want = static_cast<uint16_t>(r << c.redShift | g << 5 | b);
+            ASSERT_EQ(gShadeTable[level][v], want) << "level " << level << " pixel " << v;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DisplayFormatTest,
                          ::testing::Values(
                              // 5-6-5: 31 -> 15, 63 -> 32 at level 16.

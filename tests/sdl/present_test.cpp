@@ -148,6 +148,38 @@ TEST_P(Scale, EveryWindowPixelIsItsNearestPictureOneAndBarsAreLeftAlone) {
     }
 }
 
+// Every 16-bit value, converted by each way a row can go (straight and
+// doubled, with and without alpha, both formats), against ConvertPixel.
+TEST(ScaleEveryValue, EachOfTheValuesConvertsAsConvertPixelSays) {
+    std::vector<uint16_t> pic(256 * 256);
+    for (size_t i = 0; i < pic.size(); ++i) pic[i] = static_cast<uint16_t>(i);
+    for (const PixelLayout layout :
+         {PixelLayout{PLAT_FORMAT_565, 16, 8, 0, 0}, PixelLayout{PLAT_FORMAT_565, 16, 8, 0, 0xFF000000u},
+          PixelLayout{PLAT_FORMAT_555, 16, 8, 0, 0}, PixelLayout{PLAT_FORMAT_555, 16, 8, 0, 0xFF000000u},
+          PixelLayout{PLAT_FORMAT_565, 0, 8, 16, 0xFF000000u}}) {
+        for (const int32_t scale : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "format " << layout.format << " alpha " << layout.alpha
+                                              << " red at " << layout.redShift << " scale " << scale);
+            const int32_t side = 256 * scale;
+            std::vector<uint32_t> dst(static_cast<size_t>(side) * side, 0xDEADBEEF);
+            std::vector<uint32_t> scratch;
+            ScaleCopy(pic.data(), 512, 256, 256, dst.data(), side * 4, PresentRect{0, 0, side, side}, layout,
+                      &scratch);
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < side; ++y)
+                for (int32_t x = 0; x < side; ++x) {
+                    const uint32_t want =
+                        ConvertPixel(layout, pic[static_cast<size_t>(y / scale) * 256 + x / scale]);
+                    const uint32_t got = dst[static_cast<size_t>(y) * side + x];
+                    if (got != want && ++wrong <= 5)
+                        ADD_FAILURE()
+                            << "at " << x << "," << y << " got " << std::hex << got << " want " << want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, Scale,
     ::testing::Values(
@@ -158,5 +190,27 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{100, 70, 47, 48, "LastRowNotWhole"}, ScaleCase{40, 30, 1, 2, "RowNotShownWhenSmaller"},
         ScaleCase{128, 96, 30, 30, "NothingChanged"}, ScaleCase{128, 96, -5, 500, "RangeClipped"}),
     [](const ::testing::TestParamInfo<ScaleCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The copy past the caches gives memcpy's bytes whatever the alignment of
+// either side and the length, and writes nothing beyond them.
+TEST(StreamCopy, SameBytesAsMemcpyAtAnyAlignment) {
+    std::vector<uint8_t> src(200), dst(200);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (size_t out = 0; out < 17; ++out)
+        for (size_t in = 0; in < 3; ++in)
+            for (size_t n : {0u, 1u, 15u, 16u, 17u, 33u, 150u}) {
+                std::fill(dst.begin(), dst.end(), 0xEE);
+                StreamCopy(dst.data() + out, src.data() + in, n);
+                EndStreamCopy();
+                for (size_t i = 0; i < dst.size(); ++i) {
+                    const uint8_t want = i >= out && i < out + n ? src[in + i - out] : 0xEE;
+                    ASSERT_EQ(dst[i], want) << "out " << out << " in " << in << " n " << n << " at " << i;
+                }
+            }
+}
 
 }  // namespace

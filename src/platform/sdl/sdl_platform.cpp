@@ -215,10 +215,11 @@ void ReportFirstPicture() {
     Stamp("first picture");
 }
 
-// Surface mode: draws the last picture's rows first..end-1 into the
-// window's own pixels and hands just those to the system; the whole window,
-// bars and all, when it must be drawn anew.
-void DrawSurface(int32_t first, int32_t end) {
+// Surface mode: draws rows first..end-1 of the picture (src, rows pitch
+// bytes apart: the kept last picture, or the new one still in the caches)
+// into the window's own pixels and hands just those to the system; the
+// whole window, bars and all, when it must be drawn anew.
+void DrawSurface(int32_t first, int32_t end, const uint16_t* src, int32_t pitch) {
     SDL_Surface* s = SDL_GetWindowSurface(g.window);
     if (!s || !s->pixels || s->format->BytesPerPixel != 4) return;
     if (s->w != g.surfaceW || s->h != g.surfaceH) {
@@ -238,8 +239,8 @@ void DrawSurface(int32_t first, int32_t end) {
         FillPixels(static_cast<uint32_t*>(s->pixels), s->pitch, s->w, s->h, ConvertPixel(g.layout, 0));
     PresentRect rows{r.x, r.y, 0, 0};
     if (g.haveFrame)
-        rows = ScaleCopyRows(g.lastFrame.data(), g.width * 2, g.width, g.height, first, end,
-                             static_cast<uint32_t*>(s->pixels), s->pitch, r, g.layout, &g.scratch);
+        rows = ScaleCopyRows(src, pitch, g.width, g.height, first, end, static_cast<uint32_t*>(s->pixels),
+                             s->pitch, r, g.layout, &g.scratch);
     if (locked) SDL_UnlockSurface(s);
     if (g.dirty) {
         SDL_UpdateWindowSurface(g.window);
@@ -262,7 +263,7 @@ void Redraw() {
     if (!g.window) return;
     g.dirty = 1;
     if (g.mode == MODE_SURFACE) {
-        DrawSurface(0, g.height);
+        DrawSurface(0, g.height, g.lastFrame.data(), g.width * 2);
     } else if (g.renderer) {
         DrawRenderer();
     }
@@ -755,21 +756,27 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         uint8_t* keep = reinterpret_cast<uint8_t*>(g.lastFrame.data());
         for (int32_t y = 0; y < g.height; ++y, row += pitch, keep += rowBytes) {
             if (!g.haveFrame || std::memcmp(keep, row, rowBytes) != 0) {
-                std::memcpy(keep, row, rowBytes);
+                StreamCopy(keep, row, rowBytes);
                 if (y < first) first = y;
                 end = y + 1;
             }
         }
+        EndStreamCopy();
         g.haveFrame = 1;
     }
+    // The new picture is read from the caller's pixels, which the caches
+    // still hold; the kept copy was stored past them.
+    const uint16_t* src = pixels ? pixels : g.lastFrame.data();
+    const int32_t srcPitch = pixels ? pitch : g.width * 2;
     if (first < end || g.dirty) {
         if (g.mode == MODE_SURFACE) {
-            DrawSurface(first, end);
+            DrawSurface(first, end, src, srcPitch);
         } else {
             if (first < end && g.texture) {
                 SDL_Rect rows{0, first, g.width, end - first};
-                SDL_UpdateTexture(g.texture, &rows, g.lastFrame.data() + static_cast<size_t>(first) * g.width,
-                                  g.width * 2);
+                SDL_UpdateTexture(
+                    g.texture, &rows,
+                    reinterpret_cast<const uint8_t*>(src) + static_cast<size_t>(first) * srcPitch, srcPitch);
             }
             DrawRenderer();
         }

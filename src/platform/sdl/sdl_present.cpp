@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // One source row converted, written straight (no repeats): the compiler
@@ -58,8 +62,99 @@ __attribute__((target_clones("avx2", "default"))) void DoubleRow(const uint32_t*
     }
 }
 
+// The window's pixels are written once and then read by the display
+// server, not by us: a full-screen frame is several megabytes, more than
+// the caches hold, so they are stored past the caches (no read of each
+// line before it is written).  Pixels before the first 16-byte boundary
+// and after the last are stored as usual.
+#if defined(__SSE2__)
+void StreamRow(const uint32_t* __restrict in, uint32_t* __restrict out, int32_t n) {
+    int32_t x = 0;
+    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = in[x];
+    for (; x + 4 <= n; x += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+    for (; x < n; ++x) out[x] = in[x];
+}
+
+// Each pixel twice, past the caches as above.
+void StreamDoubleRow(const uint32_t* __restrict in, uint32_t* __restrict out, int32_t n) {
+    int32_t x = 0;
+    // A doubled row starts on an 8-byte boundary at least: at most one pair
+    // before the 16-byte one.
+    if ((reinterpret_cast<uintptr_t>(out) & 15) != 0 && n > 0) {
+        if ((reinterpret_cast<uintptr_t>(out) & 7) != 0) {
+            DoubleRow(in, out, n);
+            return;
+        }
+        out[0] = out[1] = in[0];
+        x = 1;
+    }
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + 2 * x), _mm_unpacklo_epi32(p, p));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + 2 * x + 4), _mm_unpackhi_epi32(p, p));
+    }
+    for (; x < n; ++x) out[2 * x] = out[2 * x + 1] = in[x];
+}
+
+// The streamed stores are seen by others (the display server) only after this.
+void EndStreaming() { _mm_sfence(); }
+#else
+void StreamRow(const uint32_t* in, uint32_t* out, int32_t n) {
+    std::memcpy(out, in, 4 * static_cast<size_t>(n));
+}
+void StreamDoubleRow(const uint32_t* in, uint32_t* out, int32_t n) { DoubleRow(in, out, n); }
+void EndStreaming() {}
+#endif
+
+#if defined(__SSE2__)
+// The usual window again, eight pixels at a time in 16-bit lanes: a
+// channel's top bits repeated below it is the channel times 33 (5 bits) or
+// 65 (6 bits) shifted down, which one high-half multiplication of the
+// channel, left in place, gives exactly.  Blue and green, then red and
+// alpha, are paired into 16-bit halves and the halves interleaved into the
+// 32-bit pixels.  alpha: the top byte only.
+template <bool k555>
+void ConvertRowXrgbLanes(const uint16_t* __restrict in, uint32_t* __restrict out, int32_t n, uint32_t alpha) {
+    const __m128i redMask = _mm_set1_epi16(static_cast<int16_t>(k555 ? 0x7C00 : 0xF800));
+    const __m128i greenMask = _mm_set1_epi16(static_cast<int16_t>(k555 ? 0x03E0 : 0x07E0));
+    // (r << shift) * redMul >> 16 == r * 33 >> 2, and so on.
+    const __m128i redMul = _mm_set1_epi16(static_cast<int16_t>(k555 ? 33 * 16 : 33 * 8));
+    const __m128i greenMul = _mm_set1_epi16(static_cast<int16_t>(k555 ? 33 * 512 : 65 * 128));
+    const __m128i blueMul = _mm_set1_epi16(33 * 8);
+    const __m128i alphaHigh = _mm_set1_epi16(static_cast<int16_t>(alpha >> 16));
+    int32_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i r = _mm_mulhi_epu16(_mm_and_si128(p, redMask), redMul);
+        const __m128i g = _mm_mulhi_epu16(_mm_and_si128(p, greenMask), greenMul);
+        const __m128i b = _mm_mulhi_epu16(_mm_slli_epi16(p, 11), blueMul);
+        const __m128i low = _mm_or_si128(b, _mm_slli_epi16(g, 8));
+        const __m128i high = _mm_or_si128(r, alphaHigh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(low, high));
+    }
+    if (x < n) {
+        if (k555)
+            ConvertRow555Xrgb(in + x, out + x, n - x, alpha);
+        else
+            ConvertRow565Xrgb(in + x, out + x, n - x, alpha);
+    }
+}
+#endif
+
 void ConvertRowAny(const uint16_t* in, uint32_t* out, int32_t n, const PixelLayout& l) {
     const bool xrgb = l.redShift == 16 && l.greenShift == 8 && l.blueShift == 0;
+#if defined(__SSE2__)
+    if (xrgb && (l.alpha & 0x00FFFFFFu) == 0) {
+        if (l.format == PLAT_FORMAT_555)
+            ConvertRowXrgbLanes<true>(in, out, n, l.alpha);
+        else
+            ConvertRowXrgbLanes<false>(in, out, n, l.alpha);
+        return;
+    }
+#endif
     if (l.format == PLAT_FORMAT_555) {
         if (xrgb)
             ConvertRow555Xrgb(in, out, n, l.alpha);
@@ -123,19 +218,18 @@ PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, i
         while (last < dyEnd && static_cast<int32_t>(static_cast<int64_t>(last) * srcH / rect.h) == sy) ++last;
         const uint16_t* in = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(src) +
                                                                static_cast<size_t>(sy) * srcPitch);
-        if (whole && k == 1) {
-            for (; dy < last; ++dy)
-                ConvertRowAny(in, reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch),
-                              srcW, layout);
-            continue;
-        }
         // Converted once per source row into the scratch row (in the
         // first-level cache), then spread into each destination row.
         ConvertRowAny(in, row, srcW, layout);
-        if (whole && k == 2) {
-            // Doubled: each pixel is one 64-bit store, into each row.
+        if (whole && k == 1) {
             for (; dy < last; ++dy)
-                DoubleRow(row, reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch), srcW);
+                StreamRow(row, reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch), srcW);
+            continue;
+        }
+        if (whole && k == 2) {
+            for (; dy < last; ++dy)
+                StreamDoubleRow(row, reinterpret_cast<uint32_t*>(base + static_cast<size_t>(dy) * dstPitch),
+                                srcW);
             continue;
         }
         for (; dy < last; ++dy) {
@@ -149,6 +243,7 @@ PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, i
             }
         }
     }
+    EndStreaming();
     return PresentRect{rect.x, rect.y + dyFirst, rect.w, dyEnd - dyFirst};
 }
 
@@ -160,3 +255,20 @@ void FillPixels(uint32_t* dst, int32_t dstPitch, int32_t w, int32_t h, uint32_t 
         for (int32_t x = 0; x < w; ++x) p[x] = value;
     }
 }
+
+void StreamCopy(void* dst, const void* src, size_t bytes) {
+    uint8_t* out = static_cast<uint8_t*>(dst);
+    const uint8_t* in = static_cast<const uint8_t*>(src);
+#if defined(__SSE2__)
+    size_t i = 0;
+    for (; i < bytes && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = in[i];
+    for (; i + 16 <= bytes; i += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+    for (; i < bytes; ++i) out[i] = in[i];
+#else
+    std::memcpy(out, in, bytes);
+#endif
+}
+
+void EndStreamCopy() { EndStreaming(); }

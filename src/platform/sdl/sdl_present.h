@@ -59,3 +59,8 @@ PresentRect ScaleCopyRows(const uint16_t* src, int32_t srcPitch, int32_t srcW, i
 
 // Fills a 32-bit destination's w x h area with one value (the bars).
 void FillPixels(uint32_t* dst, int32_t dstPitch, int32_t w, int32_t h, uint32_t value);
+
+// Copies bytes the caller will not read again soon (the kept picture) past
+// the caches; EndStreamCopy makes them visible before they are read.
+void StreamCopy(void* dst, const void* src, size_t bytes);
+void EndStreamCopy();
