@@ -117,15 +117,16 @@ int32_t BlendPickedSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* co
     const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= count; i += 8) {
         const int32_t* c = columns + i;
-        const __m128i p = _mm_setr_epi16(
-            static_cast<int16_t>(texRow[c[0]]), static_cast<int16_t>(texRow[c[1]]),
-            static_cast<int16_t>(texRow[c[2]]), static_cast<int16_t>(texRow[c[3]]),
-            static_cast<int16_t>(texRow[c[4]]), static_cast<int16_t>(texRow[c[5]]),
-            static_cast<int16_t>(texRow[c[6]]), static_cast<int16_t>(texRow[c[7]]));
+        const __m128i p =
+            _mm_setr_epi16(static_cast<int16_t>(texRow[c[0]]), static_cast<int16_t>(texRow[c[1]]),
+                           static_cast<int16_t>(texRow[c[2]]), static_cast<int16_t>(texRow[c[3]]),
+                           static_cast<int16_t>(texRow[c[4]]), static_cast<int16_t>(texRow[c[5]]),
+                           static_cast<int16_t>(texRow[c[6]]), static_cast<int16_t>(texRow[c[7]]));
         const __m128i black = _mm_cmpeq_epi16(p, zero);
         if (_mm_movemask_epi8(black) == 0xFFFF) continue;
         const __m128i under = Load8(dst + i);
-        const __m128i out = _mm_or_si128(_mm_add_epi16(shadeView(under), shadeView.Scaled(p, shadeTex)), flash8);
+        const __m128i out =
+            _mm_or_si128(_mm_add_epi16(shadeView(under), shadeView.Scaled(p, shadeTex)), flash8);
         Store8(dst + i, _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, out)));
     }
     return i;
@@ -191,7 +192,8 @@ SHADE_AVX2 int32_t BlendAvx2(uint16_t* dst, const uint16_t* src, int32_t count, 
         const __m256i black = _mm256_cmpeq_epi16(p, zero);
         if (skipBlack && _mm256_movemask_epi8(black) == -1) continue;
         const __m256i under = Load16(dst + i);
-        __m256i out = _mm256_or_si256(_mm256_add_epi16(ShadeOf(shadeView, under), ShadeOf(shadeView, p, shadeTex)), flash16);
+        __m256i out = _mm256_or_si256(
+            _mm256_add_epi16(ShadeOf(shadeView, under), ShadeOf(shadeView, p, shadeTex)), flash16);
         if (skipBlack) out = _mm256_blendv_epi8(out, under, black);
         Store16(dst + i, out);
     }
@@ -207,20 +209,20 @@ SHADE_AVX2 int32_t BlendPickedAvx2(uint16_t* dst, const uint16_t* texRow, const 
     int32_t i = 0;
     for (; i + 16 <= count; i += 16) {
         const int32_t* c = columns + i;
-        const __m256i p = _mm256_setr_epi16(
-            static_cast<int16_t>(texRow[c[0]]), static_cast<int16_t>(texRow[c[1]]),
-            static_cast<int16_t>(texRow[c[2]]), static_cast<int16_t>(texRow[c[3]]),
-            static_cast<int16_t>(texRow[c[4]]), static_cast<int16_t>(texRow[c[5]]),
-            static_cast<int16_t>(texRow[c[6]]), static_cast<int16_t>(texRow[c[7]]),
-            static_cast<int16_t>(texRow[c[8]]), static_cast<int16_t>(texRow[c[9]]),
-            static_cast<int16_t>(texRow[c[10]]), static_cast<int16_t>(texRow[c[11]]),
-            static_cast<int16_t>(texRow[c[12]]), static_cast<int16_t>(texRow[c[13]]),
-            static_cast<int16_t>(texRow[c[14]]), static_cast<int16_t>(texRow[c[15]]));
+        const __m256i p =
+            _mm256_setr_epi16(static_cast<int16_t>(texRow[c[0]]), static_cast<int16_t>(texRow[c[1]]),
+                              static_cast<int16_t>(texRow[c[2]]), static_cast<int16_t>(texRow[c[3]]),
+                              static_cast<int16_t>(texRow[c[4]]), static_cast<int16_t>(texRow[c[5]]),
+                              static_cast<int16_t>(texRow[c[6]]), static_cast<int16_t>(texRow[c[7]]),
+                              static_cast<int16_t>(texRow[c[8]]), static_cast<int16_t>(texRow[c[9]]),
+                              static_cast<int16_t>(texRow[c[10]]), static_cast<int16_t>(texRow[c[11]]),
+                              static_cast<int16_t>(texRow[c[12]]), static_cast<int16_t>(texRow[c[13]]),
+                              static_cast<int16_t>(texRow[c[14]]), static_cast<int16_t>(texRow[c[15]]));
         const __m256i black = _mm256_cmpeq_epi16(p, zero);
         if (_mm256_movemask_epi8(black) == -1) continue;
         const __m256i under = Load16(dst + i);
-        const __m256i out =
-            _mm256_or_si256(_mm256_add_epi16(ShadeOf(shadeView, under), ShadeOf(shadeView, p, shadeTex)), flash16);
+        const __m256i out = _mm256_or_si256(
+            _mm256_add_epi16(ShadeOf(shadeView, under), ShadeOf(shadeView, p, shadeTex)), flash16);
         Store16(dst + i, _mm256_blendv_epi8(out, under, black));
     }
     return i;

@@ -59,8 +59,8 @@ void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const Ch
 // is one byte shuffle.
 enum : int32_t { STRETCH_MAX = 640 };
 struct StretchPlan {
-    int32_t count;                 // outputs, 0..STRETCH_MAX
-    int32_t map[STRETCH_MAX];      // the map itself, for the groups done one by one
+    int32_t count;                  // outputs, 0..STRETCH_MAX
+    int32_t map[STRETCH_MAX];       // the map itself, for the groups done one by one
     int32_t base[STRETCH_MAX / 8];  // first source of each group of 8, -1: done one by one
     // The shuffle of each group: 16 byte picks out of its 8 sources.
     alignas(16) uint8_t shuffle[STRETCH_MAX * 2];

@@ -21,8 +21,8 @@ int32_t FirstNonBlack(const uint16_t* p, int32_t n) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= n; i += 8) {
-        const int32_t black =
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero));
+        const int32_t black = _mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero));
         if (black != 0xFFFF) return i + __builtin_ctz(~black & 0xFFFF) / 2;
     }
 #endif
@@ -50,7 +50,7 @@ int32_t LastNonBlack(const uint16_t* p, int32_t n) {
 // step, ... below to; the texels are picked in units (2 for pixel pairs).
 struct ColumnIndex {
     int32_t from, to, step, unit;
-    int32_t lo, hi;       // the texels the columns can pick: lo..hi - 1, whole units
+    int32_t lo, hi;      // the texels the columns can pick: lo..hi - 1, whole units
     int32_t first[513];  // the first column picking unit u or one after it, else to
 };
 
@@ -219,7 +219,8 @@ void DrawEnemySprites(const Viewpoint& view) {
             for (int32_t r = 0; r < size; ++r, dstRow += wp) {
                 const int32_t o = r == 0 ? 0 : rows[r - 1];
                 int32_t from = jStart, to = jEnd;
-                if (indexed && !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
+                if (indexed &&
+                    !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
                     continue;
                 for (int32_t j = from; j < to; j += 2) {
                     const uint32_t p = tex[(o + texels[j]) >> 1];
@@ -326,8 +327,8 @@ void DrawPellets(const Viewpoint& view) {
             const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
             int32_t from = 0, to = h;
             if (indexed && !NonBlackColumns(texRow, index, &from, &to)) continue;
-            BlendPickedRun(reinterpret_cast<uint16_t*>(dstRow) + left + from, texRow, columns + from, to - from,
-                           shadeView, shadeTex, flash);
+            BlendPickedRun(reinterpret_cast<uint16_t*>(dstRow) + left + from, texRow, columns + from,
+                           to - from, shadeView, shadeTex, flash);
         }
     }
 

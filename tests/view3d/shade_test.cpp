@@ -163,7 +163,8 @@ TEST_P(BlendPathTest, EveryRunGivesTheTablesBlend) {
             got = under;
             AddShadedRun(got.data(), shaded.data(), n, view, flash);
             for (int32_t i = 0; i < n + 16; ++i) {
-                ASSERT_EQ(shaded[i], i >= n ? 0x5555 : gShadeTable[15][sprite[i]]) << what << " shaded at " << i;
+                ASSERT_EQ(shaded[i], i >= n ? 0x5555 : gShadeTable[15][sprite[i]])
+                    << what << " shaded at " << i;
                 ASSERT_EQ(got[i], i >= n ? under[i] : TableBlend(under[i], sprite[i], flash))
                     << what << " added at " << i;
             }

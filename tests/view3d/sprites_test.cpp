@@ -252,7 +252,8 @@ TEST_F(SpritesTest, PicturesPaintedInPlaceAreDrawnAsTheyAreNow) {
         {"a disc with a hole and a black band",
          [](int32_t r, int32_t c) {
              const int32_t dr = r - 256, dc = c - 250;
-             return dr * dr + dc * dc < 190 * 190 && (r < 300 || r > 320) && !(r > 200 && r < 230 && c == 251);
+             return dr * dr + dc * dc < 190 * 190 && (r < 300 || r > 320) &&
+                    !(r > 200 && r < 230 && c == 251);
          }},
         {"only the outermost columns", [](int32_t, int32_t c) { return c <= 1 || c >= 510; }},
         {"one pixel in the last column of every row", [](int32_t r, int32_t c) { return c == 511 && r % 2; }},
