@@ -24,17 +24,20 @@ inline int32_t Path() {
 }
 
 // The smallest m with (x * m) >> 16 == scaled[x] for x = 0..top, or -1.
+// m only ever rises to the bound of an x it falls short for, so it ends at
+// the largest lower bound; a last pass checks that it overshoots none.
+// (Worked out every frame: a division only where m rises.)
 int32_t FindMultiplier(const uint16_t* scaled, int32_t top) {
     if (scaled[0] != 0) return -1;
-    int64_t lo = 0, hi = 65535;
+    uint32_t m = 0;
     for (int32_t x = 1; x <= top; ++x) {
-        const int64_t t = scaled[x];
-        const int64_t need = (t * 65536 + x - 1) / x;    // x * m >= t * 65536
-        const int64_t most = ((t + 1) * 65536 - 1) / x;  // x * m < (t + 1) * 65536
-        if (need > lo) lo = need;
-        if (most < hi) hi = most;
+        const uint32_t t = scaled[x];
+        if (((static_cast<uint32_t>(x) * m) >> 16) < t) m = (t * 65536u + static_cast<uint32_t>(x) - 1) / x;
     }
-    return lo <= hi ? static_cast<int32_t>(lo) : -1;
+    if (m > 65535) return -1;
+    for (int32_t x = 1; x <= top; ++x)
+        if (((static_cast<uint32_t>(x) * m) >> 16) != scaled[x]) return -1;
+    return static_cast<int32_t>(m);
 }
 
 // The multiplier of one channel: values 0..top at bit shift.
