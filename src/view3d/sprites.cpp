@@ -15,11 +15,24 @@
 
 namespace {
 
+#if defined(__SSE2__)
+// Whether the 32 pixels from p on are all black.
+bool AllBlack32(const uint16_t* p) {
+    const __m128i* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
 // The first pixel of p[0..n-1] that is not black, or n.
 int32_t FirstNonBlack(const uint16_t* p, int32_t n) {
     int32_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    // Wholly black stretches are passed 32 pixels at a time.
+    for (; i + 32 <= n; i += 32)
+        if (!AllBlack32(p + i)) break;
     for (; i + 8 <= n; i += 8) {
         const int32_t black = _mm_movemask_epi8(
             _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero));
@@ -35,6 +48,8 @@ int32_t LastNonBlack(const uint16_t* p, int32_t n) {
     int32_t i = n;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    for (; i >= 32; i -= 32)
+        if (!AllBlack32(p + i - 32)) break;
     for (; i >= 8; i -= 8) {
         const int32_t black = _mm_movemask_epi8(
             _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 8)), zero));
