@@ -1,6 +1,8 @@
 // Per-channel shading for the translucent passes.
 #include "view3d/shade.h"
 
+#include <cstring>
+
 #include "engine/display.h"
 
 #if defined(__SSE2__)
@@ -63,6 +65,13 @@ bool SameFormat(const ChannelShade& a, const ChannelShade& b) {
 // The field of red: every bit from the red shift up (the spare top bit of
 // 5-5-5 rides along, as in the tables).
 uint16_t RedField(const ChannelShade& s) { return static_cast<uint16_t>(0xFFFF << s.redShift); }
+
+// Pair k of a row of pixels as one 32-bit word.
+inline uint32_t PairAt(const uint16_t* row, int32_t k) {
+    uint32_t p;
+    std::memcpy(&p, row + 2 * static_cast<intptr_t>(k), 4);
+    return p;
+}
 
 // A channel is shaded in place, without shifting it down first:
 // mulhi(x << k, m) = (x * m) >> (16 - k), and masking that with the field
@@ -264,6 +273,27 @@ SHADE_AVX2 void StretchAvx2(uint16_t* dst, const uint16_t* src, const StretchPla
         }
     }
 }
+
+SHADE_AVX2 int32_t CopyPairsAvx2(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs, int32_t count,
+                                 uint32_t flash) {
+    const __m256i flash8 = _mm256_set1_epi32(static_cast<int32_t>(flash));
+    const __m256i zero = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const int32_t* q = pairs + i;
+        const __m256i p = _mm256_setr_epi32(
+            static_cast<int32_t>(PairAt(texRow, q[0])), static_cast<int32_t>(PairAt(texRow, q[1])),
+            static_cast<int32_t>(PairAt(texRow, q[2])), static_cast<int32_t>(PairAt(texRow, q[3])),
+            static_cast<int32_t>(PairAt(texRow, q[4])), static_cast<int32_t>(PairAt(texRow, q[5])),
+            static_cast<int32_t>(PairAt(texRow, q[6])), static_cast<int32_t>(PairAt(texRow, q[7])));
+        const __m256i black = _mm256_cmpeq_epi32(p, zero);
+        if (_mm256_movemask_epi8(black) == -1) continue;
+        // Black pairs are written back as they were.
+        const __m256i under = Load16(dst + 2 * i);
+        Store16(dst + 2 * i, _mm256_blendv_epi8(_mm256_or_si256(p, flash8), under, black));
+    }
+    return i;
+}
 #endif
 
 }  // namespace
@@ -404,4 +434,18 @@ void StretchRun(uint16_t* dst, const uint16_t* src, const StretchPlan& plan) {
     }
 #endif
     for (int32_t i = 0; i < plan.count; ++i) dst[i] = src[plan.map[i]];
+}
+
+void CopyPickedPairs(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs, int32_t count,
+                     uint32_t flash) {
+    int32_t i = 0;
+#if defined(SHADE_HAVE_AVX2)
+    if (Path() >= BLEND_AVX2) i = CopyPairsAvx2(dst, texRow, pairs, count, flash);
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = PairAt(texRow, pairs[i]);
+        if (p == 0) continue;
+        const uint32_t out = p | flash;
+        std::memcpy(dst + 2 * static_cast<intptr_t>(i), &out, 4);
+    }
 }

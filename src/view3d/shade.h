@@ -70,3 +70,9 @@ struct StretchPlan {
 int32_t MakeStretchPlan(StretchPlan* plan, const int32_t* map, int32_t count, int32_t srcCount);
 // dst[i] = src[map[i]] for the plan's outputs; src is read up to srcCount.
 void StretchRun(uint16_t* dst, const uint16_t* src, const StretchPlan& plan);
+
+// The colour-keyed copy of an enemy sprite's row, a pixel pair at a time:
+// pair k of dst (pixels 2k and 2k + 1) becomes pair pairs[k] of texRow ORed
+// with flash (both halves), except where that pair is 0 (both black).
+void CopyPickedPairs(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs, int32_t count,
+                     uint32_t flash);

@@ -230,6 +230,9 @@ void DrawEnemySprites(const Viewpoint& view) {
             // between the first and the last pair that is not black are walked.
             static ColumnIndex index;
             const bool indexed = BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
+            // The pair each column picks within its texture row.
+            static int32_t pairs[VIEW_PAIRS];
+            for (int32_t j = jStart, k = 0; j < jEnd; j += 2, ++k) pairs[k] = texels[j] >> 1;
             PixelPair* dstRow = screen + static_cast<intptr_t>(top) * wp;
             for (int32_t r = 0; r < size; ++r, dstRow += wp) {
                 const int32_t o = r == 0 ? 0 : rows[r - 1];
@@ -237,6 +240,13 @@ void DrawEnemySprites(const Viewpoint& view) {
                 if (indexed &&
                     !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
                     continue;
+                // Neighbouring columns land on neighbouring screen pairs.
+                if (o % 2 == 0) {
+                    CopyPickedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + from) >> 1)),
+                                    reinterpret_cast<const uint16_t*>(tex) + o, pairs + (from - jStart) / 2,
+                                    (to - from + 1) / 2, flash);
+                    continue;
+                }
                 for (int32_t j = from; j < to; j += 2) {
                     const uint32_t p = tex[(o + texels[j]) >> 1];
                     if (p != 0) dstRow[(left + j) >> 1] = p | flash;

@@ -172,6 +172,30 @@ TEST_P(BlendPathTest, EveryRunGivesTheTablesBlend) {
     }
 }
 
+TEST_P(BlendPathTest, PickedPairsAreCopiedWhereNotBothBlack) {
+    for (int32_t n : kLengths) {
+        for (uint32_t flash : {0u, 0x00070007u, 0x000E000Eu}) {
+            // Pairs wholly black, half black and coloured, some picked twice.
+            std::vector<uint16_t> texRow = Pixels(2 * 300);
+            for (int32_t k = 0; k < 300; k += 5) texRow[2 * k] = texRow[2 * k + 1] = 0;
+            std::vector<int32_t> pairs(n);
+            for (int32_t& k : pairs) k = static_cast<int32_t>(random() % 300);
+            const std::vector<uint16_t> under = Pixels(2 * n + 16);
+            std::vector<uint16_t> got = under;
+            CopyPickedPairs(got.data(), texRow.data(), pairs.data(), n, flash);
+            for (int32_t i = 0; i < 2 * n + 16; ++i) {
+                uint16_t want = under[i];
+                if (i < 2 * n) {
+                    const int32_t k = pairs[i / 2];
+                    if (texRow[2 * k] != 0 || texRow[2 * k + 1] != 0)
+                        want = static_cast<uint16_t>(texRow[2 * k + i % 2] | (flash & 0xFFFF));
+                }
+                ASSERT_EQ(got[i], want) << "length " << n << " flash " << flash << " at " << i;
+            }
+        }
+    }
+}
+
 TEST_P(BlendPathTest, StretchedRowsFollowTheirMap) {
     struct Case {
         const char* name;
