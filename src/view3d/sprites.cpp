@@ -91,6 +91,13 @@ bool BuildColumnIndex(const int32_t* texels, int32_t from, int32_t to, int32_t s
     return true;
 }
 
+// The texels of a texture row that the columns can pick, asked for ahead of
+// their use: each sprite row starts on a new texture row, which the caches
+// do not hold yet.
+void PrefetchRow(const uint16_t* texRow, const ColumnIndex& index) {
+    for (int32_t t = index.lo; t < index.hi; t += 32) __builtin_prefetch(texRow + t);
+}
+
 // The columns of a texture row whose texels can be other than black (the
 // columns outside them pick only black ones); 0 for a row wholly black.
 bool NonBlackColumns(const uint16_t* texRow, const ColumnIndex& index, int32_t* from, int32_t* to) {
@@ -236,6 +243,8 @@ void DrawEnemySprites(const Viewpoint& view) {
             PixelPair* dstRow = screen + static_cast<intptr_t>(top) * wp;
             for (int32_t r = 0; r < size; ++r, dstRow += wp) {
                 const int32_t o = r == 0 ? 0 : rows[r - 1];
+                if (indexed && r + 1 < size)
+                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index);
                 int32_t from = jStart, to = jEnd;
                 if (indexed &&
                     !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
@@ -350,6 +359,7 @@ void DrawPellets(const Viewpoint& view) {
             // The sprite's row, its black pixels left out of the blend; the
             // round pictures leave most of a row black at both ends.
             const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
+            if (indexed && r + 1 < rowCount) PrefetchRow(tex + rows[r], index);
             int32_t from = 0, to = h;
             if (indexed && !NonBlackColumns(texRow, index, &from, &to)) continue;
             BlendPickedRun(reinterpret_cast<uint16_t*>(dstRow) + left + from, texRow, columns + from,
