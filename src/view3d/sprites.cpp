@@ -235,8 +235,9 @@ void DrawEnemySprites(const Viewpoint& view) {
             const int32_t* rows = gSpriteRows[size];
             // The sprite pictures are round: on each row only the columns
             // between the first and the last pair that is not black are walked.
+            // (Small, far sprites are walked whole: their rows are short.)
             static ColumnIndex index;
-            const bool indexed = BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
+            const bool indexed = size >= 64 && BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
             // The pair each column picks within its texture row.
             static int32_t pairs[VIEW_PAIRS];
             for (int32_t j = jStart, k = 0; j < jEnd; j += 2, ++k) pairs[k] = texels[j] >> 1;
