@@ -128,10 +128,14 @@ void DrawPortalShimmer() {
     const ChannelShade shadeTex = MakeChannelShade(15);
     const uint16_t flash = static_cast<uint16_t>(FlashPixel());
     const int32_t* rows = gTallWallRows[875];
-    // The texture row under a screen row, stretched to 640 columns and
-    // shaded; the tunnel is taller than the texture, so neighbouring rows
-    // share one.
-    alignas(16) uint16_t texels[VIEW_WIDTH];
+    // The texture row under a screen row, shaded and stretched to 640
+    // columns; the tunnel is taller than the texture, so neighbouring rows
+    // share one.  The 256 texels are shaded before the stretch repeats each
+    // of them 2 or 3 times.
+    static StretchPlan plan;
+    const bool planned = MakeStretchPlan(&plan, gColumnToTexel, VIEW_WIDTH, 256) == 1;
+    alignas(32) uint16_t shaded[256];
+    alignas(32) uint16_t texels[VIEW_WIDTH];
     int32_t texelsRow = -1;
     uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels);
     for (int32_t r = 0; r < VIEW_HEIGHT; ++r) {
@@ -139,8 +143,13 @@ void DrawPortalShimmer() {
             // Row offsets are in pixel pairs: 128 of them to a texture row.
             texelsRow = rows[r];
             const uint16_t* texRow = tex + 2 * texelsRow;
-            for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
-            ShadeRun(texels, texels, VIEW_WIDTH, shadeTex);
+            if (planned) {
+                ShadeRun(shaded, texRow, 256, shadeTex);
+                StretchRun(texels, shaded, plan);
+            } else {
+                for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
+                ShadeRun(texels, texels, VIEW_WIDTH, shadeTex);
+            }
         }
         AddShadedRun(reinterpret_cast<uint16_t*>(dstRow), texels, VIEW_WIDTH, shadeView, flash);
         dstRow += gBackBufferPitch;

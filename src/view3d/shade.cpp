@@ -1,22 +1,45 @@
 // Per-channel shading for the translucent passes.
 #include "view3d/shade.h"
 
+#include <cstring>
+
 #include "engine/display.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+// AVX2 code is built into every x86 build and taken only where the machine runs it.
+#define SHADE_HAVE_AVX2 1
+#define SHADE_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace {
 
+// The path the runs take, -1 until the first run chooses the widest.
+int32_t sPath = -1;
+
+inline int32_t Path() {
+    if (sPath < 0) sPath = BestBlendPath();
+    return sPath;
+}
+
 // The smallest m with (x * m) >> 16 == scaled[x] for x = 0..top, or -1.
+// m only ever rises to the bound of an x it falls short for, so it ends at
+// the largest lower bound; a last pass checks that it overshoots none.
+// (Worked out every frame: a division only where m rises.)
 int32_t FindMultiplier(const uint16_t* scaled, int32_t top) {
     if (scaled[0] != 0) return -1;
-    int64_t lo = 0, hi = 65535;
+    uint32_t m = 0;
     for (int32_t x = 1; x <= top; ++x) {
-        const int64_t t = scaled[x];
-        const int64_t need = (t * 65536 + x - 1) / x;    // x * m >= t * 65536
-        const int64_t most = ((t + 1) * 65536 - 1) / x;  // x * m < (t + 1) * 65536
-        if (need > lo) lo = need;
-        if (most < hi) hi = most;
+        const uint32_t t = scaled[x];
+        if (((static_cast<uint32_t>(x) * m) >> 16) < t) m = (t * 65536u + static_cast<uint32_t>(x) - 1) / x;
     }
-    return lo <= hi ? static_cast<int32_t>(lo) : -1;
+    if (m > 65535) return -1;
+    for (int32_t x = 1; x <= top; ++x)
+        if (((static_cast<uint32_t>(x) * m) >> 16) != scaled[x]) return -1;
+    return static_cast<int32_t>(m);
 }
 
 // The multiplier of one channel: values 0..top at bit shift.
@@ -33,34 +56,265 @@ int32_t ChannelMultiplier(const uint16_t* table, int32_t shift, int32_t top) {
     return FindMultiplier(scaled, top);
 }
 
+// Both shades can be worked out per channel in the same pixel layout.
+bool SameFormat(const ChannelShade& a, const ChannelShade& b) {
+    return a.exact && b.exact && a.redShift == b.redShift && a.greenShift == b.greenShift &&
+           a.greenMask == b.greenMask && a.blueMask == b.blueMask;
+}
+
+// The field of red: every bit from the red shift up (the spare top bit of
+// 5-5-5 rides along, as in the tables).
+uint16_t RedField(const ChannelShade& s) { return static_cast<uint16_t>(0xFFFF << s.redShift); }
+
+// Pair k of a row of pixels as one 32-bit word.
+inline uint32_t PairAt(const uint16_t* row, int32_t k) {
+    uint32_t p;
+    std::memcpy(&p, row + 2 * static_cast<intptr_t>(k), 4);
+    return p;
+}
+
+// A channel is shaded in place, without shifting it down first:
+// mulhi(x << k, m) = (x * m) >> (16 - k), and masking that with the field
+// drops exactly the bits below k, leaving ((x * m) >> 16) << k.
+
 #if defined(__SSE2__)
-// A shade level in registers.
 struct Shade8 {
-    __m128i redShift, greenShift, greenMask, blueMask, redMul, greenMul, blueMul;
+    __m128i redField, greenMask, blueMask, redMul, greenMul, blueMul;
     explicit Shade8(const ChannelShade& s)
-        : redShift(_mm_cvtsi32_si128(s.redShift)),
-          greenShift(_mm_cvtsi32_si128(s.greenShift)),
+        : redField(_mm_set1_epi16(static_cast<int16_t>(RedField(s)))),
           greenMask(_mm_set1_epi16(static_cast<int16_t>(s.greenMask))),
           blueMask(_mm_set1_epi16(static_cast<int16_t>(s.blueMask))),
           redMul(_mm_set1_epi16(static_cast<int16_t>(s.redMul))),
           greenMul(_mm_set1_epi16(static_cast<int16_t>(s.greenMul))),
           blueMul(_mm_set1_epi16(static_cast<int16_t>(s.blueMul))) {}
-    __m128i operator()(__m128i c) const {
-        const __m128i r = _mm_sll_epi16(_mm_mulhi_epu16(_mm_srl_epi16(c, redShift), redMul), redShift);
-        const __m128i g = _mm_sll_epi16(
-            _mm_mulhi_epu16(_mm_srl_epi16(_mm_and_si128(c, greenMask), greenShift), greenMul), greenShift);
-        const __m128i b = _mm_mulhi_epu16(_mm_and_si128(c, blueMask), blueMul);
+    __m128i operator()(__m128i c) const { return Scaled(c, *this); }
+    // Shaded by the multipliers of another shade of the same format: the
+    // masks are shared, which leaves registers free.
+    __m128i Scaled(__m128i c, const Shade8& by) const {
+        const __m128i r = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(c, redField), by.redMul), redField);
+        const __m128i g = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(c, greenMask), by.greenMul), greenMask);
+        const __m128i b = _mm_mulhi_epu16(_mm_and_si128(c, blueMask), by.blueMul);
         return _mm_or_si128(_mm_or_si128(r, g), b);
     }
 };
 
-bool SameFormat(const ChannelShade& a, const ChannelShade& b) {
-    return a.exact && b.exact && a.redShift == b.redShift && a.greenShift == b.greenShift &&
-           a.greenMask == b.greenMask && a.blueMask == b.blueMask;
+inline __m128i Load8(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline void Store8(uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// Each of the runs below works from pixel i on in whole groups and returns
+// where it stopped; the last few pixels are left to the next narrower path.
+
+int32_t BlendSse2(uint16_t* dst, const uint16_t* src, int32_t i, int32_t count, const ChannelShade& view,
+                  const ChannelShade& tex, uint16_t flash, bool skipBlack) {
+    const Shade8 shadeView(view), shadeTex(tex);
+    const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= count; i += 8) {
+        const __m128i p = Load8(src + i);
+        const __m128i black = _mm_cmpeq_epi16(p, zero);
+        // Eight black sprite pixels leave the view as it is.
+        if (skipBlack && _mm_movemask_epi8(black) == 0xFFFF) continue;
+        const __m128i under = Load8(dst + i);
+        __m128i out = _mm_or_si128(_mm_add_epi16(shadeView(under), shadeView.Scaled(p, shadeTex)), flash8);
+        if (skipBlack) out = _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, out));
+        Store8(dst + i, out);
+    }
+    return i;
+}
+
+int32_t BlendPickedSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t i,
+                        int32_t count, const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+    const Shade8 shadeView(view), shadeTex(tex);
+    const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= count; i += 8) {
+        const int32_t* c = columns + i;
+        const __m128i p =
+            _mm_setr_epi16(static_cast<int16_t>(texRow[c[0]]), static_cast<int16_t>(texRow[c[1]]),
+                           static_cast<int16_t>(texRow[c[2]]), static_cast<int16_t>(texRow[c[3]]),
+                           static_cast<int16_t>(texRow[c[4]]), static_cast<int16_t>(texRow[c[5]]),
+                           static_cast<int16_t>(texRow[c[6]]), static_cast<int16_t>(texRow[c[7]]));
+        const __m128i black = _mm_cmpeq_epi16(p, zero);
+        if (_mm_movemask_epi8(black) == 0xFFFF) continue;
+        const __m128i under = Load8(dst + i);
+        const __m128i out =
+            _mm_or_si128(_mm_add_epi16(shadeView(under), shadeView.Scaled(p, shadeTex)), flash8);
+        Store8(dst + i, _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, out)));
+    }
+    return i;
+}
+
+int32_t ShadeSse2(uint16_t* dst, const uint16_t* src, int32_t i, int32_t count, const ChannelShade& shade) {
+    const Shade8 shade8(shade);
+    for (; i + 8 <= count; i += 8) Store8(dst + i, shade8(Load8(src + i)));
+    return i;
+}
+
+int32_t AddShadedSse2(uint16_t* dst, const uint16_t* shaded, int32_t i, int32_t count,
+                      const ChannelShade& view, uint16_t flash) {
+    const Shade8 shadeView(view);
+    const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
+    for (; i + 8 <= count; i += 8)
+        Store8(dst + i, _mm_or_si128(_mm_add_epi16(shadeView(Load8(dst + i)), Load8(shaded + i)), flash8));
+    return i;
+}
+#endif
+
+#if defined(SHADE_HAVE_AVX2)
+struct Shade16 {
+    __m256i redField, greenMask, blueMask, redMul, greenMul, blueMul;
+};
+
+SHADE_AVX2 inline Shade16 MakeShade16(const ChannelShade& s) {
+    return Shade16{_mm256_set1_epi16(static_cast<int16_t>(RedField(s))),
+                   _mm256_set1_epi16(static_cast<int16_t>(s.greenMask)),
+                   _mm256_set1_epi16(static_cast<int16_t>(s.blueMask)),
+                   _mm256_set1_epi16(static_cast<int16_t>(s.redMul)),
+                   _mm256_set1_epi16(static_cast<int16_t>(s.greenMul)),
+                   _mm256_set1_epi16(static_cast<int16_t>(s.blueMul))};
+}
+
+// c shaded by the multipliers of by, with the masks of s (both shades of
+// the same format: sharing the masks leaves registers free).
+SHADE_AVX2 inline __m256i ShadeOf(const Shade16& s, __m256i c, const Shade16& by) {
+    const __m256i r =
+        _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(c, s.redField), by.redMul), s.redField);
+    const __m256i g =
+        _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(c, s.greenMask), by.greenMul), s.greenMask);
+    const __m256i b = _mm256_mulhi_epu16(_mm256_and_si256(c, s.blueMask), by.blueMul);
+    return _mm256_or_si256(_mm256_or_si256(r, g), b);
+}
+SHADE_AVX2 inline __m256i ShadeOf(const Shade16& s, __m256i c) { return ShadeOf(s, c, s); }
+
+SHADE_AVX2 inline __m256i Load16(const uint16_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+SHADE_AVX2 inline void Store16(uint16_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+SHADE_AVX2 int32_t BlendAvx2(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
+                             const ChannelShade& tex, uint16_t flash, bool skipBlack) {
+    const Shade16 shadeView = MakeShade16(view), shadeTex = MakeShade16(tex);
+    const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
+    const __m256i zero = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i p = Load16(src + i);
+        const __m256i black = _mm256_cmpeq_epi16(p, zero);
+        if (skipBlack && _mm256_movemask_epi8(black) == -1) continue;
+        const __m256i under = Load16(dst + i);
+        __m256i out = _mm256_or_si256(
+            _mm256_add_epi16(ShadeOf(shadeView, under), ShadeOf(shadeView, p, shadeTex)), flash16);
+        if (skipBlack) out = _mm256_blendv_epi8(out, under, black);
+        Store16(dst + i, out);
+    }
+    return i;
+}
+
+SHADE_AVX2 int32_t BlendPickedAvx2(uint16_t* dst, const uint16_t* texRow, const int32_t* columns,
+                                   int32_t count, const ChannelShade& view, const ChannelShade& tex,
+                                   uint16_t flash) {
+    const Shade16 shadeView = MakeShade16(view), shadeTex = MakeShade16(tex);
+    const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
+    const __m256i zero = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const int32_t* c = columns + i;
+        const __m256i p =
+            _mm256_setr_epi16(static_cast<int16_t>(texRow[c[0]]), static_cast<int16_t>(texRow[c[1]]),
+                              static_cast<int16_t>(texRow[c[2]]), static_cast<int16_t>(texRow[c[3]]),
+                              static_cast<int16_t>(texRow[c[4]]), static_cast<int16_t>(texRow[c[5]]),
+                              static_cast<int16_t>(texRow[c[6]]), static_cast<int16_t>(texRow[c[7]]),
+                              static_cast<int16_t>(texRow[c[8]]), static_cast<int16_t>(texRow[c[9]]),
+                              static_cast<int16_t>(texRow[c[10]]), static_cast<int16_t>(texRow[c[11]]),
+                              static_cast<int16_t>(texRow[c[12]]), static_cast<int16_t>(texRow[c[13]]),
+                              static_cast<int16_t>(texRow[c[14]]), static_cast<int16_t>(texRow[c[15]]));
+        const __m256i black = _mm256_cmpeq_epi16(p, zero);
+        if (_mm256_movemask_epi8(black) == -1) continue;
+        const __m256i under = Load16(dst + i);
+        const __m256i out = _mm256_or_si256(
+            _mm256_add_epi16(ShadeOf(shadeView, under), ShadeOf(shadeView, p, shadeTex)), flash16);
+        Store16(dst + i, _mm256_blendv_epi8(out, under, black));
+    }
+    return i;
+}
+
+SHADE_AVX2 int32_t ShadeAvx2(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& shade) {
+    const Shade16 shade16 = MakeShade16(shade);
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16) Store16(dst + i, ShadeOf(shade16, Load16(src + i)));
+    return i;
+}
+
+SHADE_AVX2 int32_t AddShadedAvx2(uint16_t* dst, const uint16_t* shaded, int32_t count,
+                                 const ChannelShade& view, uint16_t flash) {
+    const Shade16 shadeView = MakeShade16(view);
+    const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
+    int32_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        Store16(dst + i,
+                _mm256_or_si256(_mm256_add_epi16(ShadeOf(shadeView, Load16(dst + i)), Load16(shaded + i)),
+                                flash16));
+    return i;
+}
+
+// The groups of a stretch plan as byte shuffles (SSSE3 comes with AVX2).
+SHADE_AVX2 void StretchAvx2(uint16_t* dst, const uint16_t* src, const StretchPlan& plan) {
+    for (int32_t g = 0, first = 0; first < plan.count; ++g, first += 8) {
+        const int32_t base = plan.base[g];
+        if (base >= 0) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base));
+            const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.shuffle + 16 * g));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + first), _mm_shuffle_epi8(s, k));
+        } else {
+            const int32_t end = plan.count - first < 8 ? plan.count : first + 8;
+            for (int32_t i = first; i < end; ++i) dst[i] = src[plan.map[i]];
+        }
+    }
+}
+
+SHADE_AVX2 int32_t CopyPairsAvx2(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs, int32_t count,
+                                 uint32_t flash) {
+    const __m256i flash8 = _mm256_set1_epi32(static_cast<int32_t>(flash));
+    const __m256i zero = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const int32_t* q = pairs + i;
+        const __m256i p = _mm256_setr_epi32(
+            static_cast<int32_t>(PairAt(texRow, q[0])), static_cast<int32_t>(PairAt(texRow, q[1])),
+            static_cast<int32_t>(PairAt(texRow, q[2])), static_cast<int32_t>(PairAt(texRow, q[3])),
+            static_cast<int32_t>(PairAt(texRow, q[4])), static_cast<int32_t>(PairAt(texRow, q[5])),
+            static_cast<int32_t>(PairAt(texRow, q[6])), static_cast<int32_t>(PairAt(texRow, q[7])));
+        const __m256i black = _mm256_cmpeq_epi32(p, zero);
+        if (_mm256_movemask_epi8(black) == -1) continue;
+        // Black pairs are written back as they were.
+        const __m256i under = Load16(dst + 2 * i);
+        Store16(dst + 2 * i, _mm256_blendv_epi8(_mm256_or_si256(p, flash8), under, black));
+    }
+    return i;
 }
 #endif
 
 }  // namespace
+
+BlendPath BestBlendPath() {
+#if defined(SHADE_HAVE_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return BLEND_AVX2;
+#endif
+#if defined(__SSE2__)
+    return BLEND_SSE2;
+#else
+    return BLEND_SCALAR;
+#endif
+}
+
+BlendPath SetBlendPath(BlendPath path) {
+    const BlendPath best = BestBlendPath();
+    sPath = path > best ? best : path;
+    return static_cast<BlendPath>(sPath);
+}
 
 ChannelShade MakeChannelShade(int32_t level) {
     ChannelShade s{};
@@ -88,22 +342,12 @@ ChannelShade MakeChannelShade(int32_t level) {
 void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
               const ChannelShade& tex, uint16_t flash, bool skipBlack) {
     int32_t i = 0;
+    const int32_t path = SameFormat(view, tex) ? Path() : BLEND_SCALAR;
+#if defined(SHADE_HAVE_AVX2)
+    if (path >= BLEND_AVX2) i = BlendAvx2(dst, src, count, view, tex, flash, skipBlack);
+#endif
 #if defined(__SSE2__)
-    if (SameFormat(view, tex)) {
-        const Shade8 shadeView(view), shadeTex(tex);
-        const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 8 <= count; i += 8) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-            const __m128i black = _mm_cmpeq_epi16(p, zero);
-            // Eight black sprite pixels leave the view as it is.
-            if (skipBlack && _mm_movemask_epi8(black) == 0xFFFF) continue;
-            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            __m128i out = _mm_or_si128(_mm_add_epi16(shadeView(under), shadeTex(p)), flash8);
-            if (skipBlack) out = _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, out));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
-        }
-    }
+    if (path >= BLEND_SSE2) i = BlendSse2(dst, src, i, count, view, tex, flash, skipBlack);
 #endif
     for (; i < count; ++i) {
         if (skipBlack && src[i] == 0) continue;
@@ -111,15 +355,30 @@ void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
     }
 }
 
+void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+    int32_t i = 0;
+    const int32_t path = SameFormat(view, tex) ? Path() : BLEND_SCALAR;
+#if defined(SHADE_HAVE_AVX2)
+    if (path >= BLEND_AVX2) i = BlendPickedAvx2(dst, texRow, columns, count, view, tex, flash);
+#endif
+#if defined(__SSE2__)
+    if (path >= BLEND_SSE2) i = BlendPickedSse2(dst, texRow, columns, i, count, view, tex, flash);
+#endif
+    for (; i < count; ++i) {
+        const uint16_t p = texRow[columns[i]];
+        if (p != 0) dst[i] = BlendPixel(view, tex, dst[i], p, flash);
+    }
+}
+
 void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& shade) {
     int32_t i = 0;
+    const int32_t path = SameFormat(shade, shade) ? Path() : BLEND_SCALAR;
+#if defined(SHADE_HAVE_AVX2)
+    if (path >= BLEND_AVX2) i = ShadeAvx2(dst, src, count, shade);
+#endif
 #if defined(__SSE2__)
-    if (SameFormat(shade, shade)) {
-        const Shade8 shade8(shade);
-        for (; i + 8 <= count; i += 8)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                             shade8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
-    }
+    if (path >= BLEND_SSE2) i = ShadeSse2(dst, src, i, count, shade);
 #endif
     for (; i < count; ++i) dst[i] = shade.table[src[i]];
 }
@@ -127,18 +386,66 @@ void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
 void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view,
                   uint16_t flash) {
     int32_t i = 0;
+    const int32_t path = SameFormat(view, view) ? Path() : BLEND_SCALAR;
+#if defined(SHADE_HAVE_AVX2)
+    if (path >= BLEND_AVX2) i = AddShadedAvx2(dst, shaded, count, view, flash);
+#endif
 #if defined(__SSE2__)
-    if (SameFormat(view, view)) {
-        const Shade8 shadeView(view);
-        const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
-        for (; i + 8 <= count; i += 8) {
-            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shaded + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                             _mm_or_si128(_mm_add_epi16(shadeView(under), p), flash8));
-        }
-    }
+    if (path >= BLEND_SSE2) i = AddShadedSse2(dst, shaded, i, count, view, flash);
 #endif
     for (; i < count; ++i)
         dst[i] = static_cast<uint16_t>(static_cast<uint16_t>(view.table[dst[i]] + shaded[i]) | flash);
+}
+
+int32_t MakeStretchPlan(StretchPlan* plan, const int32_t* map, int32_t count, int32_t srcCount) {
+    plan->count = 0;
+    if (count < 0 || count > STRETCH_MAX) return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (map[i] < 0 || map[i] >= srcCount) return 0;
+        plan->map[i] = map[i];
+    }
+    plan->count = count;
+    for (int32_t g = 0, first = 0; first < count; ++g, first += 8) {
+        plan->base[g] = -1;
+        if (count - first < 8 || srcCount < 8) continue;
+        int32_t lo = map[first], hi = map[first];
+        for (int32_t k = 1; k < 8; ++k) {
+            if (map[first + k] < lo) lo = map[first + k];
+            if (map[first + k] > hi) hi = map[first + k];
+        }
+        // The group's 8 sources end inside the source row.
+        const int32_t base = lo < srcCount - 8 ? lo : srcCount - 8;
+        if (hi - base > 7) continue;
+        plan->base[g] = base;
+        for (int32_t k = 0; k < 8; ++k) {
+            const int32_t at = 2 * (map[first + k] - base);
+            plan->shuffle[16 * g + 2 * k] = static_cast<uint8_t>(at);
+            plan->shuffle[16 * g + 2 * k + 1] = static_cast<uint8_t>(at + 1);
+        }
+    }
+    return 1;
+}
+
+void StretchRun(uint16_t* dst, const uint16_t* src, const StretchPlan& plan) {
+#if defined(SHADE_HAVE_AVX2)
+    if (Path() >= BLEND_AVX2) {
+        StretchAvx2(dst, src, plan);
+        return;
+    }
+#endif
+    for (int32_t i = 0; i < plan.count; ++i) dst[i] = src[plan.map[i]];
+}
+
+void CopyPickedPairs(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs, int32_t count,
+                     uint32_t flash) {
+    int32_t i = 0;
+#if defined(SHADE_HAVE_AVX2)
+    if (Path() >= BLEND_AVX2) i = CopyPairsAvx2(dst, texRow, pairs, count, flash);
+#endif
+    for (; i < count; ++i) {
+        const uint32_t p = PairAt(texRow, pairs[i]);
+        if (p == 0) continue;
+        const uint32_t out = p | flash;
+        std::memcpy(dst + 2 * static_cast<intptr_t>(i), &out, 4);
+    }
 }

@@ -1,15 +1,11 @@
 // The translucent blend of the pellets and the tunnel shimmer: a pixel
 // becomes shade 16 of what is under it plus shade 15 of the sprite's pixel.
 // A shade scales each colour channel on its own (trunc(channel * factor)),
-// so eight pixels at a time can be shaded with one multiplication per
+// so 8 or 16 pixels at a time can be shaded with one multiplication per
 // channel instead of a look-up in a 128 KB table.
 #pragma once
 
 #include <cstdint>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // One shade level of the display's format as a per-channel scale:
 // trunc(x * factor) == (x * mul) >> 16 for every value x of the channel.
@@ -26,6 +22,16 @@ struct ChannelShade {
 // then uses the table.
 ChannelShade MakeChannelShade(int32_t level);
 
+// The ways the runs below can be worked out, each giving the same pixels:
+// one pixel at a time through the tables, 8 at a time (SSE2) or 16 at a
+// time (AVX2).  The widest the machine runs is chosen at the first run.
+enum BlendPath : int32_t { BLEND_SCALAR = 0, BLEND_SSE2 = 1, BLEND_AVX2 = 2 };
+// The widest path this machine and this build can take.
+BlendPath BestBlendPath();
+// Forces a path (for tests and benchmarks); one wider than BestBlendPath()
+// is lowered to it.  Returns the path now taken.
+BlendPath SetBlendPath(BlendPath path);
+
 // The blend of one pixel through the tables.
 inline uint16_t BlendPixel(const ChannelShade& view, const ChannelShade& tex, uint16_t under, uint16_t p,
                            uint16_t flash) {
@@ -36,6 +42,10 @@ inline uint16_t BlendPixel(const ChannelShade& view, const ChannelShade& tex, ui
 // src[i], except where skipBlack is set and src[i] is 0 (left as it is).
 void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
               const ChannelShade& tex, uint16_t flash, bool skipBlack);
+// The same with the sprite's pixels picked from a texture row:
+// src[i] = texRow[columns[i]]; black sprite pixels leave the view alone.
+void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
 
 // The same blend in two steps, for a sprite row drawn over many screen rows:
 // ShadeRun shades a run of pixels once (dst[i] = shade of src[i]), and
@@ -43,3 +53,26 @@ void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
 void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& shade);
 void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view,
                   uint16_t flash);
+
+// A row stretched through a column map (dst[i] = src[map[i]]), worked out
+// once per map: each group of 8 outputs that reads 8 neighbouring sources
+// is one byte shuffle.
+enum : int32_t { STRETCH_MAX = 640 };
+struct StretchPlan {
+    int32_t count;                  // outputs, 0..STRETCH_MAX
+    int32_t map[STRETCH_MAX];       // the map itself, for the groups done one by one
+    int32_t base[STRETCH_MAX / 8];  // first source of each group of 8, -1: done one by one
+    // The shuffle of each group: 16 byte picks out of its 8 sources.
+    alignas(16) uint8_t shuffle[STRETCH_MAX * 2];
+};
+// The plan of map[0..count-1] over a source of srcCount pixels; 0 when some
+// entry lies outside 0..srcCount-1 (the plan is then not to be used).
+int32_t MakeStretchPlan(StretchPlan* plan, const int32_t* map, int32_t count, int32_t srcCount);
+// dst[i] = src[map[i]] for the plan's outputs; src is read up to srcCount.
+void StretchRun(uint16_t* dst, const uint16_t* src, const StretchPlan& plan);
+
+// The colour-keyed copy of an enemy sprite's row, a pixel pair at a time:
+// pair k of dst (pixels 2k and 2k + 1) becomes pair pairs[k] of texRow ORed
+// with flash (both halves), except where that pair is 0 (both black).
+void CopyPickedPairs(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs, int32_t count,
+                     uint32_t flash);

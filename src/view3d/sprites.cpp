@@ -4,10 +4,113 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "levels/levels.h"
 #include "state/globals.h"
 #include "view3d/shade.h"
 #include "view3d/view_internal.h"
+
+namespace {
+
+#if defined(__SSE2__)
+// Whether the 32 pixels from p on are all black.
+bool AllBlack32(const uint16_t* p) {
+    const __m128i* v = reinterpret_cast<const __m128i*>(p);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
+// The first pixel of p[0..n-1] that is not black, or n.
+int32_t FirstNonBlack(const uint16_t* p, int32_t n) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // Wholly black stretches are passed 32 pixels at a time.
+    for (; i + 32 <= n; i += 32)
+        if (!AllBlack32(p + i)) break;
+    for (; i + 8 <= n; i += 8) {
+        const int32_t black = _mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), zero));
+        if (black != 0xFFFF) return i + __builtin_ctz(~black & 0xFFFF) / 2;
+    }
+#endif
+    while (i < n && p[i] == 0) ++i;
+    return i;
+}
+
+// The last pixel of p[0..n-1] that is not black, or -1.
+int32_t LastNonBlack(const uint16_t* p, int32_t n) {
+    int32_t i = n;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i >= 32; i -= 32)
+        if (!AllBlack32(p + i - 32)) break;
+    for (; i >= 8; i -= 8) {
+        const int32_t black = _mm_movemask_epi8(
+            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 8)), zero));
+        if (black != 0xFFFF) return i - 8 + (31 - __builtin_clz(~black & 0xFFFF)) / 2;
+    }
+#endif
+    while (i > 0 && p[i - 1] == 0) --i;
+    return i - 1;
+}
+
+// Which sprite columns pick which texels of a row, to find the columns of
+// a row's pixels that are not black.  The sprite's columns are from, from +
+// step, ... below to; the texels are picked in units (2 for pixel pairs).
+struct ColumnIndex {
+    int32_t from, to, step, unit;
+    int32_t lo, hi;      // the texels the columns can pick: lo..hi - 1, whole units
+    int32_t first[513];  // the first column picking unit u or one after it, else to
+};
+
+// The index of a sprite's texel table; 0 when the texels fall somewhere or
+// leave 0..511 (the rows are then walked whole).
+bool BuildColumnIndex(const int32_t* texels, int32_t from, int32_t to, int32_t step, int32_t unit,
+                      ColumnIndex* index) {
+    if (from >= to) return false;
+    for (int32_t j = from; j < to; j += step)
+        if (texels[j] < 0 || texels[j] > 511 || (j > from && texels[j] < texels[j - step])) return false;
+    const int32_t last = from + (to - 1 - from) / step * step;
+    index->from = from;
+    index->to = to;
+    index->step = step;
+    index->unit = unit;
+    index->lo = texels[from] / unit * unit;
+    index->hi = texels[last] / unit * unit + unit;
+    int32_t j = from;
+    for (int32_t u = 0; u <= 512 / unit; ++u) {
+        while (j < to && texels[j] / unit < u) j += step;
+        index->first[u] = j < to ? j : to;
+    }
+    return true;
+}
+
+// The texels of a texture row that the columns can pick, asked for ahead of
+// their use: each sprite row starts on a new texture row, which the caches
+// do not hold yet.
+void PrefetchRow(const uint16_t* texRow, const ColumnIndex& index) {
+    for (int32_t t = index.lo; t < index.hi; t += 32) __builtin_prefetch(texRow + t);
+}
+
+// The columns of a texture row whose texels can be other than black (the
+// columns outside them pick only black ones); 0 for a row wholly black.
+bool NonBlackColumns(const uint16_t* texRow, const ColumnIndex& index, int32_t* from, int32_t* to) {
+    const int32_t n = index.hi - index.lo;
+    const int32_t first = FirstNonBlack(texRow + index.lo, n);
+    if (first == n) return false;
+    const int32_t last = LastNonBlack(texRow + index.lo, n);
+    *from = index.first[(index.lo + first) / index.unit];
+    *to = index.first[(index.lo + last) / index.unit + 1];
+    return *from < *to;
+}
+
+}  // namespace
 
 int32_t gLastSpriteDepth = 0;
 int32_t gPelletBob[4] = {2, -2, 2, -2};
@@ -130,14 +233,34 @@ void DrawEnemySprites(const Viewpoint& view) {
         if (tex) {
             const int32_t* texels = gSpriteTexels[size];
             const int32_t* rows = gSpriteRows[size];
+            // The sprite pictures are round: on each row only the columns
+            // between the first and the last pair that is not black are walked.
+            // (Small, far sprites are walked whole: their rows are short.)
+            static ColumnIndex index;
+            const bool indexed = size >= 64 && BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
+            // The pair each column picks within its texture row.
+            static int32_t pairs[VIEW_PAIRS];
+            for (int32_t j = jStart, k = 0; j < jEnd; j += 2, ++k) pairs[k] = texels[j] >> 1;
             PixelPair* dstRow = screen + static_cast<intptr_t>(top) * wp;
-            for (int32_t r = 0; r < size; ++r) {
+            for (int32_t r = 0; r < size; ++r, dstRow += wp) {
                 const int32_t o = r == 0 ? 0 : rows[r - 1];
-                for (int32_t j = jStart; j < jEnd; j += 2) {
+                if (indexed && r + 1 < size)
+                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index);
+                int32_t from = jStart, to = jEnd;
+                if (indexed &&
+                    !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
+                    continue;
+                // Neighbouring columns land on neighbouring screen pairs.
+                if (o % 2 == 0) {
+                    CopyPickedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + from) >> 1)),
+                                    reinterpret_cast<const uint16_t*>(tex) + o, pairs + (from - jStart) / 2,
+                                    (to - from + 1) / 2, flash);
+                    continue;
+                }
+                for (int32_t j = from; j < to; j += 2) {
                     const uint32_t p = tex[(o + texels[j]) >> 1];
                     if (p != 0) dstRow[(left + j) >> 1] = p | flash;
                 }
-                dstRow += wp;
             }
         }
         // The pulse ring.
@@ -207,7 +330,6 @@ void DrawPellets(const Viewpoint& view) {
     const ChannelShade shadeView = MakeChannelShade(16);
     const ChannelShade shadeTex = MakeChannelShade(15);
     const int32_t pitch = gBackBufferPitch;
-    alignas(16) uint16_t texels[VIEW_WIDTH];
     for (int32_t s = 3; s >= 0; --s) {
         if (slots[s].distance == 0) continue;
         const int32_t distance = slots[s].distance - 2 * slots[s].offset;
@@ -231,13 +353,18 @@ void DrawPellets(const Viewpoint& view) {
         if (!tex) continue;
         const int32_t* columns = gSpriteTexels[h];
         const int32_t* rows = gSpriteRows[h];
+        static ColumnIndex index;
+        const bool indexed = BuildColumnIndex(columns, 0, h, 1, 1, &index);
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
-        for (int32_t r = 0; r < rowCount; ++r) {
-            // The sprite's row, then its black pixels left out of the blend.
+        for (int32_t r = 0; r < rowCount; ++r, dstRow += pitch) {
+            // The sprite's row, its black pixels left out of the blend; the
+            // round pictures leave most of a row black at both ends.
             const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
-            for (int32_t col = 0; col < h; ++col) texels[col] = texRow[columns[col]];
-            BlendRun(reinterpret_cast<uint16_t*>(dstRow) + left, texels, h, shadeView, shadeTex, flash, true);
-            dstRow += pitch;
+            if (indexed && r + 1 < rowCount) PrefetchRow(tex + rows[r], index);
+            int32_t from = 0, to = h;
+            if (indexed && !NonBlackColumns(texRow, index, &from, &to)) continue;
+            BlendPickedRun(reinterpret_cast<uint16_t*>(dstRow) + left + from, texRow, columns + from,
+                           to - from, shadeView, shadeTex, flash);
         }
     }
 

@@ -2,6 +2,9 @@
 // display's shade tables, for every colour, in both pixel formats.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "view3d/shade.h"
@@ -95,5 +98,149 @@ TEST_P(ShadeTest, ShadingOnceThenAddingIsTheSameBlend) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ShadeTest, ::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555));
+
+// Each way of working out the runs, forced in turn, against the tables.
+class BlendPathTest : public ViewTest,
+                      public ::testing::WithParamInterface<std::tuple<PlatPixelFormat, BlendPath>> {
+protected:
+    PlatPixelFormat Format() const override { return std::get<0>(GetParam()); }
+    void SetUp() override {
+        ViewTest::SetUp();
+        const BlendPath path = std::get<1>(GetParam());
+        if (path > BestBlendPath()) GTEST_SKIP() << "this machine does not run path " << path;
+        ASSERT_EQ(SetBlendPath(path), path);
+    }
+    void TearDown() override {
+        SetBlendPath(BestBlendPath());
+        ViewTest::TearDown();
+    }
+    std::mt19937 random{12345};
+    // Random pixels, about one in four black (a sprite's transparent colour).
+    std::vector<uint16_t> Pixels(int32_t n) {
+        std::vector<uint16_t> v(n);
+        for (uint16_t& p : v) p = random() % 4 == 0 ? 0 : static_cast<uint16_t>(random());
+        return v;
+    }
+};
+
+// Lengths around the groups of 8 and 16, and long runs.
+const int32_t kLengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 31, 33, 240, 640, 1001};
+
+uint16_t TableBlend(uint16_t under, uint16_t p, uint16_t flash) {
+    return static_cast<uint16_t>(static_cast<uint16_t>(gShadeTable[16][under] + gShadeTable[15][p]) | flash);
+}
+
+TEST_P(BlendPathTest, EveryRunGivesTheTablesBlend) {
+    const ChannelShade view = MakeChannelShade(16);
+    const ChannelShade tex = MakeChannelShade(15);
+    for (int32_t n : kLengths) {
+        for (uint16_t flash : {0, 7, 14}) {
+            const std::string what = "length " + std::to_string(n) + " flash " + std::to_string(flash);
+            // Guard pixels after the run must stay as they are.
+            const std::vector<uint16_t> under = Pixels(n + 16), sprite = Pixels(n + 16);
+            for (bool skipBlack : {false, true}) {
+                std::vector<uint16_t> got = under;
+                BlendRun(got.data(), sprite.data(), n, view, tex, flash, skipBlack);
+                for (int32_t i = 0; i < n + 16; ++i) {
+                    const bool left = i >= n || (skipBlack && sprite[i] == 0);
+                    ASSERT_EQ(got[i], left ? under[i] : TableBlend(under[i], sprite[i], flash))
+                        << what << " skipBlack " << skipBlack << " at " << i;
+                }
+            }
+            // Picked from a texture row through rising and falling columns.
+            std::vector<int32_t> columns(n + 16);
+            for (int32_t& c : columns) c = static_cast<int32_t>(random() % sprite.size());
+            std::vector<uint16_t> got = under;
+            BlendPickedRun(got.data(), sprite.data(), columns.data(), n, view, tex, flash);
+            for (int32_t i = 0; i < n + 16; ++i) {
+                const uint16_t p = sprite[columns[i]];
+                ASSERT_EQ(got[i], i >= n || p == 0 ? under[i] : TableBlend(under[i], p, flash))
+                    << what << " picked at " << i;
+            }
+            // Shaded once, then added.
+            std::vector<uint16_t> shaded(n + 16, 0x5555);
+            ShadeRun(shaded.data(), sprite.data(), n, tex);
+            got = under;
+            AddShadedRun(got.data(), shaded.data(), n, view, flash);
+            for (int32_t i = 0; i < n + 16; ++i) {
+                ASSERT_EQ(shaded[i], i >= n ? 0x5555 : gShadeTable[15][sprite[i]])
+                    << what << " shaded at " << i;
+                ASSERT_EQ(got[i], i >= n ? under[i] : TableBlend(under[i], sprite[i], flash))
+                    << what << " added at " << i;
+            }
+        }
+    }
+}
+
+TEST_P(BlendPathTest, PickedPairsAreCopiedWhereNotBothBlack) {
+    for (int32_t n : kLengths) {
+        for (uint32_t flash : {0u, 0x00070007u, 0x000E000Eu}) {
+            // Pairs wholly black, half black and coloured, some picked twice.
+            std::vector<uint16_t> texRow = Pixels(2 * 300);
+            for (int32_t k = 0; k < 300; k += 5) texRow[2 * k] = texRow[2 * k + 1] = 0;
+            std::vector<int32_t> pairs(n);
+            for (int32_t& k : pairs) k = static_cast<int32_t>(random() % 300);
+            const std::vector<uint16_t> under = Pixels(2 * n + 16);
+            std::vector<uint16_t> got = under;
+            CopyPickedPairs(got.data(), texRow.data(), pairs.data(), n, flash);
+            for (int32_t i = 0; i < 2 * n + 16; ++i) {
+                uint16_t want = under[i];
+                if (i < 2 * n) {
+                    const int32_t k = pairs[i / 2];
+                    if (texRow[2 * k] != 0 || texRow[2 * k + 1] != 0)
+                        want = static_cast<uint16_t>(texRow[2 * k + i % 2] | (flash & 0xFFFF));
+                }
+                ASSERT_EQ(got[i], want) << "length " << n << " flash " << flash << " at " << i;
+            }
+        }
+    }
+}
+
+TEST_P(BlendPathTest, StretchedRowsFollowTheirMap) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> map;
+        int32_t srcCount;
+    };
+    std::vector<int32_t> screen(640), wide(640), tail(613), single(1, 3);
+    for (int32_t c = 0; c < 640; ++c) screen[c] = gColumnToTexel[c];
+    // Groups that reach further than 8 sources, or run backwards.
+    for (int32_t c = 0; c < 640; ++c) wide[c] = c % 16 < 8 ? (c * 7) % 256 : 255 - c % 256;
+    for (int32_t c = 0; c < 613; ++c) tail[c] = c / 3;
+    const Case cases[] = {
+        {"the screen's columns over 256 texels", screen, 256},
+        {"scattered groups", wide, 256},
+        {"a last group of 5", tail, 205},
+        {"one output", single, 4},
+        {"a source shorter than a group", {0, 1, 2, 3, 4, 5, 6, 6, 5}, 7},
+    };
+    for (const Case& c : cases) {
+        StretchPlan plan;
+        ASSERT_EQ(MakeStretchPlan(&plan, c.map.data(), static_cast<int32_t>(c.map.size()), c.srcCount), 1)
+            << c.name;
+        const std::vector<uint16_t> src = Pixels(c.srcCount);
+        std::vector<uint16_t> dst(c.map.size() + 8, 0x1111);
+        StretchRun(dst.data(), src.data(), plan);
+        for (size_t i = 0; i < dst.size(); ++i)
+            ASSERT_EQ(dst[i], i < c.map.size() ? src[c.map[i]] : 0x1111) << c.name << " at " << i;
+    }
+    // A map that leaves its source has no plan.
+    StretchPlan plan;
+    const int32_t outside[] = {0, 1, 256};
+    EXPECT_EQ(MakeStretchPlan(&plan, outside, 3, 256), 0);
+    const int32_t negative[] = {-1};
+    EXPECT_EQ(MakeStretchPlan(&plan, negative, 1, 256), 0);
+}
+
+std::string PathName(const ::testing::TestParamInfo<std::tuple<PlatPixelFormat, BlendPath>>& info) {
+    static const char* const kPaths[] = {"Scalar", "Sse2", "Avx2"};
+    return std::string(std::get<0>(info.param) == PLAT_FORMAT_565 ? "F565" : "F555") +
+           kPaths[std::get<1>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatsAndPaths, BlendPathTest,
+                         ::testing::Combine(::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),
+                                            ::testing::Values(BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2)),
+                         PathName);
 
 }  // namespace

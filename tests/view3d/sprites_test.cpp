@@ -240,6 +240,70 @@ void ExpectPellet(const BitmapImage& tex, int32_t h, int32_t left, int32_t top, 
     }
 }
 
+// Pictures painted into the same textures one after the other (the pixels
+// change, the pointers do not): every pellet and enemy pixel follows the
+// picture of the moment, however much of each row is black.
+TEST_F(SpritesTest, PicturesPaintedInPlaceAreDrawnAsTheyAreNow) {
+    struct Picture {
+        const char* name;
+        bool (*lit)(int32_t row, int32_t col);
+    };
+    const Picture pictures[] = {
+        {"a disc with a hole and a black band",
+         [](int32_t r, int32_t c) {
+             const int32_t dr = r - 256, dc = c - 250;
+             return dr * dr + dc * dc < 190 * 190 && (r < 300 || r > 320) &&
+                    !(r > 200 && r < 230 && c == 251);
+         }},
+        {"only the outermost columns", [](int32_t, int32_t c) { return c <= 1 || c >= 510; }},
+        {"one pixel in the last column of every row", [](int32_t r, int32_t c) { return c == 511 && r % 2; }},
+        {"a ring of single pixels",
+         [](int32_t r, int32_t c) {
+             const int32_t dr = r - 256, dc = c - 256;
+             const int32_t d = dr * dr + dc * dc;
+             return d >= 150 * 150 && d < 152 * 152;
+         }},
+        {"all black", [](int32_t, int32_t) { return false; }},
+        {"no black at all", [](int32_t, int32_t) { return true; }},
+    };
+    const uint16_t* const pelletPixels = gPelletTex.pixels;
+    for (const Picture& pic : pictures) {
+        for (int32_t r = 0; r < 512; ++r)
+            for (int32_t c = 0; c < 512; ++c) {
+                const uint16_t colour = static_cast<uint16_t>(0x0841 + 37 * r + 101 * c) | 1;
+                gPelletTex.pixels[r * 512 + c] = pic.lit(r, c) ? colour : 0;
+                gEnemyTex[0].pixels[r * 512 + c] = pic.lit(r, c) ? static_cast<uint16_t>(colour ^ 0x8000) : 0;
+            }
+        ASSERT_EQ(gPelletTex.pixels, pelletPixels);
+
+        // The enemy straight ahead at distance 100: size 392 at (124, 44).
+        FillBack(kSentinel);
+        gEnemies[0].attr = 0;
+        PlaceEnemy(0, 114, 224);
+        DrawEnemySprites(WorldView(160, 480, 0));
+        for (int32_t r = 0; r < 392; ++r)
+            for (int32_t j = 0; j < 392; j += 2) {
+                const uint32_t want = SpritePair(gEnemyTex[0], 392, j, r);
+                const uint32_t got = ScreenPair(124 + j, 44 + r);
+                ASSERT_EQ(got, want ? want : kSentinel | static_cast<uint32_t>(kSentinel) << 16)
+                    << pic.name << ": enemy column " << j << " row " << r;
+            }
+
+        // The pellet two cells ahead in mid-step: h 204 at (217, 148).
+        FillBack(kSentinel);
+        gEnemies[0].attr = 0;
+        PlacePlayer(80, 224, 0);
+        gPlayerCell = 7 * 20 + 2;
+        SetCell(7, 4, CT_PELLET);
+        gLastSpriteDepth = 97;
+        gPelletBob[0] = 2;
+        gPelletBobStep[0] = 1;
+        DrawPellets(PlayerViewpoint());
+        SCOPED_TRACE(pic.name);
+        ExpectPellet(gPelletTex, 204, 217, 148, 204);
+    }
+}
+
 TEST_F(SpritesTest, PelletTwoCellsAheadMidStep) {
     // 16 pixels into a step from cell (7, 2) to (7, 3); pellet on (7, 4):
     // distance 128 - 32 = 96, size trunc(39250.035 / 96) = 408, h = 204.
