@@ -69,12 +69,7 @@ __attribute__((target_clones("avx2", "default"))) void DoubleRow(const uint32_t*
 // and after the last are stored as usual.
 #if defined(__SSE2__)
 void StreamRow(const uint32_t* __restrict in, uint32_t* __restrict out, int32_t n) {
-    int32_t x = 0;
-    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15) != 0; ++x) out[x] = in[x];
-    for (; x + 4 <= n; x += 4)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
-    for (; x < n; ++x) out[x] = in[x];
+    StreamCopy(out, in, 4 * static_cast<size_t>(n));
 }
 
 // Each pixel twice, past the caches as above.
