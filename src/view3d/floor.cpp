@@ -3,9 +3,8 @@
 // ceiling row mirrored above the horizon shows the same texels.
 #include <cstdint>
 
+#include "view3d/shade.h"
 #include "view3d/view_internal.h"
-
-int32_t gFloorLanes = -1;
 
 namespace {
 
@@ -223,21 +222,11 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) {
 
 }  // namespace
 
-int32_t FloorLanesAvailable(int32_t lanes) {
-    if (lanes == FLOOR_LANES_SCALAR || lanes == FLOOR_LANES_VECTOR) return 1;
-#if defined(BIX_FLOOR_AVX2)
-    if (lanes == FLOOR_LANES_AVX2) return __builtin_cpu_supports("avx2") ? 1 : 0;
-#endif
-    return 0;
-}
-
 void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     if (!gBackBufferPixels || !gSinTable) return;
     const PixelPair* floorTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gFloorTex, 128, 128));
     const PixelPair* ceilTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gCeilingTex, 128, 128));
     if (!floorTex || !ceilTex) return;
-    if (gFloorLanes < 0)
-        gFloorLanes = FloorLanesAvailable(FLOOR_LANES_AVX2) ? FLOOR_LANES_AVX2 : FLOOR_LANES_VECTOR;
     RowNeeds needs;
     WorkOutNeeds(around, &needs);
 
@@ -254,13 +243,15 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     job.c = static_cast<int32_t>(gCosTable[view.angle] * 4096.0f);
     job.flash = FlashPair();
     job.needs = &needs;
+    // The texel indices are worked out the translucent passes' way.
+    const BlendPath path = CurrentBlendPath();
 #if defined(BIX_FLOOR_AVX2)
-    if (gFloorLanes == FLOOR_LANES_AVX2) {
+    if (path == BLEND_AVX2) {
         DrawRowsAvx2(job);
         return;
     }
 #endif
-    if (gFloorLanes == FLOOR_LANES_SCALAR)
+    if (path == BLEND_SCALAR)
         DrawRowsScalar(job);
     else
         DrawRowsSse2(job);

@@ -310,6 +310,8 @@ BlendPath BestBlendPath() {
 #endif
 }
 
+BlendPath CurrentBlendPath() { return static_cast<BlendPath>(Path()); }
+
 BlendPath SetBlendPath(BlendPath path) {
     const BlendPath best = BestBlendPath();
     sPath = path > best ? best : path;

@@ -22,12 +22,14 @@ struct ChannelShade {
 // then uses the table.
 ChannelShade MakeChannelShade(int32_t level);
 
-// The ways the runs below can be worked out, each giving the same pixels:
-// one pixel at a time through the tables, 8 at a time (SSE2) or 16 at a
-// time (AVX2).  The widest the machine runs is chosen at the first run.
+// The ways the runs below (and the floor pass) can be worked out, each
+// giving the same pixels: one pixel at a time, in SSE2 vectors or in AVX2
+// ones.  The widest the machine runs is chosen at the first use.
 enum BlendPath : int32_t { BLEND_SCALAR = 0, BLEND_SSE2 = 1, BLEND_AVX2 = 2 };
 // The widest path this machine and this build can take.
 BlendPath BestBlendPath();
+// The path taken now.
+BlendPath CurrentBlendPath();
 // Forces a path (for tests and benchmarks); one wider than BestBlendPath()
 // is lowered to it.  Returns the path now taken.
 BlendPath SetBlendPath(BlendPath path);

@@ -32,12 +32,3 @@ inline int32_t WrapAngle(int32_t angle) {
     angle %= ANGLES_PER_TURN;
     return angle < 0 ? angle + ANGLES_PER_TURN : angle;
 }
-
-// How the floor pass works out its texel indices: one pair at a time, or
-// eight side by side in vector registers (SSE2, or AVX2 where the processor
-// has it).  All give the same picture.  -1 until the first frame chooses
-// the fastest available; tests set it to compare the ways.
-enum : int32_t { FLOOR_LANES_SCALAR = 0, FLOOR_LANES_VECTOR = 1, FLOOR_LANES_AVX2 = 2 };
-extern int32_t gFloorLanes;
-// 1 when this build and processor can use that way.
-int32_t FloorLanesAvailable(int32_t lanes);

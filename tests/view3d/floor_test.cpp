@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "view3d/shade.h"
 #include "view3d/view_internal.h"
 #include "view_fixture.h"
 
@@ -153,7 +154,7 @@ TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
     // height, with and without the flash.
     MakeRichLevel();
     ASSERT_NE(LockBackBuffer(), nullptr);
-    const int32_t chosen = gFloorLanes;
+    const BlendPath chosen = CurrentBlendPath();
     struct Spot {
         int32_t x, y, angle;
     };
@@ -165,16 +166,15 @@ TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
             PlacePlayer(s.x, s.y, s.angle);
             const Viewpoint view = PlayerViewpoint();
             WallSpans spans;
-            gFloorLanes = FLOOR_LANES_SCALAR;
+            SetBlendPath(BLEND_SCALAR);
             FillBack(0x0007);
             CastWalls(view, &spans);
             DrawFloorAndCeiling(view, &spans);
             const std::vector<uint16_t> want = Picture();
-            for (int32_t lanes : {FLOOR_LANES_VECTOR, FLOOR_LANES_AVX2}) {
-                if (!FloorLanesAvailable(lanes)) continue;
+            for (BlendPath lanes : {BLEND_SSE2, BLEND_AVX2}) {
+                if (SetBlendPath(lanes) != lanes) continue;
                 SCOPED_TRACE(testing::Message() << "lanes " << lanes << " blast " << blast << " at " << s.x
                                                 << ", " << s.y << " angle " << s.angle);
-                gFloorLanes = lanes;
                 FillBack(0x0007);
                 CastWalls(view, &spans);
                 DrawFloorAndCeiling(view, &spans);
@@ -184,7 +184,7 @@ TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
             }
         }
     }
-    gFloorLanes = chosen;
+    SetBlendPath(chosen);
 }
 
 TEST_F(FloorAroundWallsTest, AWallWithoutItsTextureLeavesTheFloorToShow) {
