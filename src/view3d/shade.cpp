@@ -294,6 +294,61 @@ SHADE_AVX2 int32_t CopyPairsAvx2(uint16_t* dst, const uint16_t* texRow, const in
     }
     return i;
 }
+
+// The outputs of one block of a pick plan: the windows' loads, each lane's
+// bytes shuffled into place, ORed (a shuffle byte of 0x80 gives 0).
+template <int32_t W>
+SHADE_AVX2 inline __m256i PickBlock(const uint8_t* row, const int32_t* at, const __m256i* shuffle) {
+    __m256i p = _mm256_setzero_si256();
+    for (int32_t w = 0; w < W; ++w) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at[2 * w]));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at[2 * w + 1]));
+        const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+        p = _mm256_or_si256(p, _mm256_shuffle_epi8(both, _mm256_load_si256(shuffle + w)));
+    }
+    return p;
+}
+
+template <int32_t W>
+SHADE_AVX2 void BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan,
+                                 const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+    const Shade16 shadeView = MakeShade16(view), shadeTex = MakeShade16(tex);
+    const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
+    const __m256i zero = _mm256_setzero_si256();
+    const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
+    const int32_t* at = plan.at;
+    const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle);
+    for (int32_t b = 0; b < plan.blocks; ++b, at += 2 * W, shuffle += W) {
+        const __m256i p = PickBlock<W>(row, at, shuffle);
+        const __m256i black = _mm256_cmpeq_epi16(p, zero);
+        // The black ends of a round sprite's rows cost no more than this.
+        if (_mm256_movemask_epi8(black) == -1) continue;
+        // Loaded after the block before is stored: the outputs the last
+        // block repeats are black in its shuffle and stay as blended.
+        uint16_t* d = dst + plan.first[b];
+        const __m256i under = Load16(d);
+        const __m256i out = _mm256_or_si256(
+            _mm256_add_epi16(ShadeOf(shadeView, under), ShadeOf(shadeView, p, shadeTex)), flash16);
+        Store16(d, _mm256_blendv_epi8(out, under, black));
+    }
+}
+
+template <int32_t W>
+SHADE_AVX2 void CopyPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, uint32_t flash) {
+    const __m256i flash8 = _mm256_set1_epi32(static_cast<int32_t>(flash));
+    const __m256i zero = _mm256_setzero_si256();
+    const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
+    const int32_t* at = plan.at;
+    const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle);
+    for (int32_t b = 0; b < plan.blocks; ++b, at += 2 * W, shuffle += W) {
+        const __m256i p = PickBlock<W>(row, at, shuffle);
+        const __m256i black = _mm256_cmpeq_epi32(p, zero);
+        if (_mm256_movemask_epi8(black) == -1) continue;
+        uint16_t* d = dst + 2 * plan.first[b];
+        const __m256i under = Load16(d);
+        Store16(d, _mm256_blendv_epi8(_mm256_or_si256(p, flash8), under, black));
+    }
+}
 #endif
 
 }  // namespace
@@ -450,4 +505,153 @@ void CopyPickedPairs(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs
         const uint32_t out = p | flash;
         std::memcpy(dst + 2 * static_cast<intptr_t>(i), &out, 4);
     }
+}
+
+namespace {
+
+// The windows of one lane of a pick plan: outputs first..first + n - 1,
+// those below skipBelow left out (window[s] = -1).  Each output not yet
+// inside a window opens one that starts at its unit (ends there when the
+// columns fall), moved to lie inside the row; window[s] is the window output first + s takes its bytes from.
+// Returns the number of windows, or -1 when more than PICK_WINDOWS are needed.
+int32_t LaneWindows(const int32_t* columns, int32_t first, int32_t n, int32_t skipBelow, int32_t srcCount,
+                    int32_t* base, int8_t* window) {
+    int32_t count = 0;
+    for (int32_t s = 0; s < n; ++s) {
+        window[s] = -1;
+        if (first + s < skipBelow) continue;
+        const int32_t c = columns[first + s];
+        int32_t w = count - 1;
+        // Rising columns are mostly inside the newest window.
+        while (w >= 0 && (c < base[w] || c >= base[w] + n)) --w;
+        if (w < 0) {
+            if (count == PICK_WINDOWS) return -1;
+            w = count++;
+            // Falling columns read the units below: the window ends at c.
+            const bool falling = s + 1 < n && columns[first + s + 1] < c;
+            const int32_t at = falling ? c - n + 1 : c;
+            base[w] = at < 0 ? 0 : at > srcCount - n ? srcCount - n : at;
+        }
+        window[s] = static_cast<int8_t>(w);
+    }
+    return count;
+}
+
+}  // namespace
+
+int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int32_t unit, int32_t srcCount) {
+    plan->count = 0;
+    plan->unit = unit;
+    plan->lo = plan->hi = 0;
+    plan->blocks = 0;
+    plan->windows = 0;
+    if (count < 0 || count > PICK_MAX) return 0;
+    plan->count = count;
+    int32_t lo = count > 0 ? columns[0] : 0, hi = lo;
+    for (int32_t i = 0; i < count; ++i) {
+        plan->columns[i] = columns[i];
+        lo = columns[i] < lo ? columns[i] : lo;
+        hi = columns[i] > hi ? columns[i] : hi;
+    }
+    plan->lo = lo;
+    plan->hi = hi + 1;
+    if (unit != 2 && unit != 4) return 0;
+    // n outputs to a lane of 16 bytes, two lanes to a block.
+    const int32_t n = 16 / unit;
+    if (count < 2 * n || srcCount < n || lo < 0 || hi >= srcCount) return 0;
+    const int32_t blocks = (count + 2 * n - 1) / (2 * n);
+    // The windows of every lane, then the widest lane sets the loads of all.
+    int32_t base[PICK_MAX / 4][PICK_WINDOWS];
+    int32_t used[PICK_MAX / 4];
+    int8_t window[PICK_MAX / 4][8];
+    int32_t windows = 1;
+    for (int32_t b = 0; b < blocks; ++b) {
+        const int32_t first = b + 1 < blocks ? 2 * n * b : count - 2 * n;
+        plan->first[b] = first;
+        for (int32_t lane = 0; lane < 2; ++lane) {
+            const int32_t k = 2 * b + lane;
+            used[k] = LaneWindows(columns, first + lane * n, n, 2 * n * b, srcCount, base[k], window[k]);
+            if (used[k] < 0) return 0;
+            windows = used[k] > windows ? used[k] : windows;
+        }
+    }
+    // Every byte from no load, then each output's bytes from its window.
+    std::memset(plan->shuffle, 0x80, static_cast<size_t>(32 * blocks * windows));
+    for (int32_t b = 0; b < blocks; ++b) {
+        for (int32_t lane = 0; lane < 2; ++lane) {
+            const int32_t k = 2 * b + lane;
+            // A lane with fewer windows loads the row's start and takes nothing from it.
+            for (int32_t w = 0; w < windows; ++w)
+                plan->at[2 * (b * windows + w) + lane] = w < used[k] ? base[k][w] * unit : 0;
+            const int32_t* c = columns + plan->first[b] + lane * n;
+            for (int32_t s = 0; s < n; ++s) {
+                const int32_t w = window[k][s];
+                if (w < 0) continue;
+                uint8_t* to = plan->shuffle + 32 * (b * windows + w) + 16 * lane + unit * s;
+                for (int32_t byte = 0; byte < unit; ++byte)
+                    to[byte] = static_cast<uint8_t>(unit * (c[s] - base[k][w]) + byte);
+            }
+        }
+    }
+    plan->blocks = blocks;
+    plan->windows = windows;
+    return 1;
+}
+
+bool PlannedBlocks(const PickPlan& plan) {
+#if defined(SHADE_HAVE_AVX2)
+    return plan.blocks > 0 && Path() >= BLEND_AVX2;
+#else
+    (void)plan;
+    return false;
+#endif
+}
+
+void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, const ChannelShade& view,
+                     const ChannelShade& tex, uint16_t flash) {
+#if defined(SHADE_HAVE_AVX2)
+    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view, tex)) {
+        switch (plan.windows) {
+        case 1:
+            BlendPlannedAvx2<1>(dst, texRow, plan, view, tex, flash);
+            return;
+        case 2:
+            BlendPlannedAvx2<2>(dst, texRow, plan, view, tex, flash);
+            return;
+        case 3:
+            BlendPlannedAvx2<3>(dst, texRow, plan, view, tex, flash);
+            return;
+        case 4:
+            BlendPlannedAvx2<4>(dst, texRow, plan, view, tex, flash);
+            return;
+        default:
+            break;
+        }
+    }
+#endif
+    BlendPickedRun(dst, texRow, plan.columns, plan.count, view, tex, flash);
+}
+
+void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, uint32_t flash) {
+#if defined(SHADE_HAVE_AVX2)
+    if (plan.unit == 4 && PlannedBlocks(plan)) {
+        switch (plan.windows) {
+        case 1:
+            CopyPlannedAvx2<1>(dst, texRow, plan, flash);
+            return;
+        case 2:
+            CopyPlannedAvx2<2>(dst, texRow, plan, flash);
+            return;
+        case 3:
+            CopyPlannedAvx2<3>(dst, texRow, plan, flash);
+            return;
+        case 4:
+            CopyPlannedAvx2<4>(dst, texRow, plan, flash);
+            return;
+        default:
+            break;
+        }
+    }
+#endif
+    CopyPickedPairs(dst, texRow, plan.columns, plan.count, flash);
 }

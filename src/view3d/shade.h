@@ -78,3 +78,38 @@ void StretchRun(uint16_t* dst, const uint16_t* src, const StretchPlan& plan);
 // with flash (both halves), except where that pair is 0 (both black).
 void CopyPickedPairs(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs, int32_t count,
                      uint32_t flash);
+
+// The picks of a sprite's columns, worked out once for all its rows: in the
+// AVX2 way each lane of 16 bytes of output is a byte shuffle of a few
+// 16-byte loads of the texture row (windows), so a row costs a few loads a
+// block instead of one load per output.  The plan depends on the columns
+// only, never on the texture's pixels.
+enum : int32_t { PICK_MAX = 640, PICK_WINDOWS = 4 };
+struct PickPlan {
+    int32_t count;              // outputs, 0..PICK_MAX
+    int32_t unit;               // bytes an output picks: 2 (a pixel) or 4 (a pixel pair)
+    int32_t columns[PICK_MAX];  // the picks, in units, for the ways that pick one by one
+    int32_t lo, hi;             // the units the picks read: lo..hi - 1
+    int32_t blocks;             // blocks of 32 output bytes; 0 when the picks are made one by one
+    int32_t windows;            // loads per lane of every block, 1..PICK_WINDOWS
+    // First output of each block; the last block ends at count and may
+    // reach back into the one before it (the outputs it repeats are masked).
+    int32_t first[PICK_MAX / 8];
+    // Per block and window: the byte offsets of the low and the high lane's loads.
+    int32_t at[PICK_MAX / 8 * PICK_WINDOWS * 2];
+    // Per block and window: the shuffle of both lanes (0x80: not from this load).
+    alignas(32) uint8_t shuffle[PICK_MAX / 8 * PICK_WINDOWS * 32];
+};
+// The plan of columns[0..count-1] over a row of srcCount units of unit
+// bytes.  Returns 1 when the blocks are planned, 0 when every pick is made
+// one by one (columns outside the row, more than PICK_WINDOWS loads to a
+// lane, fewer outputs than a block); 0 with count 0 when count is outside
+// 0..PICK_MAX.
+int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int32_t unit, int32_t srcCount);
+// BlendPickedRun and CopyPickedPairs through a plan of unit 2 and 4.
+void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, const ChannelShade& view,
+                     const ChannelShade& tex, uint16_t flash);
+void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, uint32_t flash);
+// Whether the runs above take the plan's blocks in the way taken now (the
+// callers may then leave the black ends of a row to the run).
+bool PlannedBlocks(const PickPlan& plan);

@@ -94,8 +94,8 @@ bool BuildColumnIndex(const int32_t* texels, int32_t from, int32_t to, int32_t s
 // The texels of a texture row that the columns can pick, asked for ahead of
 // their use: each sprite row starts on a new texture row, which the caches
 // do not hold yet.
-void PrefetchRow(const uint16_t* texRow, const ColumnIndex& index) {
-    for (int32_t t = index.lo; t < index.hi; t += 32) __builtin_prefetch(texRow + t);
+void PrefetchRow(const uint16_t* texRow, int32_t lo, int32_t hi) {
+    for (int32_t t = lo; t < hi; t += 32) __builtin_prefetch(texRow + t);
 }
 
 // The columns of a texture row whose texels can be other than black (the
@@ -236,16 +236,29 @@ void DrawEnemySprites(const Viewpoint& view) {
             // The sprite pictures are round: on each row only the columns
             // between the first and the last pair that is not black are walked.
             // (Small, far sprites are walked whole: their rows are short.)
-            static ColumnIndex index;
-            const bool indexed = size >= 64 && BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
             // The pair each column picks within its texture row.
             static int32_t pairs[VIEW_PAIRS];
             for (int32_t j = jStart, k = 0; j < jEnd; j += 2, ++k) pairs[k] = texels[j] >> 1;
+            // Where the picks are planned, whole rows are copied: the blocks
+            // of black pairs at their ends cost less than finding the ends.
+            static PickPlan plan;
+            MakePickPlan(&plan, pairs, (jEnd - jStart + 1) / 2, 4, 256);
+            const bool planned = PlannedBlocks(plan);
+            static ColumnIndex index;
+            const bool indexed =
+                !planned && size >= 64 && BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
             PixelPair* dstRow = screen + static_cast<intptr_t>(top) * wp;
             for (int32_t r = 0; r < size; ++r, dstRow += wp) {
                 const int32_t o = r == 0 ? 0 : rows[r - 1];
+                if (planned && r + 1 < size)
+                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], 2 * plan.lo, 2 * plan.hi);
                 if (indexed && r + 1 < size)
-                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index);
+                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index.lo, index.hi);
+                if (planned && o % 2 == 0) {
+                    CopyPlannedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
+                                     reinterpret_cast<const uint16_t*>(tex) + o, plan, flash);
+                    continue;
+                }
                 int32_t from = jStart, to = jEnd;
                 if (indexed &&
                     !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
@@ -353,14 +366,25 @@ void DrawPellets(const Viewpoint& view) {
         if (!tex) continue;
         const int32_t* columns = gSpriteTexels[h];
         const int32_t* rows = gSpriteRows[h];
+        // Planned picks blend whole rows, their black blocks skipped;
+        // otherwise each row is first trimmed to its ends that are not black.
+        static PickPlan plan;
+        MakePickPlan(&plan, columns, h, 2, 512);
+        const bool planned = PlannedBlocks(plan);
         static ColumnIndex index;
-        const bool indexed = BuildColumnIndex(columns, 0, h, 1, 1, &index);
+        const bool indexed = !planned && BuildColumnIndex(columns, 0, h, 1, 1, &index);
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
         for (int32_t r = 0; r < rowCount; ++r, dstRow += pitch) {
             // The sprite's row, its black pixels left out of the blend; the
             // round pictures leave most of a row black at both ends.
             const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
-            if (indexed && r + 1 < rowCount) PrefetchRow(tex + rows[r], index);
+            if (planned) {
+                if (r + 1 < rowCount) PrefetchRow(tex + rows[r], plan.lo, plan.hi);
+                BlendPlannedRun(reinterpret_cast<uint16_t*>(dstRow) + left, texRow, plan, shadeView, shadeTex,
+                                flash);
+                continue;
+            }
+            if (indexed && r + 1 < rowCount) PrefetchRow(tex + rows[r], index.lo, index.hi);
             int32_t from = 0, to = h;
             if (indexed && !NonBlackColumns(texRow, index, &from, &to)) continue;
             BlendPickedRun(reinterpret_cast<uint16_t*>(dstRow) + left + from, texRow, columns + from,

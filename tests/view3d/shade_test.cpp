@@ -232,6 +232,88 @@ TEST_P(BlendPathTest, StretchedRowsFollowTheirMap) {
     EXPECT_EQ(MakeStretchPlan(&plan, negative, 1, 256), 0);
 }
 
+// Picks through a plan against the picks one by one: the sprite tables of
+// pellet and enemy sizes (one to four loads a lane, or none), a last block
+// reaching back into the one before, rows that run backwards or scatter,
+// picks at the row's last unit, and plans that cannot be made.
+TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
+    struct Case {
+        std::string name;
+        std::vector<int32_t> columns;
+        int32_t unit, srcCount;
+        bool planned;
+    };
+    std::vector<Case> cases;
+    for (int32_t h : {20, 61, 77, 102, 153, 204, 240})
+        cases.push_back({"pellet " + std::to_string(h),
+                         std::vector<int32_t>(gSpriteTexels[h], gSpriteTexels[h] + h), 2, 512, h >= 77});
+    for (int32_t size : {20, 47, 76, 392, 479}) {
+        std::vector<int32_t> pairs;
+        for (int32_t j = 1; j < size; j += 2) pairs.push_back(gSpriteTexels[size][j] >> 1);
+        cases.push_back({"enemy " + std::to_string(size), pairs, 4, 256, true});
+    }
+    std::vector<int32_t> straight(33), falling(40), scattered(48), last(17, 511), tiny(15, 3);
+    for (int32_t i = 0; i < 33; ++i) straight[i] = i;
+    for (int32_t i = 0; i < 40; ++i) falling[i] = 300 - 3 * i;
+    for (int32_t i = 0; i < 48; ++i) scattered[i] = (i * 97) % 512;
+    for (int32_t i = 0; i < 17; i += 2) last[i] = 500 + i / 2;
+    cases.push_back({"one load a lane, a last block of one", straight, 2, 512, true});
+    cases.push_back({"falling", falling, 2, 512, true});
+    cases.push_back({"scattered", scattered, 2, 512, false});
+    cases.push_back({"the row's last pixels", last, 2, 512, true});
+    cases.push_back({"the row's last pairs", last, 4, 512, true});
+    cases.push_back({"fewer than a block", tiny, 2, 512, false});
+    cases.push_back(
+        {"a pick outside the row", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 512}, 2, 512, false});
+
+    const ChannelShade view = MakeChannelShade(16);
+    const ChannelShade tex = MakeChannelShade(15);
+    PickPlan plan;
+    for (const Case& c : cases) {
+        const int32_t n = static_cast<int32_t>(c.columns.size());
+        ASSERT_EQ(MakePickPlan(&plan, c.columns.data(), n, c.unit, c.srcCount), c.planned ? 1 : 0) << c.name;
+        ASSERT_EQ(plan.count, n) << c.name;
+        // Random pixels, then black at both ends as in a round sprite; the
+        // row holds exactly srcCount units (a sanitized build sees a read
+        // past its end).
+        const int32_t pixels = c.srcCount * c.unit / 2;
+        for (int32_t round = 0; round < 2; ++round) {
+            std::vector<uint16_t> texRow = Pixels(pixels);
+            if (round)
+                for (int32_t t = 0; t < pixels; ++t)
+                    if (t < pixels / 4 || t > 3 * pixels / 4) texRow[t] = 0;
+            // 16 guard pixels on both sides.
+            const std::vector<uint16_t> under = Pixels(2 * n + 32);
+            std::vector<uint16_t> got = under;
+            const std::string what = c.name + (round ? " round" : " random");
+            if (c.unit == 2) {
+                BlendPlannedRun(got.data() + 16, texRow.data(), plan, view, tex, 7);
+                for (int32_t i = 0; i < 2 * n + 32; ++i) {
+                    const int32_t o = i - 16;
+                    const uint16_t p = o >= 0 && o < n ? texRow[c.columns[o]] : 0;
+                    ASSERT_EQ(got[i], p == 0 ? under[i] : TableBlend(under[i], p, 7)) << what << " at " << o;
+                }
+            } else {
+                CopyPlannedPairs(got.data() + 16, texRow.data(), plan, 0x00070007u);
+                for (int32_t i = 0; i < 2 * n + 32; ++i) {
+                    const int32_t o = (i - 16) / 2;
+                    uint16_t want = under[i];
+                    if (i >= 16 && o < n) {
+                        const int32_t k = c.columns[o];
+                        if (texRow[2 * k] != 0 || texRow[2 * k + 1] != 0)
+                            want = static_cast<uint16_t>(texRow[2 * k + i % 2] | 7);
+                    }
+                    ASSERT_EQ(got[i], want) << what << " at pair " << o;
+                }
+            }
+        }
+    }
+    // A plan longer than any row is not made.
+    std::vector<int32_t> tooMany(PICK_MAX + 1, 0);
+    EXPECT_EQ(MakePickPlan(&plan, tooMany.data(), PICK_MAX + 1, 2, 512), 0);
+    EXPECT_EQ(plan.count, 0);
+}
+
 std::string PathName(const ::testing::TestParamInfo<std::tuple<PlatPixelFormat, BlendPath>>& info) {
     static const char* const kPaths[] = {"Scalar", "Sse2", "Avx2"};
     return std::string(std::get<0>(info.param) == PLAT_FORMAT_565 ? "F565" : "F555") +

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "view3d/shade.h"
 #include "view_fixture.h"
 
 namespace {
@@ -267,41 +269,50 @@ TEST_F(SpritesTest, PicturesPaintedInPlaceAreDrawnAsTheyAreNow) {
         {"no black at all", [](int32_t, int32_t) { return true; }},
     };
     const uint16_t* const pelletPixels = gPelletTex.pixels;
-    for (const Picture& pic : pictures) {
-        for (int32_t r = 0; r < 512; ++r)
-            for (int32_t c = 0; c < 512; ++c) {
-                const uint16_t colour = static_cast<uint16_t>(0x0841 + 37 * r + 101 * c) | 1;
-                gPelletTex.pixels[r * 512 + c] = pic.lit(r, c) ? colour : 0;
-                gEnemyTex[0].pixels[r * 512 + c] = pic.lit(r, c) ? static_cast<uint16_t>(colour ^ 0x8000) : 0;
-            }
-        ASSERT_EQ(gPelletTex.pixels, pelletPixels);
+    // Every way of drawing the rows (whole rows with their black blocks
+    // skipped, or rows trimmed to their ends first) draws the same.
+    for (BlendPath path : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
+        if (path > BestBlendPath()) continue;
+        SetBlendPath(path);
+        SCOPED_TRACE("path " + std::to_string(path));
+        for (const Picture& pic : pictures) {
+            for (int32_t r = 0; r < 512; ++r)
+                for (int32_t c = 0; c < 512; ++c) {
+                    const uint16_t colour = static_cast<uint16_t>(0x0841 + 37 * r + 101 * c) | 1;
+                    gPelletTex.pixels[r * 512 + c] = pic.lit(r, c) ? colour : 0;
+                    gEnemyTex[0].pixels[r * 512 + c] =
+                        pic.lit(r, c) ? static_cast<uint16_t>(colour ^ 0x8000) : 0;
+                }
+            ASSERT_EQ(gPelletTex.pixels, pelletPixels);
 
-        // The enemy straight ahead at distance 100: size 392 at (124, 44).
-        FillBack(kSentinel);
-        gEnemies[0].attr = 0;
-        PlaceEnemy(0, 114, 224);
-        DrawEnemySprites(WorldView(160, 480, 0));
-        for (int32_t r = 0; r < 392; ++r)
-            for (int32_t j = 0; j < 392; j += 2) {
-                const uint32_t want = SpritePair(gEnemyTex[0], 392, j, r);
-                const uint32_t got = ScreenPair(124 + j, 44 + r);
-                ASSERT_EQ(got, want ? want : kSentinel | static_cast<uint32_t>(kSentinel) << 16)
-                    << pic.name << ": enemy column " << j << " row " << r;
-            }
+            // The enemy straight ahead at distance 100: size 392 at (124, 44).
+            FillBack(kSentinel);
+            gEnemies[0].attr = 0;
+            PlaceEnemy(0, 114, 224);
+            DrawEnemySprites(WorldView(160, 480, 0));
+            for (int32_t r = 0; r < 392; ++r)
+                for (int32_t j = 0; j < 392; j += 2) {
+                    const uint32_t want = SpritePair(gEnemyTex[0], 392, j, r);
+                    const uint32_t got = ScreenPair(124 + j, 44 + r);
+                    ASSERT_EQ(got, want ? want : kSentinel | static_cast<uint32_t>(kSentinel) << 16)
+                        << pic.name << ": enemy column " << j << " row " << r;
+                }
 
-        // The pellet two cells ahead in mid-step: h 204 at (217, 148).
-        FillBack(kSentinel);
-        gEnemies[0].attr = 0;
-        PlacePlayer(80, 224, 0);
-        gPlayerCell = 7 * 20 + 2;
-        SetCell(7, 4, CT_PELLET);
-        gLastSpriteDepth = 97;
-        gPelletBob[0] = 2;
-        gPelletBobStep[0] = 1;
-        DrawPellets(PlayerViewpoint());
-        SCOPED_TRACE(pic.name);
-        ExpectPellet(gPelletTex, 204, 217, 148, 204);
+            // The pellet two cells ahead in mid-step: h 204 at (217, 148).
+            FillBack(kSentinel);
+            gEnemies[0].attr = 0;
+            PlacePlayer(80, 224, 0);
+            gPlayerCell = 7 * 20 + 2;
+            SetCell(7, 4, CT_PELLET);
+            gLastSpriteDepth = 97;
+            gPelletBob[0] = 2;
+            gPelletBobStep[0] = 1;
+            DrawPellets(PlayerViewpoint());
+            SCOPED_TRACE(pic.name);
+            ExpectPellet(gPelletTex, 204, 217, 148, 204);
+        }
     }
+    SetBlendPath(BestBlendPath());
 }
 
 TEST_F(SpritesTest, PelletTwoCellsAheadMidStep) {
@@ -314,6 +325,33 @@ TEST_F(SpritesTest, PelletTwoCellsAheadMidStep) {
     DrawPellets(PlayerViewpoint());
     // Slot 0 bobs at 2: top = 240 - 102 + 2 * (204 / 40) = 148.
     ExpectPellet(gPelletTex, 204, 217, 148, 204);
+}
+
+// Pellets from close to far (their rows pick every 2nd to every 8th
+// texel), in every way of drawing them.
+TEST_F(SpritesTest, PelletsOfEverySizeInEveryWay) {
+    struct Case {
+        int32_t ahead, h;  // cells ahead of the player, the pellet's size
+    };
+    // Distance 64 * ahead, size trunc(39250.035 / distance), h = size - size / 2.
+    const Case cases[] = {{2, 153}, {3, 102}, {4, 77}, {5, 61}};
+    gLastSpriteDepth = 100000;
+    for (BlendPath path : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
+        if (path > BestBlendPath()) continue;
+        SetBlendPath(path);
+        for (const Case& c : cases) {
+            MakeLevel();
+            SetCell(7, 2 + c.ahead, CT_PELLET);
+            PlacePlayer(64, 224, 0);
+            gPlayerCell = 7 * 20 + 2;
+            gPelletBob[0] = 0;
+            FillBack(kSentinel);
+            DrawPellets(PlayerViewpoint());
+            SCOPED_TRACE("path " + std::to_string(path) + " h " + std::to_string(c.h));
+            ExpectPellet(gPelletTex, c.h, 319 - (c.h >> 1), 240 - (c.h >> 1), c.h);
+        }
+    }
+    SetBlendPath(BestBlendPath());
 }
 
 TEST_F(SpritesTest, PelletsBeyondTheLastEnemyDepthAreHidden) {
