@@ -542,6 +542,7 @@ int32_t LaneWindows(const int32_t* columns, int32_t first, int32_t n, int32_t sk
 int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int32_t unit, int32_t srcCount) {
     plan->count = 0;
     plan->unit = unit;
+    plan->srcCount = srcCount;
     plan->lo = plan->hi = 0;
     plan->blocks = 0;
     plan->windows = 0;
@@ -596,6 +597,11 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
     plan->blocks = blocks;
     plan->windows = windows;
     return 1;
+}
+
+bool PlanHolds(const PickPlan& plan, const int32_t* columns, int32_t count, int32_t unit, int32_t srcCount) {
+    return plan.count == count && plan.unit == unit && plan.srcCount == srcCount && count > 0 &&
+           std::memcmp(plan.columns, columns, sizeof(int32_t) * static_cast<size_t>(count)) == 0;
 }
 
 bool PlannedBlocks(const PickPlan& plan) {

@@ -88,6 +88,7 @@ enum : int32_t { PICK_MAX = 640, PICK_WINDOWS = 4 };
 struct PickPlan {
     int32_t count;              // outputs, 0..PICK_MAX
     int32_t unit;               // bytes an output picks: 2 (a pixel) or 4 (a pixel pair)
+    int32_t srcCount;           // units in a texture row
     int32_t columns[PICK_MAX];  // the picks, in units, for the ways that pick one by one
     int32_t lo, hi;             // the units the picks read: lo..hi - 1
     int32_t blocks;             // blocks of 32 output bytes; 0 when the picks are made one by one
@@ -106,6 +107,9 @@ struct PickPlan {
 // lane, fewer outputs than a block); 0 with count 0 when count is outside
 // 0..PICK_MAX.
 int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int32_t unit, int32_t srcCount);
+// Whether the plan (made before, or zeroed) was made of exactly these picks;
+// a sprite drawn at the same size as in the frame before keeps its plan.
+bool PlanHolds(const PickPlan& plan, const int32_t* columns, int32_t count, int32_t unit, int32_t srcCount);
 // BlendPickedRun and CopyPickedPairs through a plan of unit 2 and 4.
 void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, const ChannelShade& view,
                      const ChannelShade& tex, uint16_t flash);

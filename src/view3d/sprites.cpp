@@ -241,8 +241,10 @@ void DrawEnemySprites(const Viewpoint& view) {
             for (int32_t j = jStart, k = 0; j < jEnd; j += 2, ++k) pairs[k] = texels[j] >> 1;
             // Where the picks are planned, whole rows are copied: the blocks
             // of black pairs at their ends cost less than finding the ends.
-            static PickPlan plan;
-            MakePickPlan(&plan, pairs, (jEnd - jStart + 1) / 2, 4, 256);
+            static PickPlan plans[10];
+            PickPlan& plan = plans[i];
+            const int32_t count = (jEnd - jStart + 1) / 2;
+            if (!PlanHolds(plan, pairs, count, 4, 256)) MakePickPlan(&plan, pairs, count, 4, 256);
             const bool planned = PlannedBlocks(plan);
             static ColumnIndex index;
             const bool indexed =
@@ -368,8 +370,9 @@ void DrawPellets(const Viewpoint& view) {
         const int32_t* rows = gSpriteRows[h];
         // Planned picks blend whole rows, their black blocks skipped;
         // otherwise each row is first trimmed to its ends that are not black.
-        static PickPlan plan;
-        MakePickPlan(&plan, columns, h, 2, 512);
+        static PickPlan plans[4];
+        PickPlan& plan = plans[s];
+        if (!PlanHolds(plan, columns, h, 2, 512)) MakePickPlan(&plan, columns, h, 2, 512);
         const bool planned = PlannedBlocks(plan);
         static ColumnIndex index;
         const bool indexed = !planned && BuildColumnIndex(columns, 0, h, 1, 1, &index);

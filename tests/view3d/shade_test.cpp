@@ -314,6 +314,22 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
     EXPECT_EQ(plan.count, 0);
 }
 
+// A plan kept from one frame to the next is only taken for the very picks
+// it was made of.
+TEST(PickPlanTest, APlanHoldsOnlyThePicksItWasMadeOf) {
+    static PickPlan plan;  // zeroed, as the renderer's own
+    std::vector<int32_t> columns;
+    for (int32_t i = 0; i < 40; ++i) columns.push_back(3 * i);
+    EXPECT_FALSE(PlanHolds(plan, columns.data(), 40, 2, 512));
+    ASSERT_EQ(MakePickPlan(&plan, columns.data(), 40, 2, 512), 1);
+    EXPECT_TRUE(PlanHolds(plan, columns.data(), 40, 2, 512));
+    EXPECT_FALSE(PlanHolds(plan, columns.data(), 39, 2, 512));
+    EXPECT_FALSE(PlanHolds(plan, columns.data(), 40, 4, 512));
+    EXPECT_FALSE(PlanHolds(plan, columns.data(), 40, 2, 256));
+    columns[39] = 118;
+    EXPECT_FALSE(PlanHolds(plan, columns.data(), 40, 2, 512));
+}
+
 std::string PathName(const ::testing::TestParamInfo<std::tuple<PlatPixelFormat, BlendPath>>& info) {
     static const char* const kPaths[] = {"Scalar", "Sse2", "Avx2"};
     return std::string(std::get<0>(info.param) == PLAT_FORMAT_565 ? "F565" : "F555") +
