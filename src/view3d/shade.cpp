@@ -310,15 +310,16 @@ SHADE_AVX2 inline __m256i PickBlock(const uint8_t* row, const int32_t* at, const
 }
 
 template <int32_t W>
-SHADE_AVX2 void BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan,
-                                 const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+SHADE_AVX2 void BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
+                                 int32_t end, const ChannelShade& view, const ChannelShade& tex,
+                                 uint16_t flash) {
     const Shade16 shadeView = MakeShade16(view), shadeTex = MakeShade16(tex);
     const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
     const __m256i zero = _mm256_setzero_si256();
     const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
-    const int32_t* at = plan.at;
-    const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle);
-    for (int32_t b = 0; b < plan.blocks; ++b, at += 2 * W, shuffle += W) {
+    const int32_t* at = plan.at + 2 * W * b;
+    const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle) + W * b;
+    for (; b < end; ++b, at += 2 * W, shuffle += W) {
         const __m256i p = PickBlock<W>(row, at, shuffle);
         const __m256i black = _mm256_cmpeq_epi16(p, zero);
         // The black ends of a round sprite's rows cost no more than this.
@@ -334,13 +335,14 @@ SHADE_AVX2 void BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const Pi
 }
 
 template <int32_t W>
-SHADE_AVX2 void CopyPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, uint32_t flash) {
+SHADE_AVX2 void CopyPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
+                                int32_t end, uint32_t flash) {
     const __m256i flash8 = _mm256_set1_epi32(static_cast<int32_t>(flash));
     const __m256i zero = _mm256_setzero_si256();
     const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
-    const int32_t* at = plan.at;
-    const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle);
-    for (int32_t b = 0; b < plan.blocks; ++b, at += 2 * W, shuffle += W) {
+    const int32_t* at = plan.at + 2 * W * b;
+    const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle) + W * b;
+    for (; b < end; ++b, at += 2 * W, shuffle += W) {
         const __m256i p = PickBlock<W>(row, at, shuffle);
         const __m256i black = _mm256_cmpeq_epi32(p, zero);
         if (_mm256_movemask_epi8(black) == -1) continue;
@@ -613,51 +615,74 @@ bool PlannedBlocks(const PickPlan& plan) {
 #endif
 }
 
-void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, const ChannelShade& view,
-                     const ChannelShade& tex, uint16_t flash) {
-#if defined(SHADE_HAVE_AVX2)
-    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view, tex)) {
-        switch (plan.windows) {
-        case 1:
-            BlendPlannedAvx2<1>(dst, texRow, plan, view, tex, flash);
-            return;
-        case 2:
-            BlendPlannedAvx2<2>(dst, texRow, plan, view, tex, flash);
-            return;
-        case 3:
-            BlendPlannedAvx2<3>(dst, texRow, plan, view, tex, flash);
-            return;
-        case 4:
-            BlendPlannedAvx2<4>(dst, texRow, plan, view, tex, flash);
-            return;
-        default:
-            break;
-        }
-    }
-#endif
-    BlendPickedRun(dst, texRow, plan.columns, plan.count, view, tex, flash);
+namespace {
+
+// The blocks holding outputs from..to - 1.
+void PlannedBlockRange(const PickPlan& plan, int32_t from, int32_t to, int32_t* b, int32_t* end) {
+    const int32_t perBlock = 32 / plan.unit;
+    *b = from / perBlock;
+    *end = (to + perBlock - 1) / perBlock;
+    if (*end > plan.blocks) *end = plan.blocks;
 }
 
-void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, uint32_t flash) {
+}  // namespace
+
+void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
+                     const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+    if (from < 0) from = 0;
+    if (to > plan.count) to = plan.count;
+    if (from >= to) return;
 #if defined(SHADE_HAVE_AVX2)
-    if (plan.unit == 4 && PlannedBlocks(plan)) {
+    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view, tex)) {
+        int32_t b, end;
+        PlannedBlockRange(plan, from, to, &b, &end);
         switch (plan.windows) {
         case 1:
-            CopyPlannedAvx2<1>(dst, texRow, plan, flash);
+            BlendPlannedAvx2<1>(dst, texRow, plan, b, end, view, tex, flash);
             return;
         case 2:
-            CopyPlannedAvx2<2>(dst, texRow, plan, flash);
+            BlendPlannedAvx2<2>(dst, texRow, plan, b, end, view, tex, flash);
             return;
         case 3:
-            CopyPlannedAvx2<3>(dst, texRow, plan, flash);
+            BlendPlannedAvx2<3>(dst, texRow, plan, b, end, view, tex, flash);
             return;
         case 4:
-            CopyPlannedAvx2<4>(dst, texRow, plan, flash);
+            BlendPlannedAvx2<4>(dst, texRow, plan, b, end, view, tex, flash);
             return;
         default:
             break;
         }
     }
 #endif
-    CopyPickedPairs(dst, texRow, plan.columns, plan.count, flash);
+    BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view, tex, flash);
+}
+
+void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
+                      uint32_t flash) {
+    if (from < 0) from = 0;
+    if (to > plan.count) to = plan.count;
+    if (from >= to) return;
+#if defined(SHADE_HAVE_AVX2)
+    if (plan.unit == 4 && PlannedBlocks(plan)) {
+        int32_t b, end;
+        PlannedBlockRange(plan, from, to, &b, &end);
+        switch (plan.windows) {
+        case 1:
+            CopyPlannedAvx2<1>(dst, texRow, plan, b, end, flash);
+            return;
+        case 2:
+            CopyPlannedAvx2<2>(dst, texRow, plan, b, end, flash);
+            return;
+        case 3:
+            CopyPlannedAvx2<3>(dst, texRow, plan, b, end, flash);
+            return;
+        case 4:
+            CopyPlannedAvx2<4>(dst, texRow, plan, b, end, flash);
+            return;
+        default:
+            break;
+        }
+    }
+#endif
+    CopyPickedPairs(dst + 2 * from, texRow, plan.columns + from, to - from, flash);
 }

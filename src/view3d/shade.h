@@ -110,10 +110,14 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
 // Whether the plan (made before, or zeroed) was made of exactly these picks;
 // a sprite drawn at the same size as in the frame before keeps its plan.
 bool PlanHolds(const PickPlan& plan, const int32_t* columns, int32_t count, int32_t unit, int32_t srcCount);
-// BlendPickedRun and CopyPickedPairs through a plan of unit 2 and 4.
-void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, const ChannelShade& view,
-                     const ChannelShade& tex, uint16_t flash);
-void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, uint32_t flash);
+// BlendPickedRun and CopyPickedPairs through a plan of unit 2 and 4, for
+// the plan's outputs from..to - 1 (dst is where output 0 goes).  The
+// outputs outside them must pick black: the blocks they share with the
+// range may be worked out whole.
+void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
+                     const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
+void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
+                      uint32_t flash);
 // Whether the runs above take the plan's blocks in the way taken now (the
 // callers may then leave the black ends of a row to the run).
 bool PlannedBlocks(const PickPlan& plan);

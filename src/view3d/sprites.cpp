@@ -233,43 +233,38 @@ void DrawEnemySprites(const Viewpoint& view) {
         if (tex) {
             const int32_t* texels = gSpriteTexels[size];
             const int32_t* rows = gSpriteRows[size];
-            // The sprite pictures are round: on each row only the columns
-            // between the first and the last pair that is not black are walked.
-            // (Small, far sprites are walked whole: their rows are short.)
-            // The pair each column picks within its texture row.
+            // The pair each column picks within its texture row, and the
+            // plan of those picks (kept while the sprite keeps its size).
             static int32_t pairs[VIEW_PAIRS];
             for (int32_t j = jStart, k = 0; j < jEnd; j += 2, ++k) pairs[k] = texels[j] >> 1;
-            // Where the picks are planned, whole rows are copied: the blocks
-            // of black pairs at their ends cost less than finding the ends.
             static PickPlan plans[10];
             PickPlan& plan = plans[i];
             const int32_t count = (jEnd - jStart + 1) / 2;
             if (!PlanHolds(plan, pairs, count, 4, 256)) MakePickPlan(&plan, pairs, count, 4, 256);
-            const bool planned = PlannedBlocks(plan);
+            // The sprite pictures are round.  Where the picks are planned,
+            // whole rows are copied: their black blocks cost less than
+            // finding where each row's pairs that are not black begin and
+            // end.  Picked one by one, only the columns between those are
+            // walked.  (Small, far sprites are walked whole: their rows are short.)
             static ColumnIndex index;
             const bool indexed =
-                !planned && size >= 64 && BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
+                !PlannedBlocks(plan) && size >= 64 && BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
             PixelPair* dstRow = screen + static_cast<intptr_t>(top) * wp;
             for (int32_t r = 0; r < size; ++r, dstRow += wp) {
                 const int32_t o = r == 0 ? 0 : rows[r - 1];
-                if (planned && r + 1 < size)
-                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], 2 * plan.lo, 2 * plan.hi);
                 if (indexed && r + 1 < size)
                     PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index.lo, index.hi);
-                if (planned && o % 2 == 0) {
-                    CopyPlannedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
-                                     reinterpret_cast<const uint16_t*>(tex) + o, plan, flash);
-                    continue;
-                }
+                else if (r + 1 < size)
+                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], 2 * plan.lo, 2 * plan.hi);
                 int32_t from = jStart, to = jEnd;
                 if (indexed &&
                     !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
                     continue;
                 // Neighbouring columns land on neighbouring screen pairs.
                 if (o % 2 == 0) {
-                    CopyPickedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + from) >> 1)),
-                                    reinterpret_cast<const uint16_t*>(tex) + o, pairs + (from - jStart) / 2,
-                                    (to - from + 1) / 2, flash);
+                    CopyPlannedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
+                                     reinterpret_cast<const uint16_t*>(tex) + o, plan, (from - jStart) / 2,
+                                     (to - jStart + 1) / 2, flash);
                     continue;
                 }
                 for (int32_t j = from; j < to; j += 2) {
@@ -368,30 +363,28 @@ void DrawPellets(const Viewpoint& view) {
         if (!tex) continue;
         const int32_t* columns = gSpriteTexels[h];
         const int32_t* rows = gSpriteRows[h];
-        // Planned picks blend whole rows, their black blocks skipped;
-        // otherwise each row is first trimmed to its ends that are not black.
+        // The plan of the row's picks (kept while the pellet keeps its
+        // size); planned rows are blended whole, their black blocks
+        // skipped, rows picked one by one are first trimmed to their ends
+        // that are not black.
         static PickPlan plans[4];
         PickPlan& plan = plans[s];
         if (!PlanHolds(plan, columns, h, 2, 512)) MakePickPlan(&plan, columns, h, 2, 512);
-        const bool planned = PlannedBlocks(plan);
         static ColumnIndex index;
-        const bool indexed = !planned && BuildColumnIndex(columns, 0, h, 1, 1, &index);
+        const bool indexed = !PlannedBlocks(plan) && BuildColumnIndex(columns, 0, h, 1, 1, &index);
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
         for (int32_t r = 0; r < rowCount; ++r, dstRow += pitch) {
             // The sprite's row, its black pixels left out of the blend; the
             // round pictures leave most of a row black at both ends.
             const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
-            if (planned) {
-                if (r + 1 < rowCount) PrefetchRow(tex + rows[r], plan.lo, plan.hi);
-                BlendPlannedRun(reinterpret_cast<uint16_t*>(dstRow) + left, texRow, plan, shadeView, shadeTex,
-                                flash);
-                continue;
-            }
-            if (indexed && r + 1 < rowCount) PrefetchRow(tex + rows[r], index.lo, index.hi);
+            if (indexed && r + 1 < rowCount)
+                PrefetchRow(tex + rows[r], index.lo, index.hi);
+            else if (r + 1 < rowCount)
+                PrefetchRow(tex + rows[r], plan.lo, plan.hi);
             int32_t from = 0, to = h;
             if (indexed && !NonBlackColumns(texRow, index, &from, &to)) continue;
-            BlendPickedRun(reinterpret_cast<uint16_t*>(dstRow) + left + from, texRow, columns + from,
-                           to - from, shadeView, shadeTex, flash);
+            BlendPlannedRun(reinterpret_cast<uint16_t*>(dstRow) + left, texRow, plan, from, to, shadeView,
+                            shadeTex, flash);
         }
     }
 

@@ -282,19 +282,28 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
             if (round)
                 for (int32_t t = 0; t < pixels; ++t)
                     if (t < pixels / 4 || t > 3 * pixels / 4) texRow[t] = 0;
+            // A round row is drawn from its first to its last output that
+            // is not black, a random one whole.
+            auto black = [&](int32_t o) {
+                const int32_t k = c.columns[o];
+                return c.unit == 2 ? texRow[k] == 0 : texRow[2 * k] == 0 && texRow[2 * k + 1] == 0;
+            };
+            int32_t from = 0, to = n;
+            while (round && from < to && black(from)) ++from;
+            while (round && to > from && black(to - 1)) --to;
             // 16 guard pixels on both sides.
             const std::vector<uint16_t> under = Pixels(2 * n + 32);
             std::vector<uint16_t> got = under;
             const std::string what = c.name + (round ? " round" : " random");
             if (c.unit == 2) {
-                BlendPlannedRun(got.data() + 16, texRow.data(), plan, view, tex, 7);
+                BlendPlannedRun(got.data() + 16, texRow.data(), plan, from, to, view, tex, 7);
                 for (int32_t i = 0; i < 2 * n + 32; ++i) {
                     const int32_t o = i - 16;
                     const uint16_t p = o >= 0 && o < n ? texRow[c.columns[o]] : 0;
                     ASSERT_EQ(got[i], p == 0 ? under[i] : TableBlend(under[i], p, 7)) << what << " at " << o;
                 }
             } else {
-                CopyPlannedPairs(got.data() + 16, texRow.data(), plan, 0x00070007u);
+                CopyPlannedPairs(got.data() + 16, texRow.data(), plan, from, to, 0x00070007u);
                 for (int32_t i = 0; i < 2 * n + 32; ++i) {
                     const int32_t o = (i - 16) / 2;
                     uint16_t want = under[i];
