@@ -2,6 +2,7 @@
 // display's shade tables, for every colour, in both pixel formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
@@ -273,6 +274,8 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
         const int32_t n = static_cast<int32_t>(c.columns.size());
         ASSERT_EQ(MakePickPlan(&plan, c.columns.data(), n, c.unit, c.srcCount), c.planned ? 1 : 0) << c.name;
         ASSERT_EQ(plan.count, n) << c.name;
+        // (A row is never drawn through picks outside it.)
+        if (*std::max_element(c.columns.begin(), c.columns.end()) >= c.srcCount) continue;
         // Random pixels, then black at both ends as in a round sprite; the
         // row holds exactly srcCount units (a sanitized build sees a read
         // past its end).
