@@ -2,55 +2,64 @@
 // the texture position walks the row in constant fixed-point steps and the
 // ceiling row mirrored above the horizon shows the same texels.
 #include <cstdint>
+#include <cstring>
 
 #include "view3d/shade.h"
 #include "view3d/view_internal.h"
 
 namespace {
 
-// Pairs handled side by side: their texel indices are worked out together,
-// the texels read and written one by one.
+constexpr int32_t kRows = 230;  // floor rows 250..479, ceiling rows 229..0
+// The vector ways take pairs in blocks of 8, a bit each in a 64-bit mask.
 constexpr int32_t kBlock = 8;
 constexpr int32_t kBlocks = VIEW_PAIRS / kBlock;
-constexpr int32_t kRows = 230;  // floor rows 250..479, ceiling rows 229..0
+static_assert(kBlocks <= 64, "a row's blocks fit one mask");
+// A row shows only the even rows of the textures, 64 pairs of each.
+constexpr int32_t kTexels = 64 * 64;
 
 typedef uint32_t U32x4 __attribute__((vector_size(16)));
+typedef int32_t I32x4 __attribute__((vector_size(16)));
+typedef uint64_t U64x2 __attribute__((vector_size(16)));
 typedef uint32_t U32x8 __attribute__((vector_size(32)));
 
 // Which rows each pair needs, as the row number k (0..229) from which on it
 // needs them: floor row 250 + k lies below the pair's wall slice from some k
-// on, ceiling row 229 - k above it.  A block of pairs needs none of a row
-// before the smallest of its pairs' k, all of it from the largest on.
-struct RowNeeds {
-    int16_t floorFrom[VIEW_PAIRS], ceilFrom[VIEW_PAIRS];
-    int16_t floorAny[kBlocks], floorAll[kBlocks];
-    int16_t ceilAny[kBlocks], ceilAll[kBlocks];
-    int16_t eitherAny[kBlocks];  // from here on the block needs something
-    int16_t bothAll[kBlocks];    // from here on it needs both rows whole
+// on, ceiling row 229 - k above it.
+struct PairNeeds {
+    int32_t floorFrom[VIEW_PAIRS], ceilFrom[VIEW_PAIRS];
 };
 
-void WorkOutNeeds(const WallSpans* around, RowNeeds* needs) {
+void WorkOutPairNeeds(const WallSpans* around, PairNeeds* needs) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         const bool wall = around && around->top[p] <= around->bottom[p];
         // Floor row 250 + k is needed when 250 + k > bottom; ceiling row
         // 229 - k when 229 - k < top.
-        needs->floorFrom[p] = static_cast<int16_t>(wall ? around->bottom[p] + 1 - 250 : 0);
-        needs->ceilFrom[p] = static_cast<int16_t>(wall ? 230 - around->top[p] : 0);
+        needs->floorFrom[p] = wall ? around->bottom[p] + 1 - 250 : 0;
+        needs->ceilFrom[p] = wall ? 230 - around->top[p] : 0;
     }
+}
+
+// The same per block of 8 pairs, as the rows where a block's bit turns on:
+// from startsNeeding[k] on some pair of the block needs one of the rows,
+// from startsWhole[k] on every pair needs both.  A row's masks are the ORs
+// of these up to it, so no row looks at a block it does not draw.
+struct BlockNeeds {
+    uint64_t startsNeeding[kRows], startsWhole[kRows];
+};
+
+void WorkOutBlockNeeds(const PairNeeds& pairs, BlockNeeds* needs) {
+    memset(needs, 0, sizeof *needs);
     for (int32_t b = 0; b < kBlocks; ++b) {
-        int16_t fAny = INT16_MAX, fAll = INT16_MIN, cAny = INT16_MAX, cAll = INT16_MIN;
+        int32_t any = INT32_MAX, all = INT32_MIN;
         for (int32_t p = b * kBlock; p < (b + 1) * kBlock; ++p) {
-            if (needs->floorFrom[p] < fAny) fAny = needs->floorFrom[p];
-            if (needs->floorFrom[p] > fAll) fAll = needs->floorFrom[p];
-            if (needs->ceilFrom[p] < cAny) cAny = needs->ceilFrom[p];
-            if (needs->ceilFrom[p] > cAll) cAll = needs->ceilFrom[p];
+            const int32_t lo = pairs.floorFrom[p] < pairs.ceilFrom[p] ? pairs.floorFrom[p] : pairs.ceilFrom[p];
+            const int32_t hi = pairs.floorFrom[p] > pairs.ceilFrom[p] ? pairs.floorFrom[p] : pairs.ceilFrom[p];
+            if (lo < any) any = lo;
+            if (hi > all) all = hi;
         }
-        needs->floorAny[b] = fAny;
-        needs->floorAll[b] = fAll;
-        needs->ceilAny[b] = cAny;
-        needs->ceilAll[b] = cAll;
-        needs->eitherAny[b] = fAny < cAny ? fAny : cAny;
-        needs->bothAll[b] = fAll > cAll ? fAll : cAll;
+        const uint64_t bit = uint64_t{1} << b;
+        if (any < kRows) needs->startsNeeding[any < 0 ? 0 : any] |= bit;
+        if (all < kRows) needs->startsWhole[all < 0 ? 0 : all] |= bit;
     }
 }
 
@@ -63,7 +72,8 @@ struct FloorJob {
     const PixelPair* ceilTex;
     int32_t X, Y, s, c;  // viewpoint; sine and cosine in 4.12
     uint32_t flash;
-    const RowNeeds* needs;
+    const PairNeeds* pairs;
+    const BlockNeeds* blocks;
 };
 
 // The start and step of row k's texture position; positions wrap as 32-bit
@@ -86,56 +96,12 @@ inline RowWalk WalkOfRow(const FloorJob& job, int32_t k) {
     return w;
 }
 
-template <bool kFlash>
-inline void CopyTexels(PixelPair* dst, const PixelPair* tex, const uint32_t* index, uint32_t flash) {
-    for (int32_t j = 0; j < kBlock; ++j) dst[j] = kFlash ? tex[index[j]] | flash : tex[index[j]];
-}
-
-// The pairs of a block that need row k.
-template <bool kFlash>
-inline void CopyNeededTexels(PixelPair* dst, const PixelPair* tex, const uint32_t* index, uint32_t flash,
-                             const int16_t* from, int32_t k) {
-    for (int32_t j = 0; j < kBlock; ++j)
-        if (k >= from[j]) dst[j] = kFlash ? tex[index[j]] | flash : tex[index[j]];
-}
-
-// The pairs of block b in floor row 250 + k and ceiling row 229 - k that
-// the walls left, from the block's texel indices.
-template <bool kFlash>
-__attribute__((always_inline)) inline void DrawBlock(PixelPair* fdst, PixelPair* cdst,
-                                                     const PixelPair* floorTex, const PixelPair* ceilTex,
-                                                     uint32_t flash, const RowNeeds& needs,
-                                                     const uint32_t* index, int32_t b, int32_t k) {
-    const int32_t p = b * kBlock;
-    if (k >= needs.bothAll[b]) {
-        // The common case: neither row has a wall in this block.
-        for (int32_t j = 0; j < kBlock; ++j) {
-            const uint32_t i = index[j];
-            fdst[p + j] = kFlash ? floorTex[i] | flash : floorTex[i];
-            cdst[p + j] = kFlash ? ceilTex[i] | flash : ceilTex[i];
-        }
-        return;
-    }
-    if (k >= needs.floorAll[b])
-        CopyTexels<kFlash>(fdst + p, floorTex, index, flash);
-    else if (k >= needs.floorAny[b])
-        CopyNeededTexels<kFlash>(fdst + p, floorTex, index, flash, needs.floorFrom + p, k);
-    if (k >= needs.ceilAll[b])
-        CopyTexels<kFlash>(cdst + p, ceilTex, index, flash);
-    else if (k >= needs.ceilAny[b])
-        CopyNeededTexels<kFlash>(cdst + p, ceilTex, index, flash, needs.ceilFrom + p, k);
-}
-
-// texel = ((v >> 12) & 63) * 128 + ((u >> 12) & 63); the vector ways
-// below write the same expression for their lanes.
-inline uint32_t TexelIndex(uint32_t u, uint32_t v) { return ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u); }
-
-// Every row of the pass, a block's indices one pair at a time.
-template <bool kFlash>
+// Every row of the pass, one pair at a time, straight from the textures:
+// texel ((v >> 12) & 63, (u >> 12) & 63) of the even texture rows.
 void DrawRowsScalar(const FloorJob& job) {
     // Kept in locals: the pixel stores may alias anything, and would make
     // every read through a pointer a fresh load.
-    const RowNeeds& needs = *job.needs;
+    const PairNeeds& needs = *job.pairs;
     const PixelPair* const floorTex = job.floorTex;
     const PixelPair* const ceilTex = job.ceilTex;
     const uint32_t flash = job.flash;
@@ -144,80 +110,166 @@ void DrawRowsScalar(const FloorJob& job) {
     const intptr_t pitch = job.pitch;
     for (int32_t k = 0; k < kRows; ++k, floorRow += pitch, ceilRow -= pitch) {
         const RowWalk w = WalkOfRow(job, k);
-        for (int32_t b = 0; b < kBlocks; ++b) {
-            if (k < needs.eitherAny[b]) continue;
-            uint32_t index[kBlock];
-            for (int32_t j = 0; j < kBlock; ++j) {
-                const uint32_t n = static_cast<uint32_t>(b * kBlock + j);
-                index[j] = TexelIndex(w.u + n * w.du, w.v + n * w.dv);
-            }
-            DrawBlock<kFlash>(reinterpret_cast<PixelPair*>(floorRow), reinterpret_cast<PixelPair*>(ceilRow),
-                              floorTex, ceilTex, flash, needs, index, b, k);
+        PixelPair* const fdst = reinterpret_cast<PixelPair*>(floorRow);
+        PixelPair* const cdst = reinterpret_cast<PixelPair*>(ceilRow);
+        for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
+            const uint32_t n = static_cast<uint32_t>(p);
+            const uint32_t u = w.u + n * w.du, v = w.v + n * w.dv;
+            const uint32_t i = ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u);
+            if (k >= needs.floorFrom[p]) fdst[p] = floorTex[i] | flash;
+            if (k >= needs.ceilFrom[p]) cdst[p] = ceilTex[i] | flash;
         }
     }
 }
 
-// The same with a block's indices in vectors of type V: two of four lanes
-// (SSE2) or one of eight (AVX2), by the caller's target.
-template <typename V, bool kFlash>
-__attribute__((always_inline)) inline void DrawRowsVector(const FloorJob& job) {
-    constexpr int32_t kLanes = sizeof(V) / sizeof(uint32_t);
-    static_assert(kLanes == 4 || kLanes == 8, "a block is one or two vectors");
-    const RowNeeds& needs = *job.needs;
-    const PixelPair* const floorTex = job.floorTex;
-    const PixelPair* const ceilTex = job.ceilTex;
+// The vector ways read both textures from one table built each frame:
+// entry V * 64 + U holds floor pair (U, 2V) then ceiling pair (U, 2V), both
+// with the flash, so one 8-byte load fetches a pair's two texels.
+alignas(64) uint32_t sTexelPairs[kTexels][2];
+
+__attribute__((always_inline)) inline void BuildTexelPairs(const FloorJob& job) {
     const uint32_t flash = job.flash;
+    for (int32_t V = 0; V < 64; ++V) {
+        const PixelPair* const f = job.floorTex + V * 128;
+        const PixelPair* const c = job.ceilTex + V * 128;
+        uint32_t(*const out)[2] = sTexelPairs + V * 64;
+        for (int32_t U = 0; U < 64; ++U) {
+            out[U][0] = f[U] | flash;
+            out[U][1] = c[U] | flash;
+        }
+    }
+}
+
+// The table indices of a block's pairs, from the first pair's position and
+// the lanes' offsets from it: V * 64 + U for V = (v >> 12) & 63 and
+// U = (u >> 12) & 63.
+struct LaneSteps {
+    U32x4 du0, dv0, du1, dv1;  // pairs 0..3 and 4..7 of a block
+};
+
+template <typename V>
+__attribute__((always_inline)) inline void TableIndices(const V& u, const V& v, uint32_t* index) {
+    const V i = ((v >> 6) & (63u << 6)) | ((u >> 12) & 63u);
+    __builtin_memcpy(index, &i, sizeof i);
+}
+
+template <typename V>
+__attribute__((always_inline)) inline void BlockIndices(uint32_t u, uint32_t v, const LaneSteps& s,
+                                                        uint32_t* index) {
+    if constexpr (sizeof(V) == 32) {
+        U32x8 du, dv;
+        __builtin_memcpy(&du, &s.du0, 16);
+        __builtin_memcpy(reinterpret_cast<char*>(&du) + 16, &s.du1, 16);
+        __builtin_memcpy(&dv, &s.dv0, 16);
+        __builtin_memcpy(reinterpret_cast<char*>(&dv) + 16, &s.dv1, 16);
+        TableIndices<U32x8>(u + du, v + dv, index);
+    } else {
+        TableIndices<U32x4>(u + s.du0, v + s.dv0, index);
+        TableIndices<U32x4>(u + s.du1, v + s.dv1, index + 4);
+    }
+}
+
+// Four pairs' floor and ceiling texels from the table, each vector in
+// screen order.
+__attribute__((always_inline)) inline void FetchFour(const uint32_t* index, U32x4* floor, U32x4* ceil) {
+    uint64_t t[4];
+    for (int32_t j = 0; j < 4; ++j) __builtin_memcpy(&t[j], sTexelPairs[index[j]], 8);
+    const U64x2 lo = {t[0], t[1]}, hi = {t[2], t[3]};
+    const U32x4 a = reinterpret_cast<U32x4>(lo), b = reinterpret_cast<U32x4>(hi);
+    *floor = __builtin_shuffle(a, b, U32x4{0, 2, 4, 6});
+    *ceil = __builtin_shuffle(a, b, U32x4{1, 3, 5, 7});
+}
+
+// A block that needs both rows whole: four wide stores.
+__attribute__((always_inline)) inline void DrawWholeBlock(PixelPair* fdst, PixelPair* cdst,
+                                                          const uint32_t* index) {
+    for (int32_t h = 0; h < 2; ++h) {
+        U32x4 f, c;
+        FetchFour(index + 4 * h, &f, &c);
+        __builtin_memcpy(fdst + 4 * h, &f, 16);
+        __builtin_memcpy(cdst + 4 * h, &c, 16);
+    }
+}
+
+// A block some of whose pairs keep their wall in a row: the row is read and
+// written back with the needed pairs replaced.
+__attribute__((always_inline)) inline U32x4 Merge(const PixelPair* dst, U32x4 texels, const int32_t* from,
+                                                  int32_t k) {
+    U32x4 old;
+    I32x4 start;
+    __builtin_memcpy(&old, dst, 16);
+    __builtin_memcpy(&start, from, 16);
+    const U32x4 need = reinterpret_cast<U32x4>(start <= k);
+    return (texels & need) | (old & ~need);
+}
+
+__attribute__((always_inline)) inline void DrawPartBlock(PixelPair* fdst, PixelPair* cdst,
+                                                         const uint32_t* index, const PairNeeds& needs,
+                                                         int32_t p, int32_t k) {
+    for (int32_t h = 0; h < 2; ++h) {
+        U32x4 f, c;
+        FetchFour(index + 4 * h, &f, &c);
+        f = Merge(fdst + 4 * h, f, needs.floorFrom + p + 4 * h, k);
+        c = Merge(cdst + 4 * h, c, needs.ceilFrom + p + 4 * h, k);
+        __builtin_memcpy(fdst + 4 * h, &f, 16);
+        __builtin_memcpy(cdst + 4 * h, &c, 16);
+    }
+}
+
+// Every row of the pass, the blocks it needs in runs, with the indices
+// worked out in vectors of type V: two of four lanes (SSE2) or one of eight
+// (AVX2), by the caller's target.
+template <typename V>
+__attribute__((always_inline)) inline void DrawRowsVector(const FloorJob& job) {
+    BuildTexelPairs(job);
+    const PairNeeds& pairs = *job.pairs;
+    const BlockNeeds& blocks = *job.blocks;
     uint8_t* floorRow = job.floorRow;
     uint8_t* ceilRow = job.ceilRow;
     const intptr_t pitch = job.pitch;
+    uint64_t need = 0, whole = 0;
     for (int32_t k = 0; k < kRows; ++k, floorRow += pitch, ceilRow -= pitch) {
+        need |= blocks.startsNeeding[k];
+        whole |= blocks.startsWhole[k];
+        if (!need) continue;
         const RowWalk w = WalkOfRow(job, k);
-        // Positions of the block's first (and second) lanes.
-        V u0 = {}, v0 = {}, u1 = {}, v1 = {};
-        for (int32_t j = 0; j < kLanes; ++j) {
-            u0[j] = w.u + static_cast<uint32_t>(j) * w.du;
-            v0[j] = w.v + static_cast<uint32_t>(j) * w.dv;
-            u1[j] = w.u + static_cast<uint32_t>(j + kLanes) * w.du;
-            v1[j] = w.v + static_cast<uint32_t>(j + kLanes) * w.dv;
+        LaneSteps s = {};
+        for (int32_t j = 0; j < 4; ++j) {
+            s.du0[j] = static_cast<uint32_t>(j) * w.du;
+            s.dv0[j] = static_cast<uint32_t>(j) * w.dv;
+            s.du1[j] = static_cast<uint32_t>(j + 4) * w.du;
+            s.dv1[j] = static_cast<uint32_t>(j + 4) * w.dv;
         }
         const uint32_t du = kBlock * w.du, dv = kBlock * w.dv;
-        for (int32_t b = 0; b < kBlocks; ++b, u0 += du, v0 += dv, u1 += du, v1 += dv) {
-            if (k < needs.eitherAny[b]) continue;
-            alignas(32) uint32_t index[kBlock];
-            const V i0 = ((v0 >> 5) & (63u << 7)) | ((u0 >> 12) & 63u);
-            __builtin_memcpy(index, &i0, sizeof i0);
-            if (kLanes == 4) {
-                const V i1 = ((v1 >> 5) & (63u << 7)) | ((u1 >> 12) & 63u);
-                __builtin_memcpy(index + 4, &i1, sizeof i1);
+        PixelPair* const fdst = reinterpret_cast<PixelPair*>(floorRow);
+        PixelPair* const cdst = reinterpret_cast<PixelPair*>(ceilRow);
+        // Runs of whole blocks, one after the other.
+        for (uint64_t left = whole; left;) {
+            const int32_t first = __builtin_ctzll(left);
+            const int32_t count = __builtin_ctzll(~(left >> first));
+            left &= ~(((uint64_t{1} << count) - 1) << first);
+            uint32_t u = w.u + static_cast<uint32_t>(first) * du, v = w.v + static_cast<uint32_t>(first) * dv;
+            for (int32_t b = first; b < first + count; ++b, u += du, v += dv) {
+                alignas(32) uint32_t index[kBlock];
+                BlockIndices<V>(u, v, s, index);
+                DrawWholeBlock(fdst + b * kBlock, cdst + b * kBlock, index);
             }
-            DrawBlock<kFlash>(reinterpret_cast<PixelPair*>(floorRow), reinterpret_cast<PixelPair*>(ceilRow),
-                              floorTex, ceilTex, flash, needs, index, b, k);
+        }
+        // The blocks that need only some of their pairs.
+        for (uint64_t left = need & ~whole; left; left &= left - 1) {
+            const int32_t b = __builtin_ctzll(left);
+            alignas(32) uint32_t index[kBlock];
+            BlockIndices<V>(w.u + static_cast<uint32_t>(b) * du, w.v + static_cast<uint32_t>(b) * dv, s, index);
+            DrawPartBlock(fdst + b * kBlock, cdst + b * kBlock, index, pairs, b * kBlock, k);
         }
     }
 }
 
-void DrawRowsScalar(const FloorJob& job) {
-    if (job.flash)
-        DrawRowsScalar<true>(job);
-    else
-        DrawRowsScalar<false>(job);
-}
-
-void DrawRowsSse2(const FloorJob& job) {
-    if (job.flash)
-        DrawRowsVector<U32x4, true>(job);
-    else
-        DrawRowsVector<U32x4, false>(job);
-}
+void DrawRowsSse2(const FloorJob& job) { DrawRowsVector<U32x4>(job); }
 
 #if defined(__x86_64__) || defined(__i386__)
 #define BIX_FLOOR_AVX2 1
-__attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) {
-    if (job.flash)
-        DrawRowsVector<U32x8, true>(job);
-    else
-        DrawRowsVector<U32x8, false>(job);
-}
+__attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) { DrawRowsVector<U32x8>(job); }
 #endif
 
 }  // namespace
@@ -227,8 +279,8 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     const PixelPair* floorTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gFloorTex, 128, 128));
     const PixelPair* ceilTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gCeilingTex, 128, 128));
     if (!floorTex || !ceilTex) return;
-    RowNeeds needs;
-    WorkOutNeeds(around, &needs);
+    PairNeeds pairs;
+    WorkOutPairNeeds(around, &pairs);
 
     FloorJob job;
     job.pitch = gBackBufferPitch;
@@ -242,17 +294,22 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     job.s = static_cast<int32_t>(gSinTable[view.angle] * 4096.0f);
     job.c = static_cast<int32_t>(gCosTable[view.angle] * 4096.0f);
     job.flash = FlashPair();
-    job.needs = &needs;
-    // The texel indices are worked out the translucent passes' way.
+    job.pairs = &pairs;
+    job.blocks = nullptr;
+    // The translucent passes' choice of way.
     const BlendPath path = CurrentBlendPath();
+    if (path == BLEND_SCALAR) {
+        DrawRowsScalar(job);
+        return;
+    }
+    BlockNeeds blocks;
+    WorkOutBlockNeeds(pairs, &blocks);
+    job.blocks = &blocks;
 #if defined(BIX_FLOOR_AVX2)
     if (path == BLEND_AVX2) {
         DrawRowsAvx2(job);
         return;
     }
 #endif
-    if (path == BLEND_SCALAR)
-        DrawRowsScalar(job);
-    else
-        DrawRowsSse2(job);
+    DrawRowsSse2(job);
 }
