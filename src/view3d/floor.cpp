@@ -3,6 +3,9 @@
 // ceiling row mirrored above the horizon shows the same texels.
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "view3d/shade.h"
 #include "view3d/view_internal.h"
@@ -16,11 +19,6 @@ constexpr int32_t kBlocks = VIEW_PAIRS / kBlock;
 static_assert(kBlocks <= 64, "a row's blocks fit one mask");
 // A row shows only the even rows of the textures, 64 pairs of each.
 constexpr int32_t kTexels = 64 * 64;
-
-typedef uint32_t U32x4 __attribute__((vector_size(16)));
-typedef int32_t I32x4 __attribute__((vector_size(16)));
-typedef uint64_t U64x2 __attribute__((vector_size(16)));
-typedef uint32_t U32x8 __attribute__((vector_size(32)));
 
 // Which rows each pair needs, as the row number k (0..229) from which on it
 // needs them: floor row 250 + k lies below the pair's wall slice from some k
@@ -47,7 +45,7 @@ struct BlockNeeds {
     uint64_t startsNeeding[kRows], startsWhole[kRows];
 };
 
-void WorkOutBlockNeeds(const PairNeeds& pairs, BlockNeeds* needs) {
+[[maybe_unused]] void WorkOutBlockNeeds(const PairNeeds& pairs, BlockNeeds* needs) {
     memset(needs, 0, sizeof *needs);
     for (int32_t b = 0; b < kBlocks; ++b) {
         int32_t any = INT32_MAX, all = INT32_MIN;
@@ -122,6 +120,9 @@ void DrawRowsScalar(const FloorJob& job) {
     }
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#define BIX_FLOOR_VECTOR 1
+
 // The vector ways read both textures from one table built each frame:
 // entry V * 64 + U holds floor pair (U, 2V) then ceiling pair (U, 2V), both
 // with the flash, so one 8-byte load fetches a pair's two texels.
@@ -140,86 +141,74 @@ __attribute__((always_inline)) inline void BuildTexelPairs(const FloorJob& job) 
     }
 }
 
-// The table indices of a block's pairs, from the first pair's position and
-// the lanes' offsets from it: V * 64 + U for V = (v >> 12) & 63 and
-// U = (u >> 12) & 63.
-struct LaneSteps {
-    U32x4 du0, dv0, du1, dv1;  // pairs 0..3 and 4..7 of a block
+// The table indices of four pairs at positions (u, v): V * 64 + U for
+// V = (v >> 12) & 63 and U = (u >> 12) & 63.
+__attribute__((always_inline)) inline __m128i TableIndices(__m128i u, __m128i v) {
+    return _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 6), _mm_set1_epi32(63 << 6)),
+                        _mm_and_si128(_mm_srli_epi32(u, 12), _mm_set1_epi32(63)));
+}
+
+// The floor and ceiling texels of four pairs whose table indices are the
+// 16-bit fields of q, each vector in screen order.  The indices go through
+// a general register: the vector unit is the busy one.
+struct FourPairs {
+    __m128i floor, ceil;
 };
 
-template <typename V>
-__attribute__((always_inline)) inline void TableIndices(const V& u, const V& v, uint32_t* index) {
-    const V i = ((v >> 6) & (63u << 6)) | ((u >> 12) & 63u);
-    __builtin_memcpy(index, &i, sizeof i);
+__attribute__((always_inline)) inline FourPairs FetchFour(uint64_t q) {
+    const double* const t = reinterpret_cast<const double*>(sTexelPairs);
+    const __m128d a = _mm_loadh_pd(_mm_load_sd(t + (q & 0xFFFF)), t + ((q >> 16) & 0xFFFF));
+    const __m128d b = _mm_loadh_pd(_mm_load_sd(t + ((q >> 32) & 0xFFFF)), t + (q >> 48));
+    const __m128 fa = _mm_castpd_ps(a), fb = _mm_castpd_ps(b);
+    FourPairs out;
+    out.floor = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0)));
+    out.ceil = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
+    return out;
 }
 
-template <typename V>
-__attribute__((always_inline)) inline void BlockIndices(uint32_t u, uint32_t v, const LaneSteps& s,
-                                                        uint32_t* index) {
-    if constexpr (sizeof(V) == 32) {
-        U32x8 du, dv;
-        __builtin_memcpy(&du, &s.du0, 16);
-        __builtin_memcpy(reinterpret_cast<char*>(&du) + 16, &s.du1, 16);
-        __builtin_memcpy(&dv, &s.dv0, 16);
-        __builtin_memcpy(reinterpret_cast<char*>(&dv) + 16, &s.dv1, 16);
-        TableIndices<U32x8>(u + du, v + dv, index);
-    } else {
-        TableIndices<U32x4>(u + s.du0, v + s.dv0, index);
-        TableIndices<U32x4>(u + s.du1, v + s.dv1, index + 4);
-    }
+// The positions of a block's pairs 0..3 and 4..7.
+struct BlockWalk {
+    __m128i u0, v0, u1, v1;
+};
+
+// Where the walk of the row stands at pair n.
+struct RowLanes {
+    __m128i offU, offV;    // 0, 1, 2, 3 steps
+    __m128i halfU, halfV;  // 4 steps
+    __m128i blockU, blockV;  // 8 steps
+};
+
+__attribute__((always_inline)) inline BlockWalk WalkAt(const RowWalk& w, const RowLanes& l, int32_t n) {
+    const uint32_t m = static_cast<uint32_t>(n);
+    BlockWalk b;
+    b.u0 = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(w.u + m * w.du)), l.offU);
+    b.v0 = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(w.v + m * w.dv)), l.offV);
+    b.u1 = _mm_add_epi32(b.u0, l.halfU);
+    b.v1 = _mm_add_epi32(b.v0, l.halfV);
+    return b;
 }
 
-// Four pairs' floor and ceiling texels from the table, each vector in
-// screen order.
-__attribute__((always_inline)) inline void FetchFour(const uint32_t* index, U32x4* floor, U32x4* ceil) {
-    uint64_t t[4];
-    for (int32_t j = 0; j < 4; ++j) __builtin_memcpy(&t[j], sTexelPairs[index[j]], 8);
-    const U64x2 lo = {t[0], t[1]}, hi = {t[2], t[3]};
-    const U32x4 a = reinterpret_cast<U32x4>(lo), b = reinterpret_cast<U32x4>(hi);
-    *floor = __builtin_shuffle(a, b, U32x4{0, 2, 4, 6});
-    *ceil = __builtin_shuffle(a, b, U32x4{1, 3, 5, 7});
+// The 8 table indices of a block, 16 bits each: pairs 0..3 in the first
+// word, 4..7 in the second.
+__attribute__((always_inline)) inline void BlockIndices(const BlockWalk& b, uint64_t* lo, uint64_t* hi) {
+    const __m128i packed = _mm_packs_epi32(TableIndices(b.u0, b.v0), TableIndices(b.u1, b.v1));
+    *lo = static_cast<uint64_t>(_mm_cvtsi128_si64(packed));
+    *hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(packed, packed)));
 }
 
-// A block that needs both rows whole: four wide stores.
-__attribute__((always_inline)) inline void DrawWholeBlock(PixelPair* fdst, PixelPair* cdst,
-                                                          const uint32_t* index) {
-    for (int32_t h = 0; h < 2; ++h) {
-        U32x4 f, c;
-        FetchFour(index + 4 * h, &f, &c);
-        __builtin_memcpy(fdst + 4 * h, &f, 16);
-        __builtin_memcpy(cdst + 4 * h, &c, 16);
-    }
+// Four pairs of a row some of whose pairs keep their wall: the row is read
+// and written back with the pairs from row k on replaced.
+__attribute__((always_inline)) inline void MergeFour(PixelPair* dst, __m128i texels, const int32_t* from,
+                                                     int32_t k) {
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i start = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i keep = _mm_cmpgt_epi32(start, _mm_set1_epi32(k));  // the wall's pairs
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, texels)));
 }
 
-// A block some of whose pairs keep their wall in a row: the row is read and
-// written back with the needed pairs replaced.
-__attribute__((always_inline)) inline U32x4 Merge(const PixelPair* dst, U32x4 texels, const int32_t* from,
-                                                  int32_t k) {
-    U32x4 old;
-    I32x4 start;
-    __builtin_memcpy(&old, dst, 16);
-    __builtin_memcpy(&start, from, 16);
-    const U32x4 need = reinterpret_cast<U32x4>(start <= k);
-    return (texels & need) | (old & ~need);
-}
-
-__attribute__((always_inline)) inline void DrawPartBlock(PixelPair* fdst, PixelPair* cdst,
-                                                         const uint32_t* index, const PairNeeds& needs,
-                                                         int32_t p, int32_t k) {
-    for (int32_t h = 0; h < 2; ++h) {
-        U32x4 f, c;
-        FetchFour(index + 4 * h, &f, &c);
-        f = Merge(fdst + 4 * h, f, needs.floorFrom + p + 4 * h, k);
-        c = Merge(cdst + 4 * h, c, needs.ceilFrom + p + 4 * h, k);
-        __builtin_memcpy(fdst + 4 * h, &f, 16);
-        __builtin_memcpy(cdst + 4 * h, &c, 16);
-    }
-}
-
-// Every row of the pass, the blocks it needs in runs, with the indices
-// worked out in vectors of type V: two of four lanes (SSE2) or one of eight
-// (AVX2), by the caller's target.
-template <typename V>
+// Every row of the pass: the runs of blocks that need both rows whole,
+// four pairs to a store, then the blocks that need some of their pairs.
 __attribute__((always_inline)) inline void DrawRowsVector(const FloorJob& job) {
     BuildTexelPairs(job);
     const PairNeeds& pairs = *job.pairs;
@@ -233,43 +222,56 @@ __attribute__((always_inline)) inline void DrawRowsVector(const FloorJob& job) {
         whole |= blocks.startsWhole[k];
         if (!need) continue;
         const RowWalk w = WalkOfRow(job, k);
-        LaneSteps s = {};
-        for (int32_t j = 0; j < 4; ++j) {
-            s.du0[j] = static_cast<uint32_t>(j) * w.du;
-            s.dv0[j] = static_cast<uint32_t>(j) * w.dv;
-            s.du1[j] = static_cast<uint32_t>(j + 4) * w.du;
-            s.dv1[j] = static_cast<uint32_t>(j + 4) * w.dv;
-        }
-        const uint32_t du = kBlock * w.du, dv = kBlock * w.dv;
+        RowLanes l;
+        l.offU = _mm_set_epi32(static_cast<int32_t>(3 * w.du), static_cast<int32_t>(2 * w.du),
+                               static_cast<int32_t>(w.du), 0);
+        l.offV = _mm_set_epi32(static_cast<int32_t>(3 * w.dv), static_cast<int32_t>(2 * w.dv),
+                               static_cast<int32_t>(w.dv), 0);
+        l.halfU = _mm_set1_epi32(static_cast<int32_t>(4 * w.du));
+        l.halfV = _mm_set1_epi32(static_cast<int32_t>(4 * w.dv));
+        l.blockU = _mm_set1_epi32(static_cast<int32_t>(kBlock * w.du));
+        l.blockV = _mm_set1_epi32(static_cast<int32_t>(kBlock * w.dv));
         PixelPair* const fdst = reinterpret_cast<PixelPair*>(floorRow);
         PixelPair* const cdst = reinterpret_cast<PixelPair*>(ceilRow);
-        // Runs of whole blocks, one after the other.
         for (uint64_t left = whole; left;) {
             const int32_t first = __builtin_ctzll(left);
             const int32_t count = __builtin_ctzll(~(left >> first));
             left &= ~(((uint64_t{1} << count) - 1) << first);
-            uint32_t u = w.u + static_cast<uint32_t>(first) * du, v = w.v + static_cast<uint32_t>(first) * dv;
-            for (int32_t b = first; b < first + count; ++b, u += du, v += dv) {
-                alignas(32) uint32_t index[kBlock];
-                BlockIndices<V>(u, v, s, index);
-                DrawWholeBlock(fdst + b * kBlock, cdst + b * kBlock, index);
+            BlockWalk b = WalkAt(w, l, first * kBlock);
+            for (int32_t p = first * kBlock; p < (first + count) * kBlock; p += kBlock) {
+                uint64_t lo, hi;
+                BlockIndices(b, &lo, &hi);
+                const FourPairs t0 = FetchFour(lo), t1 = FetchFour(hi);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(fdst + p), t0.floor);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cdst + p), t0.ceil);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(fdst + p + 4), t1.floor);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cdst + p + 4), t1.ceil);
+                b.u0 = _mm_add_epi32(b.u0, l.blockU);
+                b.v0 = _mm_add_epi32(b.v0, l.blockV);
+                b.u1 = _mm_add_epi32(b.u1, l.blockU);
+                b.v1 = _mm_add_epi32(b.v1, l.blockV);
             }
         }
-        // The blocks that need only some of their pairs.
         for (uint64_t left = need & ~whole; left; left &= left - 1) {
-            const int32_t b = __builtin_ctzll(left);
-            alignas(32) uint32_t index[kBlock];
-            BlockIndices<V>(w.u + static_cast<uint32_t>(b) * du, w.v + static_cast<uint32_t>(b) * dv, s, index);
-            DrawPartBlock(fdst + b * kBlock, cdst + b * kBlock, index, pairs, b * kBlock, k);
+            const int32_t p = __builtin_ctzll(left) * kBlock;
+            uint64_t lo, hi;
+            BlockIndices(WalkAt(w, l, p), &lo, &hi);
+            const FourPairs t0 = FetchFour(lo), t1 = FetchFour(hi);
+            MergeFour(fdst + p, t0.floor, pairs.floorFrom + p, k);
+            MergeFour(cdst + p, t0.ceil, pairs.ceilFrom + p, k);
+            MergeFour(fdst + p + 4, t1.floor, pairs.floorFrom + p + 4, k);
+            MergeFour(cdst + p + 4, t1.ceil, pairs.ceilFrom + p + 4, k);
         }
     }
 }
 
-void DrawRowsSse2(const FloorJob& job) { DrawRowsVector<U32x4>(job); }
+void DrawRowsSse2(const FloorJob& job) { DrawRowsVector(job); }
 
-#if defined(__x86_64__) || defined(__i386__)
-#define BIX_FLOOR_AVX2 1
-__attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) { DrawRowsVector<U32x8>(job); }
+// The same code in the AVX2 encoding (three-operand instructions, no
+// register copies); 128-bit vectors run at full speed where 256-bit ones
+// are split in two.
+__attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) { DrawRowsVector(job); }
+
 #endif
 
 }  // namespace
@@ -298,18 +300,19 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     job.blocks = nullptr;
     // The translucent passes' choice of way.
     const BlendPath path = CurrentBlendPath();
-    if (path == BLEND_SCALAR) {
-        DrawRowsScalar(job);
+#if defined(BIX_FLOOR_VECTOR)
+    if (path != BLEND_SCALAR) {
+        BlockNeeds blocks;
+        WorkOutBlockNeeds(pairs, &blocks);
+        job.blocks = &blocks;
+        if (path == BLEND_AVX2)
+            DrawRowsAvx2(job);
+        else
+            DrawRowsSse2(job);
         return;
     }
-    BlockNeeds blocks;
-    WorkOutBlockNeeds(pairs, &blocks);
-    job.blocks = &blocks;
-#if defined(BIX_FLOOR_AVX2)
-    if (path == BLEND_AVX2) {
-        DrawRowsAvx2(job);
-        return;
-    }
+#else
+    (void)path;
 #endif
-    DrawRowsSse2(job);
+    DrawRowsScalar(job);
 }
