@@ -50,8 +50,10 @@ struct BlockNeeds {
     for (int32_t b = 0; b < kBlocks; ++b) {
         int32_t any = INT32_MAX, all = INT32_MIN;
         for (int32_t p = b * kBlock; p < (b + 1) * kBlock; ++p) {
-            const int32_t lo = pairs.floorFrom[p] < pairs.ceilFrom[p] ? pairs.floorFrom[p] : pairs.ceilFrom[p];
-            const int32_t hi = pairs.floorFrom[p] > pairs.ceilFrom[p] ? pairs.floorFrom[p] : pairs.ceilFrom[p];
+            const int32_t lo =
+                pairs.floorFrom[p] < pairs.ceilFrom[p] ? pairs.floorFrom[p] : pairs.ceilFrom[p];
+            const int32_t hi =
+                pairs.floorFrom[p] > pairs.ceilFrom[p] ? pairs.floorFrom[p] : pairs.ceilFrom[p];
             if (lo < any) any = lo;
             if (hi > all) all = hi;
         }
@@ -173,8 +175,8 @@ struct BlockWalk {
 
 // Where the walk of the row stands at pair n.
 struct RowLanes {
-    __m128i offU, offV;    // 0, 1, 2, 3 steps
-    __m128i halfU, halfV;  // 4 steps
+    __m128i offU, offV;      // 0, 1, 2, 3 steps
+    __m128i halfU, halfV;    // 4 steps
     __m128i blockU, blockV;  // 8 steps
 };
 
