@@ -45,7 +45,7 @@ struct BlockNeeds {
     uint64_t startsNeeding[kRows], startsWhole[kRows];
 };
 
-[[maybe_unused]] void WorkOutBlockNeeds(const PairNeeds& pairs, BlockNeeds* needs) {
+void WorkOutBlockNeeds(const PairNeeds& pairs, BlockNeeds* needs) {
     memset(needs, 0, sizeof *needs);
     for (int32_t b = 0; b < kBlocks; ++b) {
         int32_t any = INT32_MAX, all = INT32_MIN;
@@ -97,27 +97,37 @@ inline RowWalk WalkOfRow(const FloorJob& job, int32_t k) {
 }
 
 // Every row of the pass, one pair at a time, straight from the textures:
-// texel ((v >> 12) & 63, (u >> 12) & 63) of the even texture rows.
+// texel ((v >> 12) & 63, (u >> 12) & 63) of the even texture rows; only
+// the blocks the row needs are visited.
 void DrawRowsScalar(const FloorJob& job) {
     // Kept in locals: the pixel stores may alias anything, and would make
     // every read through a pointer a fresh load.
-    const PairNeeds& needs = *job.pairs;
+    const PairNeeds& pairs = *job.pairs;
+    const BlockNeeds& blocks = *job.blocks;
     const PixelPair* const floorTex = job.floorTex;
     const PixelPair* const ceilTex = job.ceilTex;
     const uint32_t flash = job.flash;
     uint8_t* floorRow = job.floorRow;
     uint8_t* ceilRow = job.ceilRow;
     const intptr_t pitch = job.pitch;
+    uint64_t need = 0, whole = 0;
     for (int32_t k = 0; k < kRows; ++k, floorRow += pitch, ceilRow -= pitch) {
+        need |= blocks.startsNeeding[k];
+        whole |= blocks.startsWhole[k];
+        if (!need) continue;
         const RowWalk w = WalkOfRow(job, k);
         PixelPair* const fdst = reinterpret_cast<PixelPair*>(floorRow);
         PixelPair* const cdst = reinterpret_cast<PixelPair*>(ceilRow);
-        for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
-            const uint32_t n = static_cast<uint32_t>(p);
-            const uint32_t u = w.u + n * w.du, v = w.v + n * w.dv;
-            const uint32_t i = ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u);
-            if (k >= needs.floorFrom[p]) fdst[p] = floorTex[i] | flash;
-            if (k >= needs.ceilFrom[p]) cdst[p] = ceilTex[i] | flash;
+        for (uint64_t left = need; left; left &= left - 1) {
+            const int32_t b = __builtin_ctzll(left);
+            const bool all = (whole >> b) & 1;
+            uint32_t u = w.u + static_cast<uint32_t>(b * kBlock) * w.du;
+            uint32_t v = w.v + static_cast<uint32_t>(b * kBlock) * w.dv;
+            for (int32_t p = b * kBlock; p < (b + 1) * kBlock; ++p, u += w.du, v += w.dv) {
+                const uint32_t i = ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u);
+                if (all || k >= pairs.floorFrom[p]) fdst[p] = floorTex[i] | flash;
+                if (all || k >= pairs.ceilFrom[p]) cdst[p] = ceilTex[i] | flash;
+            }
         }
     }
 }
@@ -299,18 +309,18 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     job.c = static_cast<int32_t>(gCosTable[view.angle] * 4096.0f);
     job.flash = FlashPair();
     job.pairs = &pairs;
-    job.blocks = nullptr;
+    BlockNeeds blocks;
+    WorkOutBlockNeeds(pairs, &blocks);
+    job.blocks = &blocks;
     // The translucent passes' choice of way.
     const BlendPath path = CurrentBlendPath();
 #if defined(BIX_FLOOR_VECTOR)
-    if (path != BLEND_SCALAR) {
-        BlockNeeds blocks;
-        WorkOutBlockNeeds(pairs, &blocks);
-        job.blocks = &blocks;
-        if (path == BLEND_AVX2)
-            DrawRowsAvx2(job);
-        else
-            DrawRowsSse2(job);
+    if (path == BLEND_AVX2) {
+        DrawRowsAvx2(job);
+        return;
+    }
+    if (path == BLEND_SSE2) {
+        DrawRowsSse2(job);
         return;
     }
 #else
