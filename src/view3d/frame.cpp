@@ -124,7 +124,7 @@ void DrawPortalShimmer() {
     if (!gBackBufferPixels || !gTallWallRows[875]) return;
     const uint16_t* tex = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
     if (!tex) return;
-    const ChannelShade shadeView = MakeChannelShade(16);
+    const AddShade shadeView = MakeAddShade(MakeChannelShade(16));
     const ChannelShade shadeTex = MakeChannelShade(15);
     const uint16_t flash = static_cast<uint16_t>(FlashPixel());
     const int32_t* rows = gTallWallRows[875];
@@ -132,8 +132,10 @@ void DrawPortalShimmer() {
     // columns; the tunnel is taller than the texture, so neighbouring rows
     // share one.  The 256 texels are shaded before the stretch repeats each
     // of them 2 or 3 times.
+    // The plan is made again only when the column map has changed.
     static StretchPlan plan;
-    const bool planned = MakeStretchPlan(&plan, gColumnToTexel, VIEW_WIDTH, 256) == 1;
+    const bool planned = StretchPlanHolds(plan, gColumnToTexel, VIEW_WIDTH, 256) == 1 ||
+                         MakeStretchPlan(&plan, gColumnToTexel, VIEW_WIDTH, 256) == 1;
     alignas(32) uint16_t shaded[256];
     alignas(32) uint16_t texels[VIEW_WIDTH];
     int32_t texelsRow = -1;
