@@ -41,46 +41,114 @@ void CopyWhole(Surface* dst, int32_t x, int32_t y, Surface* src, int32_t useColo
     BltFast(dst, x, y, src, &rect, useColorKey);
 }
 
+// One row of a cell picture over its floor picture (black cells let the
+// floor through when the cells are colour-keyed).
+void CombineRow(uint16_t* d, const uint16_t* f, const uint16_t* c, int32_t w, bool keyed) {
+    if (!keyed) {
+        std::memcpy(d, c, static_cast<size_t>(w) * 2);
+        return;
+    }
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 8 <= w; i += 8) {
+        const __m128i cell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+        const __m128i black = _mm_cmpeq_epi16(cell, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, cell)));
+    }
+#endif
+    for (; i < w; ++i) {
+        const uint16_t p = c[i];
+        d[i] = p != 0 ? p : f[i];
+    }
+}
+
+inline const uint16_t* SurfaceRow(const Surface* s, int32_t y) {
+    return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(s->pixels) +
+                                             static_cast<intptr_t>(y) * s->pitch);
+}
+inline uint16_t* SurfaceRow(Surface* s, int32_t y) {
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+                                       static_cast<intptr_t>(y) * s->pitch);
+}
+
+// A floor picture and its cell picture of the same size that can be drawn
+// in one pass at (x, y) of dst, instead of two copies.
+bool PicturesFit(Surface* dst, int32_t x, int32_t y, Surface* floor, Surface* cells) {
+    return dst && floor && cells && dst->pixels && floor->pixels && cells->pixels && dst != floor &&
+           dst != cells && floor != cells && dst != gPrimarySurface && floor->width == cells->width &&
+           floor->height == cells->height && x >= 0 && y >= 0 && x + floor->width <= dst->width &&
+           y + floor->height <= dst->height;
+}
+
 // The overhead map's floor picture with its cell picture over it (black
 // cells let the floor through), in one pass instead of two copies.  Pictures
 // that do not fit that pass are copied one after the other as usual.
 void DrawMapPictures(Surface* dst, Surface* floor, Surface* cells) {
-    const bool onePass = dst && floor && cells && dst->pixels && floor->pixels && cells->pixels &&
-                         dst != floor && dst != cells && floor != cells && dst != gPrimarySurface &&
-                         floor->width == cells->width && floor->height == cells->height &&
-                         floor->width <= dst->width && floor->height <= dst->height;
-    if (!onePass) {
+    if (!PicturesFit(dst, 0, 0, floor, cells)) {
         CopyWhole(dst, 0, 0, floor, 0);
         CopyWhole(dst, 0, 0, cells, 1);
         return;
     }
-    const int32_t w = floor->width;
-    for (int32_t y = 0; y < floor->height; ++y) {
-        const uint16_t* f = reinterpret_cast<const uint16_t*>(
-            reinterpret_cast<const uint8_t*>(floor->pixels) + static_cast<intptr_t>(y) * floor->pitch);
-        const uint16_t* c = reinterpret_cast<const uint16_t*>(
-            reinterpret_cast<const uint8_t*>(cells->pixels) + static_cast<intptr_t>(y) * cells->pitch);
-        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
-                                                  static_cast<intptr_t>(y) * dst->pitch);
-        if (cells->colorKey) {
-            int32_t i = 0;
-#if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128();
-            for (; i + 8 <= w; i += 8) {
-                const __m128i cell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
-                const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
-                const __m128i black = _mm_cmpeq_epi16(cell, zero);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                                 _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, cell)));
-            }
-#endif
-            for (; i < w; ++i) {
-                const uint16_t p = c[i];
-                d[i] = p != 0 ? p : f[i];
-            }
-        } else {
-            std::memcpy(d, c, static_cast<size_t>(w) * 2);
+    for (int32_t y = 0; y < floor->height; ++y)
+        CombineRow(SurfaceRow(dst, y), SurfaceRow(floor, y), SurfaceRow(cells, y), floor->width,
+                   cells->colorKey != 0);
+}
+
+// The minimap's pictures: its floor and cells at (472, 8), inside its frame.
+constexpr int32_t kMiniMapX = 472, kMiniMapY = 8;
+
+// The minimap's frame is drawn whole and the floor then covers its middle;
+// where every picture fits, the three are drawn in one pass instead, the
+// frame only around the floor.  That pass comes after the blast icons, so
+// none of them may fall on the frame.  Looked at with the back buffer
+// locked, where the frame would be drawn.
+bool MiniMapInOnePass() {
+    const BitmapImage& frame = gMiniMapFrame;
+    Surface* floor = gMiniFloorSurface;
+    if (gMiniMapOn != 1 || !gBackSurface || gBackBufferPixels != gBackSurface->pixels ||
+        gBackBufferPitch != gBackSurface->pitch || !(frame.attr & IMAGE_LOADED) || !frame.pixels ||
+        !PicturesFit(gBackSurface, kMiniMapX, kMiniMapY, floor, gMiniCellSurface))
+        return false;
+    // The frame as DrawImageOnScreen draws it: inside the view, whole pairs.
+    const int32_t left = frame.x, top = frame.y, right = frame.x + (frame.width & ~1),
+                  bottom = frame.y + frame.height;
+    if (left < 0 || top < 0 || frame.x + frame.width > VIEW_WIDTH || bottom > VIEW_HEIGHT ||
+        right > gBackSurface->width || bottom > gBackSurface->height)
+        return false;
+    if (kMiniMapX < left || kMiniMapY < top || kMiniMapX + floor->width > right ||
+        kMiniMapY + floor->height > bottom)
+        return false;
+    if (gBlasts > 0) {
+        const int32_t iconsRight = 83 + 35 * (gBlasts - 1) + gBlastIconBob.width;
+        const int32_t iconsBottom = 445 + gBlastIconBob.height;
+        if (83 < right && iconsRight > left && 445 < bottom && iconsBottom > top) return false;
+    }
+    return true;
+}
+
+// The pass MiniMapInOnePass allows.
+void DrawMiniMapInOnePass() {
+    const BitmapImage& frame = gMiniMapFrame;
+    Surface* floor = gMiniFloorSurface;
+    Surface* cells = gMiniCellSurface;
+    const int32_t copied = frame.width & ~1;
+    const int32_t leftPart = kMiniMapX - frame.x, rightPart = copied - leftPart - floor->width;
+    for (int32_t row = 0; row < frame.height; ++row) {
+        const int32_t y = frame.y + row;
+        uint16_t* d = SurfaceRow(gBackSurface, y) + frame.x;
+        const uint16_t* f = frame.pixels + static_cast<intptr_t>(row) * frame.width;
+        if (y < kMiniMapY || y >= kMiniMapY + floor->height) {
+            std::memcpy(d, f, static_cast<size_t>(copied) * 2);
+            continue;
         }
+        std::memcpy(d, f, static_cast<size_t>(leftPart) * 2);
+        CombineRow(d + leftPart, SurfaceRow(floor, y - kMiniMapY), SurfaceRow(cells, y - kMiniMapY),
+                   floor->width, cells->colorKey != 0);
+        std::memcpy(d + leftPart + floor->width, f + leftPart + floor->width,
+                    static_cast<size_t>(rightPart) * 2);
     }
 }
 
@@ -227,9 +295,17 @@ int32_t DrawMiniMapRings(Surface* surface) {
     return 1;
 }
 
-int32_t DrawMiniMap() {
-    CopyWhole(gBackSurface, 472, 8, gMiniFloorSurface, 0);
-    CopyWhole(gBackSurface, 472, 8, gMiniCellSurface, 1);
+namespace {
+
+// The minimap, its frame included when framed (the pass MiniMapInOnePass
+// allows).
+void DrawMiniMapFramed(bool framed) {
+    if (framed) {
+        DrawMiniMapInOnePass();
+    } else {
+        CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, gMiniFloorSurface, 0);
+        CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, gMiniCellSurface, 1);
+    }
     for (int32_t i = 0; i < 10; ++i) {
         if (!(gEnemies[i].attr & BOB_VISIBLE)) continue;
         SetBobPosition(&gMiniEnemyBobs[i], (gEnemies[i].x >> 2) + 472, (gEnemies[i].y >> 2) + 8);
@@ -238,6 +314,12 @@ int32_t DrawMiniMap() {
     SetBobPosition(&gMiniPlayerBob, (gPlayer.x >> 2) + 472, (gPlayer.y >> 2) + 8);
     DrawBob(&gMiniPlayerBob, gBackSurface, 1);
     DrawMiniMapRings(gBackSurface);
+}
+
+}  // namespace
+
+int32_t DrawMiniMap() {
+    DrawMiniMapFramed(false);
     return 1;
 }
 
@@ -298,11 +380,12 @@ int32_t RenderFrame() {
         gBlastPanel.x = 0;
         gBlastPanel.y = 445;
         DrawImageOnScreen(&gBlastPanel, 1);
-        if (gMiniMapOn == 1) DrawImageOnScreen(&gMiniMapFrame, 0);
+        const bool framed = MiniMapInOnePass();
+        if (gMiniMapOn == 1 && !framed) DrawImageOnScreen(&gMiniMapFrame, 0);
         // Unlock, then the copies onto the back surface.
         UnlockBackBuffer();
         DrawBlastIcons(83, 445);
-        if (gMiniMapOn == 1) DrawMiniMap();
+        if (gMiniMapOn == 1) DrawMiniMapFramed(framed);
     }
 
     // The flash phase changes every third frame, in both views.
