@@ -206,23 +206,22 @@ void DrawPortalShimmer() {
                          MakeStretchPlan(&plan, gColumnToTexel, VIEW_WIDTH, 256) == 1;
     alignas(32) uint16_t shaded[256];
     alignas(32) uint16_t texels[VIEW_WIDTH];
-    int32_t texelsRow = -1;
     uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels);
-    for (int32_t r = 0; r < VIEW_HEIGHT; ++r) {
-        if (rows[r] != texelsRow) {
-            // Row offsets are in pixel pairs: 128 of them to a texture row.
-            texelsRow = rows[r];
-            const uint16_t* texRow = tex + 2 * texelsRow;
-            if (planned) {
-                ShadeRun(shaded, texRow, 256, shadeTex);
-                StretchRun(texels, shaded, plan);
-            } else {
-                for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
-                ShadeRun(texels, texels, VIEW_WIDTH, shadeTex);
-            }
+    for (int32_t r = 0, next = 0; r < VIEW_HEIGHT; r = next) {
+        // The screen rows r..next-1 share one texture row, blended in one go.
+        while (next < VIEW_HEIGHT && rows[next] == rows[r]) ++next;
+        // Row offsets are in pixel pairs: 128 of them to a texture row.
+        const uint16_t* texRow = tex + 2 * rows[r];
+        if (planned) {
+            ShadeRun(shaded, texRow, 256, shadeTex);
+            StretchRun(texels, shaded, plan);
+        } else {
+            for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
+            ShadeRun(texels, texels, VIEW_WIDTH, shadeTex);
         }
-        AddShadedRun(reinterpret_cast<uint16_t*>(dstRow), texels, VIEW_WIDTH, shadeView, flash);
-        dstRow += gBackBufferPitch;
+        AddShadedRows(reinterpret_cast<uint16_t*>(dstRow), gBackBufferPitch, next - r, texels, VIEW_WIDTH,
+                      shadeView, flash);
+        dstRow += static_cast<intptr_t>(next - r) * gBackBufferPitch;
     }
 }
 

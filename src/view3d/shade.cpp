@@ -173,18 +173,24 @@ int32_t AddShadedSse2(uint16_t* dst, const uint16_t* shaded, int32_t i, int32_t 
 }
 
 // The view's shade in its halved form: (p >> 1) for the halved channels,
-// one multiplication for the other.
-int32_t AddHalvedSse2(uint16_t* dst, const uint16_t* shaded, int32_t i, int32_t count, const AddShade& view,
-                      uint16_t flash) {
+// one multiplication for the other; rows rows of pitch bytes from dst, each
+// with the same shaded run.
+int32_t AddHalvedSse2(uint16_t* dst, intptr_t pitch, int32_t rows, const uint16_t* shaded, int32_t from,
+                      int32_t count, const AddShade& view, uint16_t flash) {
     const __m128i half = _mm_set1_epi16(static_cast<int16_t>(view.halfMask));
     const __m128i field = _mm_set1_epi16(static_cast<int16_t>(view.mulField));
     const __m128i mul = _mm_set1_epi16(static_cast<int16_t>(view.mul));
     const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
-    for (; i + 8 <= count; i += 8) {
-        const __m128i p = Load8(dst + i);
-        const __m128i s = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 1), half),
-                                       _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(p, field), mul), field));
-        Store8(dst + i, _mm_or_si128(_mm_add_epi16(s, Load8(shaded + i)), flash8));
+    int32_t i = from;
+    for (int32_t r = 0; r < rows; ++r) {
+        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst) + r * pitch);
+        for (i = from; i + 8 <= count; i += 8) {
+            const __m128i p = Load8(d + i);
+            const __m128i s =
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 1), half),
+                             _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(p, field), mul), field));
+            Store8(d + i, _mm_or_si128(_mm_add_epi16(s, Load8(shaded + i)), flash8));
+        }
     }
     return i;
 }
@@ -289,32 +295,36 @@ SHADE_AVX2 int32_t AddShadedAvx2(uint16_t* dst, const uint16_t* shaded, int32_t 
     return i;
 }
 
-// The halved form of the view's shade, 16 pixels a step; without a flash
-// its OR is left out.
+// The halved form of the view's shade, 16 pixels a step, over rows rows;
+// without a flash its OR is left out.
 template <bool kFlash>
-SHADE_AVX2 inline int32_t AddHalvedLoopAvx2(uint16_t* dst, const uint16_t* shaded, int32_t count,
-                                            const AddShade& view, uint16_t flash) {
+SHADE_AVX2 inline int32_t AddHalvedLoopAvx2(uint16_t* dst, intptr_t pitch, int32_t rows,
+                                            const uint16_t* shaded, int32_t count, const AddShade& view,
+                                            uint16_t flash) {
     const __m256i half = _mm256_set1_epi16(static_cast<int16_t>(view.halfMask));
     const __m256i field = _mm256_set1_epi16(static_cast<int16_t>(view.mulField));
     const __m256i mul = _mm256_set1_epi16(static_cast<int16_t>(view.mul));
     const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
     int32_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m256i p = Load16(dst + i);
-        const __m256i s =
-            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 1), half),
-                            _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, field), mul), field));
-        __m256i out = _mm256_add_epi16(s, Load16(shaded + i));
-        if (kFlash) out = _mm256_or_si256(out, flash16);
-        Store16(dst + i, out);
+    for (int32_t r = 0; r < rows; ++r) {
+        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst) + r * pitch);
+        for (i = 0; i + 16 <= count; i += 16) {
+            const __m256i p = Load16(d + i);
+            const __m256i s =
+                _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 1), half),
+                                _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, field), mul), field));
+            __m256i out = _mm256_add_epi16(s, Load16(shaded + i));
+            if (kFlash) out = _mm256_or_si256(out, flash16);
+            Store16(d + i, out);
+        }
     }
     return i;
 }
 
-SHADE_AVX2 int32_t AddHalvedAvx2(uint16_t* dst, const uint16_t* shaded, int32_t count, const AddShade& view,
-                                 uint16_t flash) {
-    return flash != 0 ? AddHalvedLoopAvx2<true>(dst, shaded, count, view, flash)
-                      : AddHalvedLoopAvx2<false>(dst, shaded, count, view, flash);
+SHADE_AVX2 int32_t AddHalvedAvx2(uint16_t* dst, intptr_t pitch, int32_t rows, const uint16_t* shaded,
+                                 int32_t count, const AddShade& view, uint16_t flash) {
+    return flash != 0 ? AddHalvedLoopAvx2<true>(dst, pitch, rows, shaded, count, view, flash)
+                      : AddHalvedLoopAvx2<false>(dst, pitch, rows, shaded, count, view, flash);
 }
 
 // The groups of a stretch plan as byte shuffles (SSSE3 comes with AVX2).
@@ -487,28 +497,41 @@ AddShade MakeAddShade(const ChannelShade& view) {
     return a;
 }
 
-void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const AddShade& view,
-                  uint16_t flash) {
-    int32_t i = 0;
+void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* shaded, int32_t count,
+                   const AddShade& view, uint16_t flash) {
+    if (rows <= 0) return;
     const ChannelShade& shade = view.shade;
     const int32_t path = SameFormat(shade, shade) ? Path() : BLEND_SCALAR;
+    // The pixels of every row the halved form has worked out.
+    int32_t done = 0;
     if (view.halved) {
 #if defined(SHADE_HAVE_AVX2)
-        if (path >= BLEND_AVX2) i = AddHalvedAvx2(dst, shaded, count, view, flash);
+        if (path >= BLEND_AVX2) done = AddHalvedAvx2(dst, pitch, rows, shaded, count, view, flash);
 #endif
 #if defined(__SSE2__)
-        if (path >= BLEND_SSE2) i = AddHalvedSse2(dst, shaded, i, count, view, flash);
-#endif
-    } else {
-#if defined(SHADE_HAVE_AVX2)
-        if (path >= BLEND_AVX2) i = AddShadedAvx2(dst, shaded, count, shade, flash);
-#endif
-#if defined(__SSE2__)
-        if (path >= BLEND_SSE2) i = AddShadedSse2(dst, shaded, i, count, shade, flash);
+        if (path >= BLEND_SSE2) done = AddHalvedSse2(dst, pitch, rows, shaded, done, count, view, flash);
 #endif
     }
-    for (; i < count; ++i)
-        dst[i] = static_cast<uint16_t>(static_cast<uint16_t>(shade.table[dst[i]] + shaded[i]) | flash);
+    for (int32_t r = 0; r < rows; ++r) {
+        uint16_t* d =
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst) + static_cast<intptr_t>(r) * pitch);
+        int32_t i = done;
+        if (!view.halved) {
+#if defined(SHADE_HAVE_AVX2)
+            if (path >= BLEND_AVX2) i = AddShadedAvx2(d, shaded, count, shade, flash);
+#endif
+#if defined(__SSE2__)
+            if (path >= BLEND_SSE2) i = AddShadedSse2(d, shaded, i, count, shade, flash);
+#endif
+        }
+        for (; i < count; ++i)
+            d[i] = static_cast<uint16_t>(static_cast<uint16_t>(shade.table[d[i]] + shaded[i]) | flash);
+    }
+}
+
+void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const AddShade& view,
+                  uint16_t flash) {
+    AddShadedRows(dst, 0, 1, shaded, count, view, flash);
 }
 
 void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view,

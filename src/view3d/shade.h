@@ -70,6 +70,9 @@ struct AddShade {
 };
 AddShade MakeAddShade(const ChannelShade& view);
 void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const AddShade& view, uint16_t flash);
+// The same over rows rows, pitch bytes apart from dst, that share one shaded run.
+void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* shaded, int32_t count,
+                   const AddShade& view, uint16_t flash);
 
 // A row stretched through a column map (dst[i] = src[map[i]]), worked out
 // once per map: each group of 8 outputs that reads 8 neighbouring sources

@@ -236,6 +236,32 @@ TEST_P(BlendPathTest, AddShadeOfEveryLevelAddsLikeTheTable) {
     }
 }
 
+TEST_P(BlendPathTest, RowsThatShareAShadedRunEachAddIt) {
+    // The halved form and the three multiplications, over rows with pixels
+    // between them that are no row's.
+    for (int32_t level : {16, 24}) {
+        const AddShade shade = MakeAddShade(MakeChannelShade(level));
+        for (int32_t n : kLengths) {
+            for (int32_t rows : {0, 1, 3}) {
+                const int32_t pitch = n + 5;
+                const std::vector<uint16_t> under = Pixels(pitch * 4), shaded = Pixels(n);
+                std::vector<uint16_t> got = under;
+                AddShadedRows(got.data(), pitch * 2, rows, shaded.data(), n, shade, 7);
+                for (int32_t k = 0; k < pitch * 4; ++k) {
+                    const int32_t r = k / pitch, i = k % pitch;
+                    const uint16_t want =
+                        r < rows && i < n
+                            ? static_cast<uint16_t>(
+                                  static_cast<uint16_t>(gShadeTable[level][under[k]] + shaded[i]) | 7)
+                            : under[k];
+                    ASSERT_EQ(got[k], want)
+                        << "level " << level << " length " << n << " rows " << rows << " at " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST_P(BlendPathTest, PickedPairsAreCopiedWhereNotBothBlack) {
     for (int32_t n : kLengths) {
         for (uint32_t flash : {0u, 0x00070007u, 0x000E000Eu}) {
