@@ -50,14 +50,18 @@ void CombineRow(uint16_t* d, const uint16_t* f, const uint16_t* c, int32_t w, bo
     }
     int32_t i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 8 <= w; i += 8) {
-        const __m128i cell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
-        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
-        const __m128i black = _mm_cmpeq_epi16(cell, zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, cell)));
+    // Where a cell is black it is 0, so the floor under it can be ORed in.
+    const auto group = [d, f, c](int32_t at) {
+        const __m128i cell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + at));
+        const __m128i black = _mm_cmpeq_epi16(cell, _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), _mm_or_si128(_mm_and_si128(black, under), cell));
+    };
+    for (; i + 16 <= w; i += 16) {
+        group(i);
+        group(i + 8);
     }
+    for (; i + 8 <= w; i += 8) group(i);
 #endif
     for (; i < w; ++i) {
         const uint16_t p = c[i];
