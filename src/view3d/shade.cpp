@@ -308,6 +308,7 @@ SHADE_AVX2 inline int32_t AddHalvedLoopAvx2(uint16_t* dst, intptr_t pitch, int32
     int32_t i = 0;
     for (int32_t r = 0; r < rows; ++r) {
         uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst) + r * pitch);
+#pragma GCC unroll 2
         for (i = 0; i + 16 <= count; i += 16) {
             const __m256i p = Load16(d + i);
             const __m256i s =
