@@ -9,6 +9,7 @@
 
 #include "levels/levels.h"
 #include "view3d/view_internal.h"
+#include "view3d/wall_rows.h"
 
 int32_t gWallDepth[640];
 
@@ -21,14 +22,9 @@ constexpr int64_t kNoHit = INT64_MAX;
 // counts as a wall.
 constexpr int32_t kOffGridNeighbour = 2;
 
-// Pairs of columns drawn together, a band of rows at a time: 16 pairs are
-// one 64-byte row of the picture, and neighbouring pairs read neighbouring
-// texels.  A texture column steps 512 bytes a row and so falls into only 8
-// sets of the first-level cache: a band of 32 rows keeps the texels a column
-// read there for its neighbours, where taller bands missed on every third
-// texel.
+// A run of identical neighbouring pairs is drawn as one strip, at most a
+// group of 16 pairs (one 64-byte row of the picture) wide.
 constexpr int32_t kGroupPairs = 16;
-constexpr int32_t kBandRows = 32;
 
 inline bool IsOpen(int32_t type) { return type == 0 || type == 1; }
 
@@ -179,10 +175,10 @@ int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, 
 // A run of neighbouring pairs showing the same texture column at the same
 // height (close walls: neighbouring rays meet the face less than a texel
 // apart): every row of the run is one texel repeated.  The cursor moves
-// down the slice as bands of rows are drawn.
+// down the slice as rows are drawn.
 struct Strip {
     PixelPair* dst;         // the next row to draw, first pair of the run
-    const int32_t* rows;    // row offsets from the next row on
+    const uint16_t* rows;   // row offsets from the next row on
     const PixelPair* src;   // base texture, at the column's pair
     const PixelPair* over;  // overlay texture at the same pair, or null
     int32_t next;           // screen row drawn next
@@ -206,7 +202,7 @@ Strip StartStrip(const WallColumn& col, int32_t width) {
     const int32_t top = SliceTop(col);
     s.next = top;
     s.bottom = SliceBottom(col);
-    s.rows = col.tall ? gTallWallRows[col.height] : gWallRows[col.height];
+    s.rows = gWallRowOffsets[col.height];
     s.src = reinterpret_cast<const PixelPair*>(col.base) + (col.texColumn >> 1);
     s.over = col.overlay ? reinterpret_cast<const PixelPair*>(col.overlay) + (col.texColumn >> 1) : nullptr;
     s.dst = reinterpret_cast<PixelPair*>(gBackBufferPixels) + col.pair + top * (gBackBufferPitch / 4);
@@ -255,7 +251,7 @@ __attribute__((always_inline)) inline void DrawStripRows(Strip* s, int32_t last,
     const intptr_t wp = gBackBufferPitch / 4;
     const PixelPair* src = s->src;
     const PixelPair* over = s->over;
-    const int32_t* rows = s->rows;
+    const uint16_t* rows = s->rows;
     PixelPair* dst = s->dst;
     if (s->width == 1) {
         // Eight rows a step, the stores addressed off two pointers.
@@ -302,26 +298,21 @@ void DrawStrip(Strip* s, int32_t last, uint32_t flash) {
     }
 }
 
-// The strips of a group, a band of rows at a time; a strip whose slice
-// starts below the band, or has ended, is passed by.
+// Each strip of a group down all its rows.  Bands of rows across the group
+// (for the cache) cost more in loop entries and exits than they saved.
 template <bool kFlash>
-void DrawBands(Strip* strips, int32_t count, int32_t first, int32_t last, uint32_t flash) {
-    for (int32_t band = first; band <= last; band += kBandRows) {
-        const int32_t bandLast = band + kBandRows - 1;
-        for (int32_t i = 0; i < count; ++i) {
-            Strip* s = &strips[i];
-            if (s->next > bandLast || s->next > s->bottom) continue;
-            if (s->over)
-                DrawStripRows<true, kFlash>(s, bandLast, flash);
-            else
-                DrawStripRows<false, kFlash>(s, bandLast, flash);
-        }
+void DrawGroup(Strip* strips, int32_t count, uint32_t flash) {
+    for (int32_t i = 0; i < count; ++i) {
+        Strip* s = &strips[i];
+        if (s->over)
+            DrawStripRows<true, kFlash>(s, s->bottom, flash);
+        else
+            DrawStripRows<false, kFlash>(s, s->bottom, flash);
     }
 }
 
-// Draws the chosen columns and notes the rows drawn in each pair.  A group
-// of neighbouring pairs is drawn a band of rows at a time: the band's rows of
-// the group and the texels its columns read stay in the first-level cache.
+// Draws the chosen columns and notes the rows drawn in each pair, a strip at
+// a time down all its rows.
 void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         spans->top[p] = 1;
@@ -332,7 +323,6 @@ void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans
     for (int32_t g = 0; g < VIEW_PAIRS; g += kGroupPairs) {
         Strip strips[kGroupPairs];
         int32_t count = 0;
-        int32_t first = VIEW_HEIGHT, last = -1;
         for (int32_t p = g; p < g + kGroupPairs;) {
             if (!chosen[p] || !columns[p].base) {
                 ++p;
@@ -349,14 +339,12 @@ void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans
                 spans->top[p + k] = top;
                 spans->bottom[p + k] = bottom;
             }
-            if (top < first) first = top;
-            if (bottom > last) last = bottom;
             p += width;
         }
         if (flash)
-            DrawBands<true>(strips, count, first, last, flash);
+            DrawGroup<true>(strips, count, flash);
         else
-            DrawBands<false>(strips, count, first, last, flash);
+            DrawGroup<false>(strips, count, flash);
     }
 }
 
