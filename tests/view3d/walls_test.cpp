@@ -89,6 +89,12 @@ TEST_F(WallsTest, EveryPairOfAFacingWallShowsItsTableRows) {
     };
     const Case cases[] = {{6, 0}, {20, 3800}, {45, 60}, {81, 0}, {150, 3700}, {400, 200}};
     int32_t longestRun = 0;
+    // Runs of 2, 3, 4..8 and more identical pairs are drawn by different
+    // stores: every kind must have been seen.
+    bool sawRun[4] = {};
+    auto noteRun = [&](int32_t length) {
+        if (length >= 2) sawRun[length == 2 ? 0 : length == 3 ? 1 : length <= 8 ? 2 : 3] = true;
+    };
     for (int32_t blast : {0, 1}) {
         gBlastActive = blast;
         gFlashPhase = 1;
@@ -103,6 +109,7 @@ TEST_F(WallsTest, EveryPairOfAFacingWallShowsItsTableRows) {
                 const uint16_t horizon = Pixel(2 * p, 240);
                 ASSERT_NE(horizon, kSentinel) << "pair " << p;
                 if (TexelId(horizon) != ID_WALL) {
+                    noteRun(run);
                     run = 0;
                     continue;
                 }
@@ -124,14 +131,17 @@ TEST_F(WallsTest, EveryPairOfAFacingWallShowsItsTableRows) {
                     }
                 ++checked;
                 const bool same = p > 0 && Pixel(2 * p - 2, 240) == horizon && gWallDepth[2 * p - 2] == depth;
+                if (!same) noteRun(run);
                 run = same ? run + 1 : 1;
                 if (run > longestRun) longestRun = run;
             }
+            noteRun(run);
             EXPECT_GT(checked, 0);
         }
     }
     // The close views did hold wide runs of identical pairs.
     EXPECT_GE(longestRun, 5);
+    for (int32_t k = 0; k < 4; ++k) EXPECT_TRUE(sawRun[k]) << "run kind " << k;
 }
 
 TEST_F(WallsTest, EqualDistancesTakeTheHorizontalHit) {
