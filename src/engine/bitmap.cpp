@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/bytes.h"
 #include "engine/display.h"
 #include "platform/platform.h"
@@ -273,8 +277,19 @@ int32_t DrawBitmapImage(BitmapImage* image, uint16_t* dest, int32_t pitch, int32
     const int32_t pairs = image->width / 2;
     for (int32_t row = 0; row < image->height; ++row) {
         if (transparent) {
-            // A pair is copied whole unless both of its pixels are black.
-            for (int32_t i = 0; i < pairs; ++i) {
+            // A pair is copied whole unless both of its pixels are black:
+            // four at a time, the black ones written back as they were (a
+            // black pair is 0, so what is under it can be ORed in).
+            int32_t i = 0;
+#if defined(__SSE2__)
+            for (; i + 4 <= pairs; i += 4) {
+                const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(srcRow + i * 4));
+                __m128i* at = reinterpret_cast<__m128i*>(dstRow + i * 4);
+                const __m128i black = _mm_cmpeq_epi32(src, _mm_setzero_si128());
+                _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(black, _mm_loadu_si128(at)), src));
+            }
+#endif
+            for (; i < pairs; ++i) {
                 uint32_t pair;
                 std::memcpy(&pair, srcRow + i * 4, 4);
                 if (pair != 0) std::memcpy(dstRow + i * 4, &pair, 4);

@@ -41,46 +41,118 @@ void CopyWhole(Surface* dst, int32_t x, int32_t y, Surface* src, int32_t useColo
     BltFast(dst, x, y, src, &rect, useColorKey);
 }
 
+// One row of a cell picture over its floor picture (black cells let the
+// floor through when the cells are colour-keyed).
+void CombineRow(uint16_t* d, const uint16_t* f, const uint16_t* c, int32_t w, bool keyed) {
+    if (!keyed) {
+        std::memcpy(d, c, static_cast<size_t>(w) * 2);
+        return;
+    }
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Where a cell is black it is 0, so the floor under it can be ORed in.
+    const auto group = [d, f, c](int32_t at) {
+        const __m128i cell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + at));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + at));
+        const __m128i black = _mm_cmpeq_epi16(cell, _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), _mm_or_si128(_mm_and_si128(black, under), cell));
+    };
+    for (; i + 16 <= w; i += 16) {
+        group(i);
+        group(i + 8);
+    }
+    for (; i + 8 <= w; i += 8) group(i);
+#endif
+    for (; i < w; ++i) {
+        const uint16_t p = c[i];
+        d[i] = p != 0 ? p : f[i];
+    }
+}
+
+inline const uint16_t* SurfaceRow(const Surface* s, int32_t y) {
+    return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(s->pixels) +
+                                             static_cast<intptr_t>(y) * s->pitch);
+}
+inline uint16_t* SurfaceRow(Surface* s, int32_t y) {
+    return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
+                                       static_cast<intptr_t>(y) * s->pitch);
+}
+
+// A floor picture and its cell picture of the same size that can be drawn
+// in one pass at (x, y) of dst, instead of two copies.
+bool PicturesFit(Surface* dst, int32_t x, int32_t y, Surface* floor, Surface* cells) {
+    return dst && floor && cells && dst->pixels && floor->pixels && cells->pixels && dst != floor &&
+           dst != cells && floor != cells && dst != gPrimarySurface && floor->width == cells->width &&
+           floor->height == cells->height && x >= 0 && y >= 0 && x + floor->width <= dst->width &&
+           y + floor->height <= dst->height;
+}
+
 // The overhead map's floor picture with its cell picture over it (black
 // cells let the floor through), in one pass instead of two copies.  Pictures
 // that do not fit that pass are copied one after the other as usual.
 void DrawMapPictures(Surface* dst, Surface* floor, Surface* cells) {
-    const bool onePass = dst && floor && cells && dst->pixels && floor->pixels && cells->pixels &&
-                         dst != floor && dst != cells && floor != cells && dst != gPrimarySurface &&
-                         floor->width == cells->width && floor->height == cells->height &&
-                         floor->width <= dst->width && floor->height <= dst->height;
-    if (!onePass) {
+    if (!PicturesFit(dst, 0, 0, floor, cells)) {
         CopyWhole(dst, 0, 0, floor, 0);
         CopyWhole(dst, 0, 0, cells, 1);
         return;
     }
-    const int32_t w = floor->width;
-    for (int32_t y = 0; y < floor->height; ++y) {
-        const uint16_t* f = reinterpret_cast<const uint16_t*>(
-            reinterpret_cast<const uint8_t*>(floor->pixels) + static_cast<intptr_t>(y) * floor->pitch);
-        const uint16_t* c = reinterpret_cast<const uint16_t*>(
-            reinterpret_cast<const uint8_t*>(cells->pixels) + static_cast<intptr_t>(y) * cells->pitch);
-        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst->pixels) +
-                                                  static_cast<intptr_t>(y) * dst->pitch);
-        if (cells->colorKey) {
-            int32_t i = 0;
-#if defined(__SSE2__)
-            const __m128i zero = _mm_setzero_si128();
-            for (; i + 8 <= w; i += 8) {
-                const __m128i cell = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
-                const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
-                const __m128i black = _mm_cmpeq_epi16(cell, zero);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                                 _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, cell)));
-            }
-#endif
-            for (; i < w; ++i) {
-                const uint16_t p = c[i];
-                d[i] = p != 0 ? p : f[i];
-            }
-        } else {
-            std::memcpy(d, c, static_cast<size_t>(w) * 2);
+    for (int32_t y = 0; y < floor->height; ++y)
+        CombineRow(SurfaceRow(dst, y), SurfaceRow(floor, y), SurfaceRow(cells, y), floor->width,
+                   cells->colorKey != 0);
+}
+
+// The minimap's pictures: its floor and cells at (472, 8), inside its frame.
+constexpr int32_t kMiniMapX = 472, kMiniMapY = 8;
+
+// The minimap's frame is drawn whole and the floor then covers its middle;
+// where every picture fits, the three are drawn in one pass instead, the
+// frame only around the floor.  That pass comes after the blast icons, so
+// none of them may fall on the frame.  Looked at with the back buffer
+// locked, where the frame would be drawn.
+bool MiniMapInOnePass() {
+    const BitmapImage& frame = gMiniMapFrame;
+    Surface* floor = gMiniFloorSurface;
+    if (gMiniMapOn != 1 || !gBackSurface || gBackBufferPixels != gBackSurface->pixels ||
+        gBackBufferPitch != gBackSurface->pitch || !(frame.attr & IMAGE_LOADED) || !frame.pixels ||
+        !PicturesFit(gBackSurface, kMiniMapX, kMiniMapY, floor, gMiniCellSurface))
+        return false;
+    // The frame as DrawImageOnScreen draws it: inside the view, whole pairs.
+    const int32_t left = frame.x, top = frame.y, right = frame.x + (frame.width & ~1),
+                  bottom = frame.y + frame.height;
+    if (left < 0 || top < 0 || frame.x + frame.width > VIEW_WIDTH || bottom > VIEW_HEIGHT ||
+        right > gBackSurface->width || bottom > gBackSurface->height)
+        return false;
+    if (kMiniMapX < left || kMiniMapY < top || kMiniMapX + floor->width > right ||
+        kMiniMapY + floor->height > bottom)
+        return false;
+    if (gBlasts > 0) {
+        const int32_t iconsRight = 83 + 35 * (gBlasts - 1) + gBlastIconBob.width;
+        const int32_t iconsBottom = 445 + gBlastIconBob.height;
+        if (83 < right && iconsRight > left && 445 < bottom && iconsBottom > top) return false;
+    }
+    return true;
+}
+
+// The pass MiniMapInOnePass allows.
+void DrawMiniMapInOnePass() {
+    const BitmapImage& frame = gMiniMapFrame;
+    Surface* floor = gMiniFloorSurface;
+    Surface* cells = gMiniCellSurface;
+    const int32_t copied = frame.width & ~1;
+    const int32_t leftPart = kMiniMapX - frame.x, rightPart = copied - leftPart - floor->width;
+    for (int32_t row = 0; row < frame.height; ++row) {
+        const int32_t y = frame.y + row;
+        uint16_t* d = SurfaceRow(gBackSurface, y) + frame.x;
+        const uint16_t* f = frame.pixels + static_cast<intptr_t>(row) * frame.width;
+        if (y < kMiniMapY || y >= kMiniMapY + floor->height) {
+            std::memcpy(d, f, static_cast<size_t>(copied) * 2);
+            continue;
         }
+        std::memcpy(d, f, static_cast<size_t>(leftPart) * 2);
+        CombineRow(d + leftPart, SurfaceRow(floor, y - kMiniMapY), SurfaceRow(cells, y - kMiniMapY),
+                   floor->width, cells->colorKey != 0);
+        std::memcpy(d + leftPart + floor->width, f + leftPart + floor->width,
+                    static_cast<size_t>(rightPart) * 2);
     }
 }
 
@@ -124,7 +196,7 @@ void DrawPortalShimmer() {
     if (!gBackBufferPixels || !gTallWallRows[875]) return;
     const uint16_t* tex = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
     if (!tex) return;
-    const ChannelShade shadeView = MakeChannelShade(16);
+    const AddShade shadeView = MakeAddShade(MakeChannelShade(16));
     const ChannelShade shadeTex = MakeChannelShade(15);
     const uint16_t flash = static_cast<uint16_t>(FlashPixel());
     const int32_t* rows = gTallWallRows[875];
@@ -132,27 +204,28 @@ void DrawPortalShimmer() {
     // columns; the tunnel is taller than the texture, so neighbouring rows
     // share one.  The 256 texels are shaded before the stretch repeats each
     // of them 2 or 3 times.
+    // The plan is made again only when the column map has changed.
     static StretchPlan plan;
-    const bool planned = MakeStretchPlan(&plan, gColumnToTexel, VIEW_WIDTH, 256) == 1;
+    const bool planned = StretchPlanHolds(plan, gColumnToTexel, VIEW_WIDTH, 256) == 1 ||
+                         MakeStretchPlan(&plan, gColumnToTexel, VIEW_WIDTH, 256) == 1;
     alignas(32) uint16_t shaded[256];
     alignas(32) uint16_t texels[VIEW_WIDTH];
-    int32_t texelsRow = -1;
     uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels);
-    for (int32_t r = 0; r < VIEW_HEIGHT; ++r) {
-        if (rows[r] != texelsRow) {
-            // Row offsets are in pixel pairs: 128 of them to a texture row.
-            texelsRow = rows[r];
-            const uint16_t* texRow = tex + 2 * texelsRow;
-            if (planned) {
-                ShadeRun(shaded, texRow, 256, shadeTex);
-                StretchRun(texels, shaded, plan);
-            } else {
-                for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
-                ShadeRun(texels, texels, VIEW_WIDTH, shadeTex);
-            }
+    for (int32_t r = 0, next = 0; r < VIEW_HEIGHT; r = next) {
+        // The screen rows r..next-1 share one texture row, blended in one go.
+        while (next < VIEW_HEIGHT && rows[next] == rows[r]) ++next;
+        // Row offsets are in pixel pairs: 128 of them to a texture row.
+        const uint16_t* texRow = tex + 2 * rows[r];
+        if (planned) {
+            ShadeRun(shaded, texRow, 256, shadeTex);
+            StretchRun(texels, shaded, plan);
+        } else {
+            for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
+            ShadeRun(texels, texels, VIEW_WIDTH, shadeTex);
         }
-        AddShadedRun(reinterpret_cast<uint16_t*>(dstRow), texels, VIEW_WIDTH, shadeView, flash);
-        dstRow += gBackBufferPitch;
+        AddShadedRows(reinterpret_cast<uint16_t*>(dstRow), gBackBufferPitch, next - r, texels, VIEW_WIDTH,
+                      shadeView, flash);
+        dstRow += static_cast<intptr_t>(next - r) * gBackBufferPitch;
     }
 }
 
@@ -225,9 +298,17 @@ int32_t DrawMiniMapRings(Surface* surface) {
     return 1;
 }
 
-int32_t DrawMiniMap() {
-    CopyWhole(gBackSurface, 472, 8, gMiniFloorSurface, 0);
-    CopyWhole(gBackSurface, 472, 8, gMiniCellSurface, 1);
+namespace {
+
+// The minimap, its frame included when framed (the pass MiniMapInOnePass
+// allows).
+void DrawMiniMapFramed(bool framed) {
+    if (framed) {
+        DrawMiniMapInOnePass();
+    } else {
+        CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, gMiniFloorSurface, 0);
+        CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, gMiniCellSurface, 1);
+    }
     for (int32_t i = 0; i < 10; ++i) {
         if (!(gEnemies[i].attr & BOB_VISIBLE)) continue;
         SetBobPosition(&gMiniEnemyBobs[i], (gEnemies[i].x >> 2) + 472, (gEnemies[i].y >> 2) + 8);
@@ -236,6 +317,12 @@ int32_t DrawMiniMap() {
     SetBobPosition(&gMiniPlayerBob, (gPlayer.x >> 2) + 472, (gPlayer.y >> 2) + 8);
     DrawBob(&gMiniPlayerBob, gBackSurface, 1);
     DrawMiniMapRings(gBackSurface);
+}
+
+}  // namespace
+
+int32_t DrawMiniMap() {
+    DrawMiniMapFramed(false);
     return 1;
 }
 
@@ -296,11 +383,12 @@ int32_t RenderFrame() {
         gBlastPanel.x = 0;
         gBlastPanel.y = 445;
         DrawImageOnScreen(&gBlastPanel, 1);
-        if (gMiniMapOn == 1) DrawImageOnScreen(&gMiniMapFrame, 0);
+        const bool framed = MiniMapInOnePass();
+        if (gMiniMapOn == 1 && !framed) DrawImageOnScreen(&gMiniMapFrame, 0);
         // Unlock, then the copies onto the back surface.
         UnlockBackBuffer();
         DrawBlastIcons(83, 445);
-        if (gMiniMapOn == 1) DrawMiniMap();
+        if (gMiniMapOn == 1) DrawMiniMapFramed(framed);
     }
 
     // The flash phase changes every third frame, in both views.

@@ -66,6 +66,19 @@ bool SameFormat(const ChannelShade& a, const ChannelShade& b) {
 // 5-5-5 rides along, as in the tables).
 uint16_t RedField(const ChannelShade& s) { return static_cast<uint16_t>(0xFFFF << s.redShift); }
 
+// Every value x of a channel (0..top at bit shift) shades to x >> 1.
+bool ChannelHalved(const uint16_t* table, int32_t shift, int32_t top) {
+    for (int32_t x = 0; x <= top; ++x) {
+        const uint32_t c = static_cast<uint32_t>(x) << shift;
+        if (c > 0xFFFF || table[c] != static_cast<uint16_t>((x >> 1) << shift)) return false;
+    }
+    return true;
+}
+
+// The bits of a field that p >> 1 fills from the field itself: all but its
+// top one, which comes from the field above.
+uint16_t HalfOf(uint16_t field) { return static_cast<uint16_t>(field & (field >> 1)); }
+
 // Pair k of a row of pixels as one 32-bit word.
 inline uint32_t PairAt(const uint16_t* row, int32_t k) {
     uint32_t p;
@@ -156,6 +169,29 @@ int32_t AddShadedSse2(uint16_t* dst, const uint16_t* shaded, int32_t i, int32_t 
     const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
     for (; i + 8 <= count; i += 8)
         Store8(dst + i, _mm_or_si128(_mm_add_epi16(shadeView(Load8(dst + i)), Load8(shaded + i)), flash8));
+    return i;
+}
+
+// The view's shade in its halved form: (p >> 1) for the halved channels,
+// one multiplication for the other; rows rows of pitch bytes from dst, each
+// with the same shaded run.
+int32_t AddHalvedSse2(uint16_t* dst, intptr_t pitch, int32_t rows, const uint16_t* shaded, int32_t from,
+                      int32_t count, const AddShade& view, uint16_t flash) {
+    const __m128i half = _mm_set1_epi16(static_cast<int16_t>(view.halfMask));
+    const __m128i field = _mm_set1_epi16(static_cast<int16_t>(view.mulField));
+    const __m128i mul = _mm_set1_epi16(static_cast<int16_t>(view.mul));
+    const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
+    int32_t i = from;
+    for (int32_t r = 0; r < rows; ++r) {
+        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst) + r * pitch);
+        for (i = from; i + 8 <= count; i += 8) {
+            const __m128i p = Load8(d + i);
+            const __m128i s =
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 1), half),
+                             _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(p, field), mul), field));
+            Store8(d + i, _mm_or_si128(_mm_add_epi16(s, Load8(shaded + i)), flash8));
+        }
+    }
     return i;
 }
 #endif
@@ -259,19 +295,68 @@ SHADE_AVX2 int32_t AddShadedAvx2(uint16_t* dst, const uint16_t* shaded, int32_t 
     return i;
 }
 
-// The groups of a stretch plan as byte shuffles (SSSE3 comes with AVX2).
-SHADE_AVX2 void StretchAvx2(uint16_t* dst, const uint16_t* src, const StretchPlan& plan) {
-    for (int32_t g = 0, first = 0; first < plan.count; ++g, first += 8) {
-        const int32_t base = plan.base[g];
-        if (base >= 0) {
-            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base));
-            const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.shuffle + 16 * g));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + first), _mm_shuffle_epi8(s, k));
-        } else {
-            const int32_t end = plan.count - first < 8 ? plan.count : first + 8;
-            for (int32_t i = first; i < end; ++i) dst[i] = src[plan.map[i]];
+// The halved form of the view's shade, 16 pixels a step, over rows rows;
+// without a flash its OR is left out.
+template <bool kFlash>
+SHADE_AVX2 inline int32_t AddHalvedLoopAvx2(uint16_t* dst, intptr_t pitch, int32_t rows,
+                                            const uint16_t* shaded, int32_t count, const AddShade& view,
+                                            uint16_t flash) {
+    const __m256i half = _mm256_set1_epi16(static_cast<int16_t>(view.halfMask));
+    const __m256i field = _mm256_set1_epi16(static_cast<int16_t>(view.mulField));
+    const __m256i mul = _mm256_set1_epi16(static_cast<int16_t>(view.mul));
+    const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
+    int32_t i = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+        uint16_t* d = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst) + r * pitch);
+#pragma GCC unroll 2
+        for (i = 0; i + 16 <= count; i += 16) {
+            const __m256i p = Load16(d + i);
+            const __m256i s =
+                _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 1), half),
+                                _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, field), mul), field));
+            __m256i out = _mm256_add_epi16(s, Load16(shaded + i));
+            if (kFlash) out = _mm256_or_si256(out, flash16);
+            Store16(d + i, out);
         }
     }
+    return i;
+}
+
+SHADE_AVX2 int32_t AddHalvedAvx2(uint16_t* dst, intptr_t pitch, int32_t rows, const uint16_t* shaded,
+                                 int32_t count, const AddShade& view, uint16_t flash) {
+    return flash != 0 ? AddHalvedLoopAvx2<true>(dst, pitch, rows, shaded, count, view, flash)
+                      : AddHalvedLoopAvx2<false>(dst, pitch, rows, shaded, count, view, flash);
+}
+
+// The groups of a stretch plan as byte shuffles (SSSE3 comes with AVX2).
+SHADE_AVX2 inline void StretchGroup(uint16_t* dst, const uint16_t* src, const StretchPlan& plan, int32_t g) {
+    const int32_t first = 8 * g, base = plan.base[g];
+    if (base >= 0) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base));
+        const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(plan.shuffle + 16 * g));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + first), _mm_shuffle_epi8(s, k));
+    } else {
+        const int32_t end = plan.count - first < 8 ? plan.count : first + 8;
+        for (int32_t i = first; i < end; ++i) dst[i] = src[plan.map[i]];
+    }
+}
+
+SHADE_AVX2 void StretchAvx2(uint16_t* dst, const uint16_t* src, const StretchPlan& plan) {
+    const int32_t count = plan.count, wideGroups = count / 16;
+    for (intptr_t w = 0; w < wideGroups; ++w) {
+        const intptr_t base = plan.wide[w];
+        if (base >= 0) {
+            // Two groups from one window: the window in both lanes, one shuffle.
+            const __m256i s =
+                _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base)));
+            const __m256i k = _mm256_load_si256(reinterpret_cast<const __m256i*>(plan.shuffle + 32 * w));
+            Store16(dst + 16 * w, _mm256_shuffle_epi8(s, k));
+        } else {
+            StretchGroup(dst, src, plan, static_cast<int32_t>(2 * w));
+            StretchGroup(dst, src, plan, static_cast<int32_t>(2 * w + 1));
+        }
+    }
+    for (int32_t first = 16 * wideGroups; first < count; first += 8) StretchGroup(dst, src, plan, first / 8);
 }
 
 SHADE_AVX2 int32_t CopyPairsAvx2(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs, int32_t count,
@@ -385,39 +470,111 @@ void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
     for (; i < count; ++i) dst[i] = shade.table[src[i]];
 }
 
-void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view,
-                  uint16_t flash) {
-    int32_t i = 0;
-    const int32_t path = SameFormat(view, view) ? Path() : BLEND_SCALAR;
+AddShade MakeAddShade(const ChannelShade& view) {
+    AddShade a{};
+    a.shade = view;
+    if (!SameFormat(view, view)) return a;
+    struct Field {
+        uint16_t mask;
+        int32_t shift;
+        uint16_t mul;
+    };
+    const Field fields[3] = {{RedField(view), view.redShift, view.redMul},
+                             {view.greenMask, view.greenShift, view.greenMul},
+                             {view.blueMask, 0, view.blueMul}};
+    // The last channel that is not halved is multiplied (blue when all are).
+    int32_t multiplied = 2, notHalved = 0;
+    for (int32_t f = 0; f < 3; ++f) {
+        if (ChannelHalved(view.table, fields[f].shift, fields[f].mask >> fields[f].shift)) continue;
+        multiplied = f;
+        ++notHalved;
+    }
+    if (notHalved > 1) return a;
+    for (int32_t f = 0; f < 3; ++f)
+        if (f != multiplied) a.halfMask = static_cast<uint16_t>(a.halfMask | HalfOf(fields[f].mask));
+    a.mulField = fields[multiplied].mask;
+    a.mul = fields[multiplied].mul;
+    a.halved = 1;
+    return a;
+}
+
+void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* shaded, int32_t count,
+                   const AddShade& view, uint16_t flash) {
+    if (rows <= 0) return;
+    const ChannelShade& shade = view.shade;
+    const int32_t path = SameFormat(shade, shade) ? Path() : BLEND_SCALAR;
+    // The pixels of every row the halved form has worked out.
+    int32_t done = 0;
+    if (view.halved) {
 #if defined(SHADE_HAVE_AVX2)
-    if (path >= BLEND_AVX2) i = AddShadedAvx2(dst, shaded, count, view, flash);
+        if (path >= BLEND_AVX2) done = AddHalvedAvx2(dst, pitch, rows, shaded, count, view, flash);
 #endif
 #if defined(__SSE2__)
-    if (path >= BLEND_SSE2) i = AddShadedSse2(dst, shaded, i, count, view, flash);
+        if (path >= BLEND_SSE2) done = AddHalvedSse2(dst, pitch, rows, shaded, done, count, view, flash);
 #endif
-    for (; i < count; ++i)
-        dst[i] = static_cast<uint16_t>(static_cast<uint16_t>(view.table[dst[i]] + shaded[i]) | flash);
+    }
+    for (int32_t r = 0; r < rows; ++r) {
+        uint16_t* d =
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(dst) + static_cast<intptr_t>(r) * pitch);
+        int32_t i = done;
+        if (!view.halved) {
+#if defined(SHADE_HAVE_AVX2)
+            if (path >= BLEND_AVX2) i = AddShadedAvx2(d, shaded, count, shade, flash);
+#endif
+#if defined(__SSE2__)
+            if (path >= BLEND_SSE2) i = AddShadedSse2(d, shaded, i, count, shade, flash);
+#endif
+        }
+        for (; i < count; ++i)
+            d[i] = static_cast<uint16_t>(static_cast<uint16_t>(shade.table[d[i]] + shaded[i]) | flash);
+    }
 }
+
+void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const AddShade& view,
+                  uint16_t flash) {
+    AddShadedRows(dst, 0, 1, shaded, count, view, flash);
+}
+
+void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view,
+                  uint16_t flash) {
+    AddShadedRun(dst, shaded, count, MakeAddShade(view), flash);
+}
+
+namespace {
+
+// The first of 8 sources, ending inside the source row, that holds
+// map[first..first + n - 1]; -1 when they reach further apart.
+int32_t WindowOf(const int32_t* map, int32_t first, int32_t n, int32_t srcCount) {
+    int32_t lo = map[first], hi = map[first];
+    for (int32_t k = 1; k < n; ++k) {
+        if (map[first + k] < lo) lo = map[first + k];
+        if (map[first + k] > hi) hi = map[first + k];
+    }
+    const int32_t base = lo < srcCount - 8 ? lo : srcCount - 8;
+    return hi - base > 7 ? -1 : base;
+}
+
+}  // namespace
 
 int32_t MakeStretchPlan(StretchPlan* plan, const int32_t* map, int32_t count, int32_t srcCount) {
     plan->count = 0;
+    plan->srcCount = srcCount;
     if (count < 0 || count > STRETCH_MAX) return 0;
     for (int32_t i = 0; i < count; ++i) {
         if (map[i] < 0 || map[i] >= srcCount) return 0;
         plan->map[i] = map[i];
     }
     plan->count = count;
+    int32_t pairBase = -1;  // the window an even group shares with the next
     for (int32_t g = 0, first = 0; first < count; ++g, first += 8) {
         plan->base[g] = -1;
         if (count - first < 8 || srcCount < 8) continue;
-        int32_t lo = map[first], hi = map[first];
-        for (int32_t k = 1; k < 8; ++k) {
-            if (map[first + k] < lo) lo = map[first + k];
-            if (map[first + k] > hi) hi = map[first + k];
+        if (g % 2 == 0) {
+            pairBase = count - first >= 16 ? WindowOf(map, first, 16, srcCount) : -1;
+            plan->wide[g / 2] = pairBase;
         }
-        // The group's 8 sources end inside the source row.
-        const int32_t base = lo < srcCount - 8 ? lo : srcCount - 8;
-        if (hi - base > 7) continue;
+        const int32_t base = pairBase >= 0 ? pairBase : WindowOf(map, first, 8, srcCount);
+        if (base < 0) continue;
         plan->base[g] = base;
         for (int32_t k = 0; k < 8; ++k) {
             const int32_t at = 2 * (map[first + k] - base);
@@ -426,6 +583,13 @@ int32_t MakeStretchPlan(StretchPlan* plan, const int32_t* map, int32_t count, in
         }
     }
     return 1;
+}
+
+int32_t StretchPlanHolds(const StretchPlan& plan, const int32_t* map, int32_t count, int32_t srcCount) {
+    return count > 0 && plan.count == count && plan.srcCount == srcCount &&
+                   std::memcmp(plan.map, map, static_cast<size_t>(count) * sizeof map[0]) == 0
+               ? 1
+               : 0;
 }
 
 void StretchRun(uint16_t* dst, const uint16_t* src, const StretchPlan& plan) {

@@ -56,20 +56,44 @@ void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
 void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const ChannelShade& view,
                   uint16_t flash);
 
+// The view's shade in the form the add works out fastest, made once for
+// many runs.  At the view's level most channels are halved exactly
+// (trunc(x * f) == x >> 1 for every value): when all but at most one are,
+// the shade is one shift and mask for those and one multiplication for the
+// other, instead of a multiplication per channel.
+struct AddShade {
+    ChannelShade shade;
+    int32_t halved;     // 1 when the form below gives the shade's table
+    uint16_t halfMask;  // the bits of p >> 1 kept: the halved channels
+    uint16_t mulField;  // the channel multiplied (in place, as in ChannelShade)
+    uint16_t mul;
+};
+AddShade MakeAddShade(const ChannelShade& view);
+void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const AddShade& view, uint16_t flash);
+// The same over rows rows, pitch bytes apart from dst, that share one shaded run.
+void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* shaded, int32_t count,
+                   const AddShade& view, uint16_t flash);
+
 // A row stretched through a column map (dst[i] = src[map[i]]), worked out
 // once per map: each group of 8 outputs that reads 8 neighbouring sources
-// is one byte shuffle.
+// is one byte shuffle, and two such groups that read the same 8 sources
+// (a wide stretch) one shuffle of 16 outputs.
 enum : int32_t { STRETCH_MAX = 640 };
 struct StretchPlan {
-    int32_t count;                  // outputs, 0..STRETCH_MAX
-    int32_t map[STRETCH_MAX];       // the map itself, for the groups done one by one
-    int32_t base[STRETCH_MAX / 8];  // first source of each group of 8, -1: done one by one
-    // The shuffle of each group: 16 byte picks out of its 8 sources.
-    alignas(16) uint8_t shuffle[STRETCH_MAX * 2];
+    int32_t count;                   // outputs, 0..STRETCH_MAX
+    int32_t srcCount;                // the source's length the plan was made for
+    int32_t map[STRETCH_MAX];        // the map itself, for the groups done one by one
+    int32_t base[STRETCH_MAX / 8];   // first source of each group of 8, -1: done one by one
+    int32_t wide[STRETCH_MAX / 16];  // the base groups 2k and 2k + 1 share, -1: none
+    // The shuffle of each group: 16 byte picks out of the 8 sources from its base.
+    alignas(32) uint8_t shuffle[STRETCH_MAX * 2];
 };
 // The plan of map[0..count-1] over a source of srcCount pixels; 0 when some
 // entry lies outside 0..srcCount-1 (the plan is then not to be used).
 int32_t MakeStretchPlan(StretchPlan* plan, const int32_t* map, int32_t count, int32_t srcCount);
+// 1 when the plan was made (successfully) for this very map and source
+// length, so it can be used again without being made anew.
+int32_t StretchPlanHolds(const StretchPlan& plan, const int32_t* map, int32_t count, int32_t srcCount);
 // dst[i] = src[map[i]] for the plan's outputs; src is read up to srcCount.
 void StretchRun(uint16_t* dst, const uint16_t* src, const StretchPlan& plan);
 

@@ -376,6 +376,38 @@ TEST_F(BitmapImageTest, DrawSkipsBlackPairsOnlyWhenTransparent) {
     EXPECT_EQ(at(1, 3), 0x5555);
 }
 
+TEST_F(BitmapImageTest, TransparentDrawOfEveryWidthKeepsWhatIsUnderBlackPairs) {
+    // Widths around the groups of four pairs, odd ones (the last column is
+    // never drawn) and the blast panel's; black pairs, half-black pairs and
+    // coloured ones in every position of a group.
+    for (int32_t width : {1, 2, 7, 8, 9, 10, 16, 23, 80}) {
+        constexpr int32_t kHeight = 3, kPitchPixels = 90;
+        ASSERT_EQ(CreateBitmapImage(&image_, 3, 1, width, kHeight, 1), 1);
+        image_.attr |= IMAGE_LOADED;
+        for (int32_t k = 0; k < width * kHeight; ++k) {
+            const int32_t pair = k / 2;
+            image_.pixels[k] = pair % 3 == 0            ? 0
+                               : pair % 5 == 1 && k % 2 ? 0
+                                                        : static_cast<uint16_t>(0x1000 + k);
+        }
+        std::vector<uint16_t> dest(kPitchPixels * 5);
+        for (size_t k = 0; k < dest.size(); ++k) dest[k] = static_cast<uint16_t>(0xA000 + k);
+        const std::vector<uint16_t> before = dest;
+        ASSERT_EQ(DrawBitmapImage(&image_, dest.data(), kPitchPixels * 2, 1), 1);
+        for (int32_t y = 0; y < 5; ++y)
+            for (int32_t x = 0; x < kPitchPixels; ++x) {
+                uint16_t want = before[y * kPitchPixels + x];
+                const int32_t r = y - 1, c = x - 3;
+                if (r >= 0 && r < kHeight && c >= 0 && c < (width & ~1)) {
+                    const uint16_t* pair = image_.pixels + r * width + (c & ~1);
+                    if (pair[0] != 0 || pair[1] != 0) want = image_.pixels[r * width + c];
+                }
+                ASSERT_EQ(dest[y * kPitchPixels + x], want) << "width " << width << " at " << x << "," << y;
+            }
+        DestroyBitmapImage(&image_);
+    }
+}
+
 TEST_F(BitmapFileTest, LoadedFileFillsAnImage) {
     gPixelFormat555 = 0;
     const std::string path = Write("four.bmp", FourByTwo());

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 #include "platform/platform.h"
 
 #include "view_fixture.h"
@@ -279,6 +280,103 @@ TEST_F(FrameTest, MiniMapOnAndOff) {
     RenderFrame();
     EXPECT_NE(Pixel(464, 0), COLOUR_FRAME);
 }
+
+// The minimap's frame, floor and cells are drawn in one pass where they
+// fit it and one after the other where they do not: the picture is the
+// one the separate copies give, in every case.
+struct MiniMapCase {
+    const char* name;
+    void (*change)();
+};
+
+uint16_t FramePatternK(int32_t, int32_t r, int32_t c) {
+    return static_cast<uint16_t>(0x8421 + 97 * r + 13 * c);
+}
+
+const MiniMapCase kMiniMapCases[] = {
+    {"AsTheGameDrawsThem", [] {}},
+    {"CellsWithoutAColourKey", [] { gMiniCellSurface->colorKey = 0; }},
+    {"NoBlastsLeft", [] { gBlasts = 0; }},
+    {"AFrameOfOddWidth", [] { gMiniMapFrame.width = 175; }},
+    {"AFrameBesideTheFloor", [] { gMiniMapFrame.x = 300; }},
+    {"AFrameBelowTheFloorsTop", [] { gMiniMapFrame.y = 20; }},
+    {"AFrameThatLeavesTheView", [] { gMiniMapFrame.x = 470; }},
+    {"AFrameNotLoaded", [] { gMiniMapFrame.attr &= ~IMAGE_LOADED; }},
+    // Around the floor, but under the blast icons drawn before the minimap.
+    {"AFrameUnderTheBlastIcons",
+     [] {
+         MakeImage(&gMiniMapFrame, 640, 480, FramePatternK, 0);
+         gMiniMapFrame.x = gMiniMapFrame.y = 0;
+     }},
+    {"AFloorOfAnotherSize",
+     [] {
+         ReleaseSurface(gMiniFloorSurface);
+         gMiniFloorSurface = CreateOffscreenSurface(100, 60, SURF_SYSTEM_MEMORY);
+         FillSurfaceWith(gMiniFloorSurface, 0x0123);
+     }},
+};
+
+class MiniMapTest : public ViewTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(MiniMapTest, OnePassGivesTheSeparateCopiesPicture) {
+    MakeRichLevel();
+    PlacePlayer(576, 224, 1920);
+    // Pictures with a pattern, so that any pixel taken from the wrong place shows.
+    MakeImage(&gMiniMapFrame, 176, 136, FramePatternK, 0);
+    gMiniMapFrame.x = 464;
+    gMiniMapFrame.y = 0;
+    int32_t pitch = 0;
+    uint16_t* floor = LockSurface(gMiniFloorSurface, &pitch);
+    for (int32_t y = 0; y < 120; ++y)
+        for (int32_t x = 0; x < 160; ++x)
+            floor[y * (pitch / 2) + x] = static_cast<uint16_t>(0x0841 * (x + y) + 1);
+    UnlockSurface(gMiniFloorSurface);
+    gBlasts = 3;
+    gMiniMapOn = 1;
+    kMiniMapCases[GetParam()].change();
+    // Every clock a frame moves, so that both frames start alike.
+    struct Clocks {
+        int32_t bob[4], step[4], flashFrames, flashPhase, lastDepth;
+        uint32_t random;
+    };
+    Clocks clocks{};
+    for (int32_t s = 0; s < 4; ++s) clocks.bob[s] = gPelletBob[s], clocks.step[s] = gPelletBobStep[s];
+    clocks.flashFrames = gFlashFrames, clocks.flashPhase = gFlashPhase, clocks.lastDepth = gLastSpriteDepth;
+    clocks.random = gRandomState;
+    gPortalFrameTime = HeadlessNow();
+    FillBack(0x5A5A);
+    RenderFrame();
+    std::vector<uint16_t> got;
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) got.push_back(Pixel(x, y));
+
+    // The same frame without the minimap, then its copies one after the other.
+    for (int32_t s = 0; s < 4; ++s) gPelletBob[s] = clocks.bob[s], gPelletBobStep[s] = clocks.step[s];
+    gFlashFrames = clocks.flashFrames, gFlashPhase = clocks.flashPhase, gLastSpriteDepth = clocks.lastDepth;
+    gRandomState = clocks.random;
+    gMiniMapOn = 0;
+    FillBack(0x5A5A);
+    RenderFrame();
+    const BitmapImage& frame = gMiniMapFrame;
+    LockBackBuffer();
+    if (frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= 640 && frame.y + frame.height <= 480)
+        DrawBitmapImage(&gMiniMapFrame, gBackBufferPixels, gBackBufferPitch, 0);
+    UnlockBackBuffer();
+    for (int32_t i = 0; i < gBlasts; ++i) {
+        SetBobPosition(&gBlastIconBob, 83 + 35 * i, 445);
+        DrawBob(&gBlastIconBob, gBackSurface, 1);
+    }
+    DrawMiniMap();
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(got[y * 640 + x], Pixel(x, y)) << x << " " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MiniMapTest,
+                         ::testing::Range(0, static_cast<int32_t>(sizeof kMiniMapCases /
+                                                                  sizeof kMiniMapCases[0])),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return std::string(kMiniMapCases[info.param].name);
+                         });
 
 TEST_F(FrameTest, RingsInWorld4SurroundEnemies0To3Only) {
     gLevel = 10;  // world 4

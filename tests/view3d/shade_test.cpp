@@ -2,6 +2,7 @@
 // display's shade tables, for every colour, in both pixel formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <tuple>
@@ -172,6 +173,95 @@ TEST_P(BlendPathTest, EveryRunGivesTheTablesBlend) {
     }
 }
 
+// The view's shade made once for many runs: the halved form at the view's
+// level, the three multiplications at levels that halve no channel, the
+// table where a level has no per-channel form; each adds like the table
+// for every colour under it (the spare top bit of 5-5-5 included).
+TEST_P(BlendPathTest, AddShadeOfEveryLevelAddsLikeTheTable) {
+    enum Spoil { NONE, ONE_MORE_MULTIPLIED, TWO_MORE_MULTIPLIED, NO_CHANNEL_FORM };
+    struct Case {
+        const char* name;
+        int32_t level;
+        Spoil spoil;
+        int32_t halved, exact;
+    };
+    const Case cases[] = {
+        {"the view's level", 16, NONE, 1, 1},
+        {"the texture's level", 15, NONE, 0, 1},
+        {"full: no 16-bit multiplier", 31, NONE, 0, 0},
+        {"black", 0, NONE, 0, 1},
+        {"a light level", 24, NONE, 0, 1},
+        // A halved channel whose top value shades one higher still has a
+        // multiplier, but is no longer halved.
+        {"two channels multiplied", 16, ONE_MORE_MULTIPLIED, 0, 1},
+        {"three channels multiplied", 16, TWO_MORE_MULTIPLIED, 0, 1},
+        {"a table that mixes channels", 16, NO_CHANNEL_FORM, 0, 0},
+    };
+    std::vector<uint16_t> under(65536 + 9), shaded(65536 + 9);
+    for (uint32_t i = 0; i < under.size(); ++i) {
+        under[i] = static_cast<uint16_t>(i);
+        shaded[i] = static_cast<uint16_t>(random() & 0x7BEF);
+    }
+    // The channels the view's level halves: blue, and red in 5-6-5 (its
+    // green has 6 bits) or green in 5-5-5 (its red field has the spare bit).
+    const uint32_t halvedFields[2] = {gBlueMask, gPixelFormat555 ? gGreenMask : 0xF800u};
+    for (const Case& c : cases) {
+        uint16_t* table = gShadeTable[c.level];
+        const std::vector<uint16_t> saved(table, table + 65536);
+        // The top value of a channel shaded one higher, in every colour.
+        const int32_t spoilt = c.spoil == TWO_MORE_MULTIPLIED ? 2 : c.spoil == ONE_MORE_MULTIPLIED ? 1 : 0;
+        for (int32_t k = 0; k < spoilt; ++k) {
+            const uint32_t field = halvedFields[k], low = field & (~field + 1);
+            for (uint32_t p = 0; p < 65536; ++p)
+                if ((p & field) == field) table[p] = static_cast<uint16_t>(table[p] + low);
+        }
+        if (c.spoil == NO_CHANNEL_FORM) table[1] = 0x0800;
+        const AddShade shade = MakeAddShade(MakeChannelShade(c.level));
+        EXPECT_EQ(shade.halved, c.halved) << c.name;
+        EXPECT_EQ(shade.shade.exact, c.exact) << c.name;
+        for (uint16_t flash : {0, 7}) {
+            std::vector<uint16_t> got = under;
+            // Not a whole number of groups: the last pixels take the plain way.
+            AddShadedRun(got.data(), shaded.data(), 65536 + 5, shade, flash);
+            for (uint32_t i = 0; i < got.size(); ++i) {
+                const uint16_t want =
+                    i < 65536 + 5
+                        ? static_cast<uint16_t>(
+                              static_cast<uint16_t>(gShadeTable[c.level][under[i]] + shaded[i]) | flash)
+                        : under[i];
+                ASSERT_EQ(got[i], want) << c.name << " flash " << flash << " at " << i;
+            }
+        }
+        std::copy(saved.begin(), saved.end(), table);
+    }
+}
+
+TEST_P(BlendPathTest, RowsThatShareAShadedRunEachAddIt) {
+    // The halved form and the three multiplications, over rows with pixels
+    // between them that are no row's.
+    for (int32_t level : {16, 24}) {
+        const AddShade shade = MakeAddShade(MakeChannelShade(level));
+        for (int32_t n : kLengths) {
+            for (int32_t rows : {0, 1, 3}) {
+                const int32_t pitch = n + 5;
+                const std::vector<uint16_t> under = Pixels(pitch * 4), shaded = Pixels(n);
+                std::vector<uint16_t> got = under;
+                AddShadedRows(got.data(), pitch * 2, rows, shaded.data(), n, shade, 7);
+                for (int32_t k = 0; k < pitch * 4; ++k) {
+                    const int32_t r = k / pitch, i = k % pitch;
+                    const uint16_t want =
+                        r < rows && i < n
+                            ? static_cast<uint16_t>(
+                                  static_cast<uint16_t>(gShadeTable[level][under[k]] + shaded[i]) | 7)
+                            : under[k];
+                    ASSERT_EQ(got[k], want)
+                        << "level " << level << " length " << n << " rows " << rows << " at " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST_P(BlendPathTest, PickedPairsAreCopiedWhereNotBothBlack) {
     for (int32_t n : kLengths) {
         for (uint32_t flash : {0u, 0x00070007u, 0x000E000Eu}) {
@@ -202,14 +292,26 @@ TEST_P(BlendPathTest, StretchedRowsFollowTheirMap) {
         std::vector<int32_t> map;
         int32_t srcCount;
     };
-    std::vector<int32_t> screen(640), wide(640), tail(613), single(1, 3);
+    std::vector<int32_t> screen(640), wide(640), tail(613), single(1, 3), straight(100), mixed(64);
     for (int32_t c = 0; c < 640; ++c) screen[c] = gColumnToTexel[c];
     // Groups that reach further than 8 sources, or run backwards.
     for (int32_t c = 0; c < 640; ++c) wide[c] = c % 16 < 8 ? (c * 7) % 256 : 255 - c % 256;
     for (int32_t c = 0; c < 613; ++c) tail[c] = c / 3;
+    // Groups of 8 from 8 sources each, but no two from the same 8.
+    for (int32_t c = 0; c < 100; ++c) straight[c] = c;
+    // Two groups from one window, two from two, a scattered one beside a
+    // shuffled one, and two from one window moved back to end with the source.
+    for (int32_t c = 0; c < 64; ++c)
+        mixed[c] = c < 16   ? c / 2
+                   : c < 32 ? c
+                   : c < 40 ? (c * 37) % 90
+                   : c < 48 ? 80 + (c - 40) / 4
+                            : 84 + (c - 48) / 3;
     const Case cases[] = {
         {"the screen's columns over 256 texels", screen, 256},
         {"scattered groups", wide, 256},
+        {"one group to 8 sources", straight, 100},
+        {"shared windows and not", mixed, 90},
         {"a last group of 5", tail, 205},
         {"one output", single, 4},
         {"a source shorter than a group", {0, 1, 2, 3, 4, 5, 6, 6, 5}, 7},
@@ -224,6 +326,19 @@ TEST_P(BlendPathTest, StretchedRowsFollowTheirMap) {
         for (size_t i = 0; i < dst.size(); ++i)
             ASSERT_EQ(dst[i], i < c.map.size() ? src[c.map[i]] : 0x1111) << c.name << " at " << i;
     }
+    // A plan is used again only for the very map and source it was made for.
+    static StretchPlan kept;  // zeroed, as the frame's own
+    EXPECT_EQ(StretchPlanHolds(kept, screen.data(), 640, 256), 0);
+    ASSERT_EQ(MakeStretchPlan(&kept, screen.data(), 640, 256), 1);
+    EXPECT_EQ(StretchPlanHolds(kept, screen.data(), 640, 256), 1);
+    EXPECT_EQ(StretchPlanHolds(kept, screen.data(), 640, 255), 0);
+    EXPECT_EQ(StretchPlanHolds(kept, screen.data(), 639, 256), 0);
+    std::vector<int32_t> moved = screen;
+    moved[639] = 254;
+    EXPECT_EQ(StretchPlanHolds(kept, moved.data(), 640, 256), 0);
+    moved[639] = 256;  // outside: no plan, and none is held
+    EXPECT_EQ(MakeStretchPlan(&kept, moved.data(), 640, 256), 0);
+    EXPECT_EQ(StretchPlanHolds(kept, moved.data(), 640, 256), 0);
     // A map that leaves its source has no plan.
     StretchPlan plan;
     const int32_t outside[] = {0, 1, 256};
