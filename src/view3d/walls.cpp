@@ -285,20 +285,28 @@ __attribute__((always_inline)) inline void DrawStripRows(const Strip& s, uint32_
     const PixelPair* over = s.over;
     const uint16_t* rows = s.rows;
     PixelPair* dst = s.dst;
-    // Eight rows a step, the stores addressed off two pointers.
+    // Sixteen rows a step, then eight, the stores addressed off four pointers.
     const intptr_t wp2 = 2 * wp, wp3 = 3 * wp, wp4 = 4 * wp;
-    for (; n >= 8; n -= 8) {
-        PixelPair* lower = dst + wp4;
-        dst[0] = SliceTexel<kOverlay, kFlash>(src, over, rows[0], flash);
-        dst[wp] = SliceTexel<kOverlay, kFlash>(src, over, rows[1], flash);
-        dst[wp2] = SliceTexel<kOverlay, kFlash>(src, over, rows[2], flash);
-        dst[wp3] = SliceTexel<kOverlay, kFlash>(src, over, rows[3], flash);
-        lower[0] = SliceTexel<kOverlay, kFlash>(src, over, rows[4], flash);
-        lower[wp] = SliceTexel<kOverlay, kFlash>(src, over, rows[5], flash);
-        lower[wp2] = SliceTexel<kOverlay, kFlash>(src, over, rows[6], flash);
-        lower[wp3] = SliceTexel<kOverlay, kFlash>(src, over, rows[7], flash);
-        dst = lower + wp4;
+    auto fourRows = [&](PixelPair* at, const uint16_t* r) {
+        at[0] = SliceTexel<kOverlay, kFlash>(src, over, r[0], flash);
+        at[wp] = SliceTexel<kOverlay, kFlash>(src, over, r[1], flash);
+        at[wp2] = SliceTexel<kOverlay, kFlash>(src, over, r[2], flash);
+        at[wp3] = SliceTexel<kOverlay, kFlash>(src, over, r[3], flash);
+    };
+    for (; n >= 16; n -= 16) {
+        fourRows(dst, rows);
+        fourRows(dst + wp4, rows + 4);
+        fourRows(dst + 2 * wp4, rows + 8);
+        fourRows(dst + 3 * wp4, rows + 12);
+        dst += 4 * wp4;
+        rows += 16;
+    }
+    if (n >= 8) {
+        fourRows(dst, rows);
+        fourRows(dst + wp4, rows + 4);
+        dst += 2 * wp4;
         rows += 8;
+        n -= 8;
     }
     for (; n > 0; --n) {
         *dst = SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash);
