@@ -2,55 +2,64 @@
 // the texture position walks the row in constant fixed-point steps and the
 // ceiling row mirrored above the horizon shows the same texels.
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "view3d/shade.h"
 #include "view3d/view_internal.h"
 
 namespace {
 
-// Pairs handled side by side: their texel indices are worked out together,
-// the texels read and written one by one.
+constexpr int32_t kRows = 230;  // floor rows 250..479, ceiling rows 229..0
+// The vector ways take pairs in blocks of 8, a bit each in a 64-bit mask.
 constexpr int32_t kBlock = 8;
 constexpr int32_t kBlocks = VIEW_PAIRS / kBlock;
-constexpr int32_t kRows = 230;  // floor rows 250..479, ceiling rows 229..0
-
-typedef uint32_t U32x4 __attribute__((vector_size(16)));
-typedef uint32_t U32x8 __attribute__((vector_size(32)));
+static_assert(kBlocks <= 64, "a row's blocks fit one mask");
+// A row shows only the even rows of the textures, 64 pairs of each.
+constexpr int32_t kTexels = 64 * 64;
 
 // Which rows each pair needs, as the row number k (0..229) from which on it
 // needs them: floor row 250 + k lies below the pair's wall slice from some k
-// on, ceiling row 229 - k above it.  A block of pairs needs none of a row
-// before the smallest of its pairs' k, all of it from the largest on.
-struct RowNeeds {
-    int16_t floorFrom[VIEW_PAIRS], ceilFrom[VIEW_PAIRS];
-    int16_t floorAny[kBlocks], floorAll[kBlocks];
-    int16_t ceilAny[kBlocks], ceilAll[kBlocks];
-    int16_t eitherAny[kBlocks];  // from here on the block needs something
-    int16_t bothAll[kBlocks];    // from here on it needs both rows whole
+// on, ceiling row 229 - k above it.
+struct PairNeeds {
+    int32_t floorFrom[VIEW_PAIRS], ceilFrom[VIEW_PAIRS];
 };
 
-void WorkOutNeeds(const WallSpans* around, RowNeeds* needs) {
+void WorkOutPairNeeds(const WallSpans* around, PairNeeds* needs) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         const bool wall = around && around->top[p] <= around->bottom[p];
         // Floor row 250 + k is needed when 250 + k > bottom; ceiling row
         // 229 - k when 229 - k < top.
-        needs->floorFrom[p] = static_cast<int16_t>(wall ? around->bottom[p] + 1 - 250 : 0);
-        needs->ceilFrom[p] = static_cast<int16_t>(wall ? 230 - around->top[p] : 0);
+        needs->floorFrom[p] = wall ? around->bottom[p] + 1 - 250 : 0;
+        needs->ceilFrom[p] = wall ? 230 - around->top[p] : 0;
     }
+}
+
+// The same per block of 8 pairs, as the rows where a block's bit turns on:
+// from startsNeeding[k] on some pair of the block needs one of the rows,
+// from startsWhole[k] on every pair needs both.  A row's masks are the ORs
+// of these up to it, so no row looks at a block it does not draw.
+struct BlockNeeds {
+    uint64_t startsNeeding[kRows], startsWhole[kRows];
+};
+
+void WorkOutBlockNeeds(const PairNeeds& pairs, BlockNeeds* needs) {
+    memset(needs, 0, sizeof *needs);
     for (int32_t b = 0; b < kBlocks; ++b) {
-        int16_t fAny = INT16_MAX, fAll = INT16_MIN, cAny = INT16_MAX, cAll = INT16_MIN;
+        int32_t any = INT32_MAX, all = INT32_MIN;
         for (int32_t p = b * kBlock; p < (b + 1) * kBlock; ++p) {
-            if (needs->floorFrom[p] < fAny) fAny = needs->floorFrom[p];
-            if (needs->floorFrom[p] > fAll) fAll = needs->floorFrom[p];
-            if (needs->ceilFrom[p] < cAny) cAny = needs->ceilFrom[p];
-            if (needs->ceilFrom[p] > cAll) cAll = needs->ceilFrom[p];
+            const int32_t lo =
+                pairs.floorFrom[p] < pairs.ceilFrom[p] ? pairs.floorFrom[p] : pairs.ceilFrom[p];
+            const int32_t hi =
+                pairs.floorFrom[p] > pairs.ceilFrom[p] ? pairs.floorFrom[p] : pairs.ceilFrom[p];
+            if (lo < any) any = lo;
+            if (hi > all) all = hi;
         }
-        needs->floorAny[b] = fAny;
-        needs->floorAll[b] = fAll;
-        needs->ceilAny[b] = cAny;
-        needs->ceilAll[b] = cAll;
-        needs->eitherAny[b] = fAny < cAny ? fAny : cAny;
-        needs->bothAll[b] = fAll > cAll ? fAll : cAll;
+        const uint64_t bit = uint64_t{1} << b;
+        if (any < kRows) needs->startsNeeding[any < 0 ? 0 : any] |= bit;
+        if (all < kRows) needs->startsWhole[all < 0 ? 0 : all] |= bit;
     }
 }
 
@@ -63,7 +72,8 @@ struct FloorJob {
     const PixelPair* ceilTex;
     int32_t X, Y, s, c;  // viewpoint; sine and cosine in 4.12
     uint32_t flash;
-    const RowNeeds* needs;
+    const PairNeeds* pairs;
+    const BlockNeeds* blocks;
 };
 
 // The start and step of row k's texture position; positions wrap as 32-bit
@@ -86,138 +96,194 @@ inline RowWalk WalkOfRow(const FloorJob& job, int32_t k) {
     return w;
 }
 
-template <bool kFlash>
-inline void CopyTexels(PixelPair* dst, const PixelPair* tex, const uint32_t* index, uint32_t flash) {
-    for (int32_t j = 0; j < kBlock; ++j) dst[j] = kFlash ? tex[index[j]] | flash : tex[index[j]];
-}
-
-// The pairs of a block that need row k.
-template <bool kFlash>
-inline void CopyNeededTexels(PixelPair* dst, const PixelPair* tex, const uint32_t* index, uint32_t flash,
-                             const int16_t* from, int32_t k) {
-    for (int32_t j = 0; j < kBlock; ++j)
-        if (k >= from[j]) dst[j] = kFlash ? tex[index[j]] | flash : tex[index[j]];
-}
-
-// The pairs of block b in floor row 250 + k and ceiling row 229 - k that
-// the walls left, from the block's texel indices.
-template <bool kFlash>
-__attribute__((always_inline)) inline void DrawBlock(PixelPair* fdst, PixelPair* cdst,
-                                                     const PixelPair* floorTex, const PixelPair* ceilTex,
-                                                     uint32_t flash, const RowNeeds& needs,
-                                                     const uint32_t* index, int32_t b, int32_t k) {
-    const int32_t p = b * kBlock;
-    if (k >= needs.bothAll[b]) {
-        // The common case: neither row has a wall in this block.
-        for (int32_t j = 0; j < kBlock; ++j) {
-            const uint32_t i = index[j];
-            fdst[p + j] = kFlash ? floorTex[i] | flash : floorTex[i];
-            cdst[p + j] = kFlash ? ceilTex[i] | flash : ceilTex[i];
-        }
-        return;
-    }
-    if (k >= needs.floorAll[b])
-        CopyTexels<kFlash>(fdst + p, floorTex, index, flash);
-    else if (k >= needs.floorAny[b])
-        CopyNeededTexels<kFlash>(fdst + p, floorTex, index, flash, needs.floorFrom + p, k);
-    if (k >= needs.ceilAll[b])
-        CopyTexels<kFlash>(cdst + p, ceilTex, index, flash);
-    else if (k >= needs.ceilAny[b])
-        CopyNeededTexels<kFlash>(cdst + p, ceilTex, index, flash, needs.ceilFrom + p, k);
-}
-
-// texel = ((v >> 12) & 63) * 128 + ((u >> 12) & 63); the vector ways
-// below write the same expression for their lanes.
-inline uint32_t TexelIndex(uint32_t u, uint32_t v) { return ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u); }
-
-// Every row of the pass, a block's indices one pair at a time.
-template <bool kFlash>
+// Every row of the pass, one pair at a time, straight from the textures:
+// texel ((v >> 12) & 63, (u >> 12) & 63) of the even texture rows; only
+// the blocks the row needs are visited.
 void DrawRowsScalar(const FloorJob& job) {
     // Kept in locals: the pixel stores may alias anything, and would make
     // every read through a pointer a fresh load.
-    const RowNeeds& needs = *job.needs;
+    const PairNeeds& pairs = *job.pairs;
+    const BlockNeeds& blocks = *job.blocks;
     const PixelPair* const floorTex = job.floorTex;
     const PixelPair* const ceilTex = job.ceilTex;
     const uint32_t flash = job.flash;
     uint8_t* floorRow = job.floorRow;
     uint8_t* ceilRow = job.ceilRow;
     const intptr_t pitch = job.pitch;
+    uint64_t need = 0, whole = 0;
     for (int32_t k = 0; k < kRows; ++k, floorRow += pitch, ceilRow -= pitch) {
+        need |= blocks.startsNeeding[k];
+        whole |= blocks.startsWhole[k];
+        if (!need) continue;
         const RowWalk w = WalkOfRow(job, k);
-        for (int32_t b = 0; b < kBlocks; ++b) {
-            if (k < needs.eitherAny[b]) continue;
-            uint32_t index[kBlock];
-            for (int32_t j = 0; j < kBlock; ++j) {
-                const uint32_t n = static_cast<uint32_t>(b * kBlock + j);
-                index[j] = TexelIndex(w.u + n * w.du, w.v + n * w.dv);
+        PixelPair* const fdst = reinterpret_cast<PixelPair*>(floorRow);
+        PixelPair* const cdst = reinterpret_cast<PixelPair*>(ceilRow);
+        for (uint64_t left = need; left; left &= left - 1) {
+            const int32_t b = __builtin_ctzll(left);
+            const bool all = (whole >> b) & 1;
+            uint32_t u = w.u + static_cast<uint32_t>(b * kBlock) * w.du;
+            uint32_t v = w.v + static_cast<uint32_t>(b * kBlock) * w.dv;
+            for (int32_t p = b * kBlock; p < (b + 1) * kBlock; ++p, u += w.du, v += w.dv) {
+                const uint32_t i = ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u);
+                if (all || k >= pairs.floorFrom[p]) fdst[p] = floorTex[i] | flash;
+                if (all || k >= pairs.ceilFrom[p]) cdst[p] = ceilTex[i] | flash;
             }
-            DrawBlock<kFlash>(reinterpret_cast<PixelPair*>(floorRow), reinterpret_cast<PixelPair*>(ceilRow),
-                              floorTex, ceilTex, flash, needs, index, b, k);
         }
     }
 }
 
-// The same with a block's indices in vectors of type V: two of four lanes
-// (SSE2) or one of eight (AVX2), by the caller's target.
-template <typename V, bool kFlash>
+#if defined(__SSE2__) && defined(__x86_64__)
+#define BIX_FLOOR_VECTOR 1
+
+// The vector ways read both textures from one table built each frame:
+// entry V * 64 + U holds floor pair (U, 2V) then ceiling pair (U, 2V), both
+// with the flash, so one 8-byte load fetches a pair's two texels.
+alignas(64) uint32_t sTexelPairs[kTexels][2];
+
+__attribute__((always_inline)) inline void BuildTexelPairs(const FloorJob& job) {
+    const uint32_t flash = job.flash;
+    for (int32_t V = 0; V < 64; ++V) {
+        const PixelPair* const f = job.floorTex + V * 128;
+        const PixelPair* const c = job.ceilTex + V * 128;
+        uint32_t(*const out)[2] = sTexelPairs + V * 64;
+        for (int32_t U = 0; U < 64; ++U) {
+            out[U][0] = f[U] | flash;
+            out[U][1] = c[U] | flash;
+        }
+    }
+}
+
+// The table indices of four pairs at positions (u, v): V * 64 + U for
+// V = (v >> 12) & 63 and U = (u >> 12) & 63.
+__attribute__((always_inline)) inline __m128i TableIndices(__m128i u, __m128i v) {
+    return _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 6), _mm_set1_epi32(63 << 6)),
+                        _mm_and_si128(_mm_srli_epi32(u, 12), _mm_set1_epi32(63)));
+}
+
+// The floor and ceiling texels of four pairs whose table indices are the
+// 16-bit fields of q, each vector in screen order.  The indices go through
+// a general register: the vector unit is the busy one.
+struct FourPairs {
+    __m128i floor, ceil;
+};
+
+__attribute__((always_inline)) inline FourPairs FetchFour(uint64_t q) {
+    const double* const t = reinterpret_cast<const double*>(sTexelPairs);
+    const __m128d a = _mm_loadh_pd(_mm_load_sd(t + (q & 0xFFFF)), t + ((q >> 16) & 0xFFFF));
+    const __m128d b = _mm_loadh_pd(_mm_load_sd(t + ((q >> 32) & 0xFFFF)), t + (q >> 48));
+    const __m128 fa = _mm_castpd_ps(a), fb = _mm_castpd_ps(b);
+    FourPairs out;
+    out.floor = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0)));
+    out.ceil = _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1)));
+    return out;
+}
+
+// The positions of a block's pairs 0..3 and 4..7.
+struct BlockWalk {
+    __m128i u0, v0, u1, v1;
+};
+
+// Where the walk of the row stands at pair n.
+struct RowLanes {
+    __m128i offU, offV;      // 0, 1, 2, 3 steps
+    __m128i halfU, halfV;    // 4 steps
+    __m128i blockU, blockV;  // 8 steps
+};
+
+__attribute__((always_inline)) inline BlockWalk WalkAt(const RowWalk& w, const RowLanes& l, int32_t n) {
+    const uint32_t m = static_cast<uint32_t>(n);
+    BlockWalk b;
+    b.u0 = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(w.u + m * w.du)), l.offU);
+    b.v0 = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(w.v + m * w.dv)), l.offV);
+    b.u1 = _mm_add_epi32(b.u0, l.halfU);
+    b.v1 = _mm_add_epi32(b.v0, l.halfV);
+    return b;
+}
+
+// The 8 table indices of a block, 16 bits each: pairs 0..3 in the first
+// word, 4..7 in the second.
+__attribute__((always_inline)) inline void BlockIndices(const BlockWalk& b, uint64_t* lo, uint64_t* hi) {
+    const __m128i packed = _mm_packs_epi32(TableIndices(b.u0, b.v0), TableIndices(b.u1, b.v1));
+    *lo = static_cast<uint64_t>(_mm_cvtsi128_si64(packed));
+    *hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(packed, packed)));
+}
+
+// Four pairs of a row some of whose pairs keep their wall: the row is read
+// and written back with the pairs from row k on replaced.
+__attribute__((always_inline)) inline void MergeFour(PixelPair* dst, __m128i texels, const int32_t* from,
+                                                     int32_t k) {
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i start = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i keep = _mm_cmpgt_epi32(start, _mm_set1_epi32(k));  // the wall's pairs
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                     _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, texels)));
+}
+
+// Every row of the pass: the runs of blocks that need both rows whole,
+// four pairs to a store, then the blocks that need some of their pairs.
 __attribute__((always_inline)) inline void DrawRowsVector(const FloorJob& job) {
-    constexpr int32_t kLanes = sizeof(V) / sizeof(uint32_t);
-    static_assert(kLanes == 4 || kLanes == 8, "a block is one or two vectors");
-    const RowNeeds& needs = *job.needs;
-    const PixelPair* const floorTex = job.floorTex;
-    const PixelPair* const ceilTex = job.ceilTex;
-    const uint32_t flash = job.flash;
+    BuildTexelPairs(job);
+    const PairNeeds& pairs = *job.pairs;
+    const BlockNeeds& blocks = *job.blocks;
     uint8_t* floorRow = job.floorRow;
     uint8_t* ceilRow = job.ceilRow;
     const intptr_t pitch = job.pitch;
+    uint64_t need = 0, whole = 0;
     for (int32_t k = 0; k < kRows; ++k, floorRow += pitch, ceilRow -= pitch) {
+        need |= blocks.startsNeeding[k];
+        whole |= blocks.startsWhole[k];
+        if (!need) continue;
         const RowWalk w = WalkOfRow(job, k);
-        // Positions of the block's first (and second) lanes.
-        V u0 = {}, v0 = {}, u1 = {}, v1 = {};
-        for (int32_t j = 0; j < kLanes; ++j) {
-            u0[j] = w.u + static_cast<uint32_t>(j) * w.du;
-            v0[j] = w.v + static_cast<uint32_t>(j) * w.dv;
-            u1[j] = w.u + static_cast<uint32_t>(j + kLanes) * w.du;
-            v1[j] = w.v + static_cast<uint32_t>(j + kLanes) * w.dv;
-        }
-        const uint32_t du = kBlock * w.du, dv = kBlock * w.dv;
-        for (int32_t b = 0; b < kBlocks; ++b, u0 += du, v0 += dv, u1 += du, v1 += dv) {
-            if (k < needs.eitherAny[b]) continue;
-            alignas(32) uint32_t index[kBlock];
-            const V i0 = ((v0 >> 5) & (63u << 7)) | ((u0 >> 12) & 63u);
-            __builtin_memcpy(index, &i0, sizeof i0);
-            if (kLanes == 4) {
-                const V i1 = ((v1 >> 5) & (63u << 7)) | ((u1 >> 12) & 63u);
-                __builtin_memcpy(index + 4, &i1, sizeof i1);
+        RowLanes l;
+        l.offU = _mm_set_epi32(static_cast<int32_t>(3 * w.du), static_cast<int32_t>(2 * w.du),
+                               static_cast<int32_t>(w.du), 0);
+        l.offV = _mm_set_epi32(static_cast<int32_t>(3 * w.dv), static_cast<int32_t>(2 * w.dv),
+                               static_cast<int32_t>(w.dv), 0);
+        l.halfU = _mm_set1_epi32(static_cast<int32_t>(4 * w.du));
+        l.halfV = _mm_set1_epi32(static_cast<int32_t>(4 * w.dv));
+        l.blockU = _mm_set1_epi32(static_cast<int32_t>(kBlock * w.du));
+        l.blockV = _mm_set1_epi32(static_cast<int32_t>(kBlock * w.dv));
+        PixelPair* const fdst = reinterpret_cast<PixelPair*>(floorRow);
+        PixelPair* const cdst = reinterpret_cast<PixelPair*>(ceilRow);
+        for (uint64_t left = whole; left;) {
+            const int32_t first = __builtin_ctzll(left);
+            const int32_t count = __builtin_ctzll(~(left >> first));
+            left &= ~(((uint64_t{1} << count) - 1) << first);
+            BlockWalk b = WalkAt(w, l, first * kBlock);
+            for (int32_t p = first * kBlock; p < (first + count) * kBlock; p += kBlock) {
+                uint64_t lo, hi;
+                BlockIndices(b, &lo, &hi);
+                const FourPairs t0 = FetchFour(lo), t1 = FetchFour(hi);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(fdst + p), t0.floor);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cdst + p), t0.ceil);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(fdst + p + 4), t1.floor);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cdst + p + 4), t1.ceil);
+                b.u0 = _mm_add_epi32(b.u0, l.blockU);
+                b.v0 = _mm_add_epi32(b.v0, l.blockV);
+                b.u1 = _mm_add_epi32(b.u1, l.blockU);
+                b.v1 = _mm_add_epi32(b.v1, l.blockV);
             }
-            DrawBlock<kFlash>(reinterpret_cast<PixelPair*>(floorRow), reinterpret_cast<PixelPair*>(ceilRow),
-                              floorTex, ceilTex, flash, needs, index, b, k);
+        }
+        for (uint64_t left = need & ~whole; left; left &= left - 1) {
+            const int32_t p = __builtin_ctzll(left) * kBlock;
+            uint64_t lo, hi;
+            BlockIndices(WalkAt(w, l, p), &lo, &hi);
+            const FourPairs t0 = FetchFour(lo), t1 = FetchFour(hi);
+            MergeFour(fdst + p, t0.floor, pairs.floorFrom + p, k);
+            MergeFour(cdst + p, t0.ceil, pairs.ceilFrom + p, k);
+            MergeFour(fdst + p + 4, t1.floor, pairs.floorFrom + p + 4, k);
+            MergeFour(cdst + p + 4, t1.ceil, pairs.ceilFrom + p + 4, k);
         }
     }
 }
 
-void DrawRowsScalar(const FloorJob& job) {
-    if (job.flash)
-        DrawRowsScalar<true>(job);
-    else
-        DrawRowsScalar<false>(job);
-}
+void DrawRowsSse2(const FloorJob& job) { DrawRowsVector(job); }
 
-void DrawRowsSse2(const FloorJob& job) {
-    if (job.flash)
-        DrawRowsVector<U32x4, true>(job);
-    else
-        DrawRowsVector<U32x4, false>(job);
-}
+// The same code in the AVX2 encoding (three-operand instructions, no
+// register copies); 128-bit vectors run at full speed where 256-bit ones
+// are split in two.
+__attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) { DrawRowsVector(job); }
 
-#if defined(__x86_64__) || defined(__i386__)
-#define BIX_FLOOR_AVX2 1
-__attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) {
-    if (job.flash)
-        DrawRowsVector<U32x8, true>(job);
-    else
-        DrawRowsVector<U32x8, false>(job);
-}
 #endif
 
 }  // namespace
@@ -227,8 +293,8 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     const PixelPair* floorTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gFloorTex, 128, 128));
     const PixelPair* ceilTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gCeilingTex, 128, 128));
     if (!floorTex || !ceilTex) return;
-    RowNeeds needs;
-    WorkOutNeeds(around, &needs);
+    PairNeeds pairs;
+    WorkOutPairNeeds(around, &pairs);
 
     FloorJob job;
     job.pitch = gBackBufferPitch;
@@ -242,17 +308,23 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     job.s = static_cast<int32_t>(gSinTable[view.angle] * 4096.0f);
     job.c = static_cast<int32_t>(gCosTable[view.angle] * 4096.0f);
     job.flash = FlashPair();
-    job.needs = &needs;
-    // The texel indices are worked out the translucent passes' way.
+    job.pairs = &pairs;
+    BlockNeeds blocks;
+    WorkOutBlockNeeds(pairs, &blocks);
+    job.blocks = &blocks;
+    // The translucent passes' choice of way.
     const BlendPath path = CurrentBlendPath();
-#if defined(BIX_FLOOR_AVX2)
+#if defined(BIX_FLOOR_VECTOR)
     if (path == BLEND_AVX2) {
         DrawRowsAvx2(job);
         return;
     }
-#endif
-    if (path == BLEND_SCALAR)
-        DrawRowsScalar(job);
-    else
+    if (path == BLEND_SSE2) {
         DrawRowsSse2(job);
+        return;
+    }
+#else
+    (void)path;
+#endif
+    DrawRowsScalar(job);
 }

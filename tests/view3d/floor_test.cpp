@@ -207,3 +207,137 @@ TEST_F(FloorAroundWallsTest, AWallWithoutItsTextureLeavesTheFloorToShow) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace viewtest;
+
+// Wall spans made by hand, drawn by every way: each pair shows the floor
+// and ceiling texels of the unwalled picture exactly in the rows outside
+// its span, and the fill everywhere else.
+class FloorSpansTest : public ViewTest {
+protected:
+    static constexpr uint16_t kFill = 0x0007;
+
+    static std::vector<uint16_t> Picture() {
+        std::vector<uint16_t> v;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) v.push_back(Pixel(x, y));
+        return v;
+    }
+    // The whole floor and ceiling of view, the plain way.
+    static std::vector<uint16_t> Unwalled(const Viewpoint& view) {
+        SetBlendPath(BLEND_SCALAR);
+        FillBack(kFill);
+        DrawFloorAndCeiling(view);
+        return Picture();
+    }
+    static bool Needed(const WallSpans& s, int32_t pair, int32_t y) {
+        if (s.top[pair] > s.bottom[pair]) return y < 230 || y >= 250;
+        return y < 230 ? y < s.top[pair] : (y >= 250 && y > s.bottom[pair]);
+    }
+    static void ExpectEveryWay(const Viewpoint& view, const WallSpans& spans, const char* what) {
+        const std::vector<uint16_t> full = Unwalled(view);
+        for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
+            if (SetBlendPath(way) != way) continue;
+            SCOPED_TRACE(testing::Message() << what << ", way " << way);
+            FillBack(kFill);
+            DrawFloorAndCeiling(view, &spans);
+            for (int32_t y = 0; y < 480; ++y)
+                for (int32_t x = 0; x < 640; ++x) {
+                    const uint16_t want = Needed(spans, x / 2, y) ? full[y * 640 + x] : kFill;
+                    ASSERT_EQ(Pixel(x, y), want) << "x " << x << " y " << y;
+                }
+        }
+    }
+    // The picture drawn by the way now taken against the plain way's, which
+    // reads the textures themselves.
+    static void ExpectTexelsOf(const Viewpoint& view) {
+        const std::vector<uint16_t> got = Picture();
+        const BlendPath way = CurrentBlendPath();
+        const std::vector<uint16_t> want = Unwalled(view);
+        SetBlendPath(way);
+        for (size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "x " << i % 640 << " y " << i / 640;
+    }
+    void TearDown() override {
+        SetBlendPath(BestBlendPath());
+        ViewTest::TearDown();
+    }
+};
+
+TEST_F(FloorSpansTest, EveryPairGetsExactlyTheRowsOutsideItsSpan) {
+    ASSERT_NE(LockBackBuffer(), nullptr);
+    struct Case {
+        const char* what;
+        int16_t (*top)(int32_t pair);
+        int16_t (*bottom)(int32_t pair);
+    };
+    // Blocks of 8 pairs: whole, partly walled, walled at their first or
+    // last pair only, walls shorter above than below, slices that end past
+    // the screen, and columns without a wall among walled ones.
+    const Case cases[] = {
+        {"no wall anywhere", [](int32_t) -> int16_t { return 1; }, [](int32_t) -> int16_t { return 0; }},
+        {"every height once", [](int32_t p) -> int16_t { return static_cast<int16_t>(239 - (p * 7) % 260); },
+         [](int32_t p) -> int16_t { return static_cast<int16_t>(240 + (p * 7) % 260); }},
+        {"uneven halves", [](int32_t p) -> int16_t { return static_cast<int16_t>(100 + (p * 13) % 140); },
+         [](int32_t p) -> int16_t { return static_cast<int16_t>(479 - (p * 29) % 240); }},
+        {"one pair per block", [](int32_t p) -> int16_t { return p % 8 == 7 ? 0 : 1; },
+         [](int32_t p) -> int16_t { return p % 8 == 7 ? 479 : 0; }},
+        {"first pair of each block",
+         [](int32_t p) -> int16_t { return static_cast<int16_t>(p % 8 == 0 ? 60 + p / 2 : 1); },
+         [](int32_t p) -> int16_t { return static_cast<int16_t>(p % 8 == 0 ? 420 - p / 3 : 0); }},
+        {"taller than the view", [](int32_t p) -> int16_t { return static_cast<int16_t>(-300 + p); },
+         [](int32_t p) -> int16_t { return static_cast<int16_t>(800 - p); }},
+        {"slices inside the horizon band",
+         [](int32_t p) -> int16_t { return static_cast<int16_t>(230 + p % 10); },
+         [](int32_t p) -> int16_t { return static_cast<int16_t>(249 - p % 7); }},
+        {"runs of walls and gaps", [](int32_t p) -> int16_t { return (p / 12) % 2 ? 200 : 1; },
+         [](int32_t p) -> int16_t { return (p / 12) % 2 ? 300 : 0; }},
+    };
+    const Viewpoint views[] = {WorldView(1248, 480, 1920), WorldView(608, 288, 2160),
+                               WorldView(100, 37, 3000)};
+    for (int32_t blast : {0, 1}) {
+        gBlastActive = blast;
+        gFlashPhase = 1;
+        for (const Case& c : cases) {
+            WallSpans spans;
+            for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
+                spans.top[p] = c.top(p);
+                spans.bottom[p] = c.bottom(p);
+            }
+            for (const Viewpoint& view : views) ExpectEveryWay(view, spans, c.what);
+        }
+    }
+}
+
+TEST_F(FloorSpansTest, TexturesRewrittenBetweenFramesShowAtOnce) {
+    // Every way works from the textures of the frame it draws, never from
+    // a copy of an earlier frame's.
+    ASSERT_NE(LockBackBuffer(), nullptr);
+    const Viewpoint view = WorldView(608, 288, 2160);
+    for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
+        if (SetBlendPath(way) != way) continue;
+        SCOPED_TRACE(testing::Message() << "way " << way);
+        MakeTextures();
+        FillBack(kFill);
+        DrawFloorAndCeiling(view);
+        // The same textures, their pixels rewritten in place.
+        for (int32_t i = 0; i < 128 * 128; ++i) {
+            gFloorTex.pixels[i] ^= 0x0421;
+            gCeilingTex.pixels[i] = static_cast<uint16_t>(~gCeilingTex.pixels[i]);
+        }
+        DrawFloorAndCeiling(view);
+        ExpectTexelsOf(view);
+        // Replaced textures.
+        DestroyBitmapImage(&gFloorTex);
+        MakeImage(
+            &gFloorTex, 128, 128,
+            [](int32_t, int32_t r, int32_t c) -> uint16_t { return static_cast<uint16_t>(r * 3 + c * 5); },
+            0);
+        DrawFloorAndCeiling(view);
+        ExpectTexelsOf(view);
+    }
+}
+
+}  // namespace
