@@ -5,6 +5,7 @@
 
 #include "engine/bitmap.h"
 #include "view3d/view3d.h"
+#include "view3d/wall_rows.h"
 
 float* gCosTable = nullptr;
 float* gSinTable = nullptr;
@@ -134,6 +135,7 @@ void BuildProjectionTables() {
         gRowDistance[k] = static_cast<int32_t>(86400.0f / divisor * 4096.0f);
         divisor += 1.0f;
     }
+    BuildWallRowTables();
 }
 
 void FreeProjectionTables() {

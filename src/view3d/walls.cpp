@@ -9,6 +9,7 @@
 
 #include "levels/levels.h"
 #include "view3d/view_internal.h"
+#include "view3d/wall_rows.h"
 
 int32_t gWallDepth[640];
 
@@ -21,14 +22,9 @@ constexpr int64_t kNoHit = INT64_MAX;
 // counts as a wall.
 constexpr int32_t kOffGridNeighbour = 2;
 
-// Pairs of columns drawn together, a band of rows at a time: 16 pairs are
-// one 64-byte row of the picture, and neighbouring pairs read neighbouring
-// texels.  A texture column steps 512 bytes a row and so falls into only 8
-// sets of the first-level cache: a band of 32 rows keeps the texels a column
-// read there for its neighbours, where taller bands missed on every third
-// texel.
+// A run of identical neighbouring pairs is drawn as one strip, at most a
+// group of 16 pairs (one 64-byte row of the picture) wide.
 constexpr int32_t kGroupPairs = 16;
-constexpr int32_t kBandRows = 32;
 
 inline bool IsOpen(int32_t type) { return type == 0 || type == 1; }
 
@@ -178,14 +174,13 @@ int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, 
 
 // A run of neighbouring pairs showing the same texture column at the same
 // height (close walls: neighbouring rays meet the face less than a texel
-// apart): every row of the run is one texel repeated.  The cursor moves
-// down the slice as bands of rows are drawn.
+// apart): every row of the run is one texel repeated.
 struct Strip {
-    PixelPair* dst;         // the next row to draw, first pair of the run
-    const int32_t* rows;    // row offsets from the next row on
+    PixelPair* dst;         // the slice's first row, first pair of the run
+    const uint16_t* rows;   // row offsets of the slice's rows
     const PixelPair* src;   // base texture, at the column's pair
     const PixelPair* over;  // overlay texture at the same pair, or null
-    int32_t next;           // screen row drawn next
+    int32_t top;            // first screen row of the slice
     int32_t bottom;         // last screen row of the slice
     int32_t width;          // pairs in the run, 1..kGroupPairs
 };
@@ -204,9 +199,9 @@ inline bool SameSlice(const WallColumn& a, const WallColumn& b) {
 Strip StartStrip(const WallColumn& col, int32_t width) {
     Strip s;
     const int32_t top = SliceTop(col);
-    s.next = top;
+    s.top = top;
     s.bottom = SliceBottom(col);
-    s.rows = col.tall ? gTallWallRows[col.height] : gWallRows[col.height];
+    s.rows = gWallRowOffsets[col.height];
     s.src = reinterpret_cast<const PixelPair*>(col.base) + (col.texColumn >> 1);
     s.over = col.overlay ? reinterpret_cast<const PixelPair*>(col.overlay) + (col.texColumn >> 1) : nullptr;
     s.dst = reinterpret_cast<PixelPair*>(gBackBufferPixels) + col.pair + top * (gBackBufferPitch / 4);
@@ -226,102 +221,127 @@ inline uint32_t SliceTexel(const PixelPair* src, const PixelPair* over, int32_t 
     return kFlash ? p | flash : p;
 }
 
-// One texel across width (2..kGroupPairs) pairs of a row: overlapping
-// stores of the same value cover widths that are no multiple of the store.
+// The stores of one row of a strip wider than one pair: its texel over the
+// width, overlapping stores covering widths that are no multiple of the
+// store.  The kind of store is chosen once per strip, not per row.
+enum RunKind { RUN_2, RUN_3, RUN_4_TO_8, RUN_WIDER };
+
+template <int kKind>
 inline void FillRun(PixelPair* dst, uint32_t p, int32_t width) {
-    if (width < 4) {
+    if (kKind == RUN_2 || kKind == RUN_3) {
         const uint64_t q = p * 0x100000001ull;
         __builtin_memcpy(dst, &q, 8);
-        __builtin_memcpy(dst + width - 2, &q, 8);
+        if (kKind == RUN_3) __builtin_memcpy(dst + 1, &q, 8);
         return;
     }
 #if defined(__SSE2__)
     const __m128i q = _mm_set1_epi32(static_cast<int32_t>(p));
-    for (int32_t j = 0; j < width - 4; j += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), q);
+    if (kKind == RUN_WIDER)
+        for (int32_t j = 0; j < width - 4; j += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), q);
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), q);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + width - 4), q);
 #else
     for (int32_t j = 0; j < width; ++j) dst[j] = p;
 #endif
 }
 
-// Draws the strip's rows up to screen row last (inclusive) and moves its
-// cursor on.
-template <bool kOverlay, bool kFlash>
-__attribute__((always_inline)) inline void DrawStripRows(Strip* s, int32_t last, uint32_t flash) {
-    if (last > s->bottom) last = s->bottom;
-    int32_t n = last - s->next + 1;
-    if (n <= 0) return;
-    s->next += n;
+// n rows of a strip wider than one pair, two rows a step.
+template <bool kOverlay, bool kFlash, int kKind>
+__attribute__((always_inline)) inline void DrawRunRows(const Strip& s, int32_t n, uint32_t flash) {
     const intptr_t wp = gBackBufferPitch / 4;
-    const PixelPair* src = s->src;
-    const PixelPair* over = s->over;
-    const int32_t* rows = s->rows;
-    PixelPair* dst = s->dst;
-    if (s->width == 1) {
-        // Eight rows a step, the stores addressed off two pointers.
-        const intptr_t wp2 = 2 * wp, wp3 = 3 * wp, wp4 = 4 * wp;
-        for (; n >= 8; n -= 8) {
-            PixelPair* lower = dst + wp4;
-            dst[0] = SliceTexel<kOverlay, kFlash>(src, over, rows[0], flash);
-            dst[wp] = SliceTexel<kOverlay, kFlash>(src, over, rows[1], flash);
-            dst[wp2] = SliceTexel<kOverlay, kFlash>(src, over, rows[2], flash);
-            dst[wp3] = SliceTexel<kOverlay, kFlash>(src, over, rows[3], flash);
-            lower[0] = SliceTexel<kOverlay, kFlash>(src, over, rows[4], flash);
-            lower[wp] = SliceTexel<kOverlay, kFlash>(src, over, rows[5], flash);
-            lower[wp2] = SliceTexel<kOverlay, kFlash>(src, over, rows[6], flash);
-            lower[wp3] = SliceTexel<kOverlay, kFlash>(src, over, rows[7], flash);
-            dst = lower + wp4;
-            rows += 8;
-        }
-        for (; n > 0; --n) {
-            *dst = SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash);
-            dst += wp;
-        }
-    } else {
-        const int32_t width = s->width;
-        for (; n > 0; --n) {
-            FillRun(dst, SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash), width);
-            dst += wp;
-        }
+    const PixelPair* src = s.src;
+    const PixelPair* over = s.over;
+    const uint16_t* rows = s.rows;
+    const int32_t width = s.width;
+    PixelPair* dst = s.dst;
+    for (; n >= 2; n -= 2) {
+        FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, rows[0], flash), width);
+        FillRun<kKind>(dst + wp, SliceTexel<kOverlay, kFlash>(src, over, rows[1], flash), width);
+        dst += 2 * wp;
+        rows += 2;
     }
-    s->dst = dst;
-    s->rows = rows;
+    if (n > 0) FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, rows[0], flash), width);
 }
 
-void DrawStrip(Strip* s, int32_t last, uint32_t flash) {
-    if (s->over) {
-        if (flash)
-            DrawStripRows<true, true>(s, last, flash);
+// Draws the strip down all its rows.
+template <bool kOverlay, bool kFlash>
+__attribute__((always_inline)) inline void DrawStripRows(const Strip& s, uint32_t flash) {
+    int32_t n = s.bottom - s.top + 1;
+    if (n <= 0) return;
+    if (s.width > 1) {
+        if (s.width == 2)
+            DrawRunRows<kOverlay, kFlash, RUN_2>(s, n, flash);
+        else if (s.width == 3)
+            DrawRunRows<kOverlay, kFlash, RUN_3>(s, n, flash);
+        else if (s.width <= 8)
+            DrawRunRows<kOverlay, kFlash, RUN_4_TO_8>(s, n, flash);
         else
-            DrawStripRows<true, false>(s, last, flash);
-    } else {
-        if (flash)
-            DrawStripRows<false, true>(s, last, flash);
-        else
-            DrawStripRows<false, false>(s, last, flash);
+            DrawRunRows<kOverlay, kFlash, RUN_WIDER>(s, n, flash);
+        return;
+    }
+    const intptr_t wp = gBackBufferPitch / 4;
+    const PixelPair* src = s.src;
+    const PixelPair* over = s.over;
+    const uint16_t* rows = s.rows;
+    PixelPair* dst = s.dst;
+    // Sixteen rows a step, then eight, the stores addressed off four pointers.
+    const intptr_t wp2 = 2 * wp, wp3 = 3 * wp, wp4 = 4 * wp;
+    auto fourRows = [&](PixelPair* at, const uint16_t* r) {
+        at[0] = SliceTexel<kOverlay, kFlash>(src, over, r[0], flash);
+        at[wp] = SliceTexel<kOverlay, kFlash>(src, over, r[1], flash);
+        at[wp2] = SliceTexel<kOverlay, kFlash>(src, over, r[2], flash);
+        at[wp3] = SliceTexel<kOverlay, kFlash>(src, over, r[3], flash);
+    };
+    for (; n >= 16; n -= 16) {
+        fourRows(dst, rows);
+        fourRows(dst + wp4, rows + 4);
+        fourRows(dst + 2 * wp4, rows + 8);
+        fourRows(dst + 3 * wp4, rows + 12);
+        dst += 4 * wp4;
+        rows += 16;
+    }
+    if (n >= 8) {
+        fourRows(dst, rows);
+        fourRows(dst + wp4, rows + 4);
+        dst += 2 * wp4;
+        rows += 8;
+        n -= 8;
+    }
+    for (; n > 0; --n) {
+        *dst = SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash);
+        dst += wp;
     }
 }
 
-// The strips of a group, a band of rows at a time; a strip whose slice
-// starts below the band, or has ended, is passed by.
+void DrawStrip(const Strip& s, uint32_t flash) {
+    if (s.over) {
+        if (flash)
+            DrawStripRows<true, true>(s, flash);
+        else
+            DrawStripRows<true, false>(s, flash);
+    } else {
+        if (flash)
+            DrawStripRows<false, true>(s, flash);
+        else
+            DrawStripRows<false, false>(s, flash);
+    }
+}
+
+// Each strip of a group down all its rows.  Bands of rows across the group
+// (for the cache) cost more in loop entries and exits than they saved.
 template <bool kFlash>
-void DrawBands(Strip* strips, int32_t count, int32_t first, int32_t last, uint32_t flash) {
-    for (int32_t band = first; band <= last; band += kBandRows) {
-        const int32_t bandLast = band + kBandRows - 1;
-        for (int32_t i = 0; i < count; ++i) {
-            Strip* s = &strips[i];
-            if (s->next > bandLast || s->next > s->bottom) continue;
-            if (s->over)
-                DrawStripRows<true, kFlash>(s, bandLast, flash);
-            else
-                DrawStripRows<false, kFlash>(s, bandLast, flash);
-        }
+void DrawGroup(const Strip* strips, int32_t count, uint32_t flash) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (strips[i].over)
+            DrawStripRows<true, kFlash>(strips[i], flash);
+        else
+            DrawStripRows<false, kFlash>(strips[i], flash);
     }
 }
 
-// Draws the chosen columns and notes the rows drawn in each pair.  A group
-// of neighbouring pairs is drawn a band of rows at a time: the band's rows of
-// the group and the texels its columns read stay in the first-level cache.
+// Draws the chosen columns and notes the rows drawn in each pair, a strip at
+// a time down all its rows.
 void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         spans->top[p] = 1;
@@ -332,7 +352,6 @@ void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans
     for (int32_t g = 0; g < VIEW_PAIRS; g += kGroupPairs) {
         Strip strips[kGroupPairs];
         int32_t count = 0;
-        int32_t first = VIEW_HEIGHT, last = -1;
         for (int32_t p = g; p < g + kGroupPairs;) {
             if (!chosen[p] || !columns[p].base) {
                 ++p;
@@ -349,14 +368,12 @@ void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans
                 spans->top[p + k] = top;
                 spans->bottom[p + k] = bottom;
             }
-            if (top < first) first = top;
-            if (bottom > last) last = bottom;
             p += width;
         }
         if (flash)
-            DrawBands<true>(strips, count, first, last, flash);
+            DrawGroup<true>(strips, count, flash);
         else
-            DrawBands<false>(strips, count, first, last, flash);
+            DrawGroup<false>(strips, count, flash);
     }
 }
 
@@ -366,14 +383,12 @@ void DrawWallColumn(const WallColumn* col) {
     if (!gBackBufferPixels || !col->base) return;
     WallColumn plain = *col;
     plain.overlay = nullptr;
-    Strip s = StartStrip(plain, 1);
-    DrawStrip(&s, VIEW_HEIGHT - 1, FlashPair());
+    DrawStrip(StartStrip(plain, 1), FlashPair());
 }
 
 void DrawOverlayColumn(const WallColumn* col) {
     if (!gBackBufferPixels || !col->base) return;
-    Strip s = StartStrip(*col, 1);
-    DrawStrip(&s, VIEW_HEIGHT - 1, FlashPair());
+    DrawStrip(StartStrip(*col, 1), FlashPair());
 }
 
 void CastWalls(const Viewpoint& view, WallSpans* spans) {

@@ -384,7 +384,7 @@ protected:
     }
 
     Window WaitForWindow() {
-        for (int t = 0; t < 5000; t += 20) {
+        for (int t = 0; t < kStartMs; t += 20) {
             if (Window w = x_.FindGame()) return w;
             SleepMs(20);
         }
@@ -392,6 +392,9 @@ protected:
     }
 
     static constexpr int kGood = 985;  // per mille of the screen as expected
+    // How long a game starting on a loaded machine may take to show its
+    // window and its first logo (the waits end as soon as they are seen).
+    static constexpr int kStartMs = 20000;
 
     XServer x_;
     std::string dir_, log_, config_;
@@ -403,7 +406,7 @@ TEST_F(RealWindow, FirstLogoInAWindowThenTheCloseButtonEndsTheGame) {
     StartGame({"BIX_WINDOWED=1"});
     Window w = WaitForWindow();
     ASSERT_NE(w, 0u) << Log();
-    EXPECT_GE(WaitForLogo(kWindow, 8000), kGood) << "the logo is not on the screen\n" << Log();
+    EXPECT_GE(WaitForLogo(kWindow, kStartMs), kGood) << "the logo is not on the screen\n" << Log();
     x_.Close(w);
     EXPECT_EQ(WaitExit(game_, 2000), 0) << Log();
     game_ = -1;
@@ -413,7 +416,7 @@ TEST_F(RealWindow, FullScreenWithoutAWindowManagerBothWaysWithF11) {
     StartGame({"BIX_WINDOWED=0"});
     Window w = WaitForWindow();
     ASSERT_NE(w, 0u) << Log();
-    EXPECT_GE(WaitForLogo(kFullScreen, 8000), kGood) << "full screen at start\n" << Log();
+    EXPECT_GE(WaitForLogo(kFullScreen, kStartMs), kGood) << "full screen at start\n" << Log();
     // The logo stands still while its sound plays: what the window shows
     // after each switch is the backend's own redraw.
     x_.Key(w, XK_F11);
@@ -432,7 +435,7 @@ TEST_F(RealWindow, UncoveredWindowShowsItsPictureAgain) {
     StartGame({"BIX_WINDOWED=1"});
     Window w = WaitForWindow();
     ASSERT_NE(w, 0u) << Log();
-    ASSERT_GE(WaitForLogo(kWindow, 8000), kGood) << Log();
+    ASSERT_GE(WaitForLogo(kWindow, kStartMs), kGood) << Log();
     Display* d = x_.display();
     XSetWindowAttributes a;
     a.override_redirect = True;
@@ -456,7 +459,7 @@ TEST_P(RealWindowRenderer, LogoFullScreen) {
     StartGame({"BIX_WINDOWED=0", std::string("BIX_RENDERER=") + GetParam()});
     Window w = WaitForWindow();
     ASSERT_NE(w, 0u) << Log();
-    EXPECT_GE(WaitForLogo(kFullScreen, 8000), kGood) << Log();
+    EXPECT_GE(WaitForLogo(kFullScreen, kStartMs), kGood) << Log();
     EXPECT_NE(Log().find(std::string("renderer ") + GetParam()), std::string::npos) << Log();
 }
 
@@ -477,7 +480,7 @@ TEST_F(RealWindow, FullScreenUnderAWindowManagerBothWaysWithF11) {
     StartGame({"BIX_WINDOWED=0"});
     Window w = WaitForWindow();
     ASSERT_NE(w, 0u) << Log();
-    EXPECT_GE(WaitForLogo(kFullScreen, 8000), kGood) << "full screen at start\n" << Log();
+    EXPECT_GE(WaitForLogo(kFullScreen, kStartMs), kGood) << "full screen at start\n" << Log();
     x_.Key(w, XK_F11);
     Placement inside{0, 0, 0, 0};
     for (int t = 0; t < 1500 && inside.w != 640; t += 20, SleepMs(20)) inside = x_.Where(w);

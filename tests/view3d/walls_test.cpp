@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "view3d/wall_rows.h"
 #include "view_fixture.h"
 
 namespace {
@@ -88,6 +89,12 @@ TEST_F(WallsTest, EveryPairOfAFacingWallShowsItsTableRows) {
     };
     const Case cases[] = {{6, 0}, {20, 3800}, {45, 60}, {81, 0}, {150, 3700}, {400, 200}};
     int32_t longestRun = 0;
+    // Runs of 2, 3, 4..8 and more identical pairs are drawn by different
+    // stores: every kind must have been seen.
+    bool sawRun[4] = {};
+    auto noteRun = [&](int32_t length) {
+        if (length >= 2) sawRun[length == 2 ? 0 : length == 3 ? 1 : length <= 8 ? 2 : 3] = true;
+    };
     for (int32_t blast : {0, 1}) {
         gBlastActive = blast;
         gFlashPhase = 1;
@@ -102,6 +109,7 @@ TEST_F(WallsTest, EveryPairOfAFacingWallShowsItsTableRows) {
                 const uint16_t horizon = Pixel(2 * p, 240);
                 ASSERT_NE(horizon, kSentinel) << "pair " << p;
                 if (TexelId(horizon) != ID_WALL) {
+                    noteRun(run);
                     run = 0;
                     continue;
                 }
@@ -123,14 +131,17 @@ TEST_F(WallsTest, EveryPairOfAFacingWallShowsItsTableRows) {
                     }
                 ++checked;
                 const bool same = p > 0 && Pixel(2 * p - 2, 240) == horizon && gWallDepth[2 * p - 2] == depth;
+                if (!same) noteRun(run);
                 run = same ? run + 1 : 1;
                 if (run > longestRun) longestRun = run;
             }
+            noteRun(run);
             EXPECT_GT(checked, 0);
         }
     }
     // The close views did hold wide runs of identical pairs.
     EXPECT_GE(longestRun, 5);
+    for (int32_t k = 0; k < 4; ++k) EXPECT_TRUE(sawRun[k]) << "run kind " << k;
 }
 
 TEST_F(WallsTest, EqualDistancesTakeTheHorizontalHit) {
@@ -366,6 +377,67 @@ TEST_F(WallsTest, DepthIsRewrittenForEveryColumnAndPairsMatch) {
     // Facing a flat wall straight on: nearest in the centre.
     EXPECT_LE(gWallDepth[320], gWallDepth[0]);
     EXPECT_LE(gWallDepth[320], gWallDepth[639]);
+}
+
+TEST_F(WallsTest, RowOffsetTablesHoldEveryRowOfTheWallTables) {
+    for (int32_t h = 1; h <= 879; ++h) {
+        const int32_t* rows = h <= 480 ? gWallRows[h] : gTallWallRows[h];
+        const int32_t count = h <= 480 ? h : 480;
+        ASSERT_NE(gWallRowOffsets[h], nullptr) << h;
+        for (int32_t i = 0; i < count; ++i) ASSERT_EQ(gWallRowOffsets[h][i], rows[i]) << h << " row " << i;
+    }
+    EXPECT_EQ(gWallRowOffsets[0], nullptr);
+}
+
+TEST_F(WallsTest, OneColumnDrawsExactlyItsSliceRows) {
+    // Heights around the texture's size and the view's, plain and under an
+    // overlay, with and without the flash: every row of the slice shows its
+    // table row, nothing above, below or beside it is written.
+    const int32_t heights[] = {1, 2, 3, 9, 255, 256, 257, 383, 479, 480, 481, 482, 700, 875};
+    const int32_t pair = 101, texColumn = 38;
+    for (int32_t blast : {0, 1}) {
+        gBlastActive = blast;
+        gFlashPhase = 0;
+        const uint16_t flash = blast ? 7 : 0;
+        for (bool overlay : {false, true}) {
+            for (int32_t h : heights) {
+                SCOPED_TRACE(testing::Message()
+                             << "height " << h << " overlay " << overlay << " blast " << blast);
+                WallColumn col{};
+                col.pair = pair;
+                col.height = h;
+                col.tall = h > 480;
+                col.top = col.tall ? 0 : 240 - (h >> 1);
+                col.texColumn = texColumn;
+                col.base = gWallTex.pixels;
+                col.overlay = overlay ? gExitSignTex.pixels : nullptr;
+                FillBack(kSentinel);
+                if (overlay)
+                    DrawOverlayColumn(&col);
+                else
+                    DrawWallColumn(&col);
+                const int32_t* rows = col.tall ? gTallWallRows[h] : gWallRows[h];
+                const int32_t shown = col.tall ? 480 : h;
+                for (int32_t y = 0; y < 480; ++y) {
+                    ASSERT_EQ(Pixel(2 * pair - 1, y), kSentinel) << "y " << y;
+                    ASSERT_EQ(Pixel(2 * pair + 2, y), kSentinel) << "y " << y;
+                    const bool inSlice = y >= col.top && y < col.top + shown;
+                    for (int32_t x : {2 * pair, 2 * pair + 1}) {
+                        uint16_t want = kSentinel;
+                        if (inSlice) {
+                            const int32_t at = rows[y - col.top] * 2 + texColumn + (x & 1);
+                            const int32_t even = at & ~1;
+                            const bool clear =
+                                gExitSignTex.pixels[even] == 0 && gExitSignTex.pixels[even + 1] == 0;
+                            want =
+                                (overlay && !clear ? gExitSignTex.pixels[at] : gWallTex.pixels[at]) | flash;
+                        }
+                        ASSERT_EQ(Pixel(x, y), want) << "x " << x << " y " << y;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

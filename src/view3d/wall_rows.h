@@ -1,0 +1,14 @@
+// Per-size tables of the wall pass, made once at start-up beside the
+// projection tables.
+#pragma once
+
+#include <cstdint>
+
+// gWallRowOffsets[h]: the row offsets of gWallRows[h] (h = 1..480) or
+// gTallWallRows[h] (h = 481..879) in 16 bits: the wall pass streams through
+// one such table per column, and half the bytes are half the cache lines.
+// Null where the source table is.
+extern const uint16_t* gWallRowOffsets[880];
+
+// Fills gWallRowOffsets from gWallRows and gTallWallRows.
+void BuildWallRowTables();
