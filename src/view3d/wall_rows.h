@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "view3d/view3d.h"
+
 // gWallRowOffsets[h]: the row offsets of gWallRows[h] (h = 1..480) or
 // gTallWallRows[h] (h = 481..879) in 16 bits: the wall pass streams through
 // one such table per column, and half the bytes are half the cache lines.
@@ -12,3 +14,9 @@ extern const uint16_t* gWallRowOffsets[880];
 
 // Fills gWallRowOffsets from gWallRows and gTallWallRows.
 void BuildWallRowTables();
+
+// The wall pass's drawing: the chosen ones of the 320 columns (chosen[p] for
+// columns[p], columns[p].pair == p) with the rows drawn in each pair noted in
+// spans.  Neighbouring columns showing the same pixels are drawn as one
+// strip, and on the vector ways four one-pair strips share their stores.
+void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans);

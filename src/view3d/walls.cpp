@@ -5,9 +5,11 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <smmintrin.h>
 #endif
 
 #include "levels/levels.h"
+#include "view3d/shade.h"
 #include "view3d/view_internal.h"
 #include "view3d/wall_rows.h"
 
@@ -183,6 +185,7 @@ struct Strip {
     int32_t top;            // first screen row of the slice
     int32_t bottom;         // last screen row of the slice
     int32_t width;          // pairs in the run, 1..kGroupPairs
+    int32_t pair;           // screen pair of the run's first column
 };
 
 inline int32_t SliceTop(const WallColumn& col) { return col.tall ? 0 : col.top; }
@@ -206,6 +209,7 @@ Strip StartStrip(const WallColumn& col, int32_t width) {
     s.over = col.overlay ? reinterpret_cast<const PixelPair*>(col.overlay) + (col.texColumn >> 1) : nullptr;
     s.dst = reinterpret_cast<PixelPair*>(gBackBufferPixels) + col.pair + top * (gBackBufferPitch / 4);
     s.width = width;
+    s.pair = col.pair;
     return s;
 }
 
@@ -328,11 +332,131 @@ void DrawStrip(const Strip& s, uint32_t flash) {
     }
 }
 
-// Each strip of a group down all its rows.  Bands of rows across the group
-// (for the cache) cost more in loop entries and exits than they saved.
+// The rows first..last (screen rows inside the strip) of a strip.
+Strip PartOfStrip(const Strip& s, int32_t first, int32_t last) {
+    Strip part = s;
+    part.rows += first - s.top;
+    part.dst += (first - s.top) * (gBackBufferPitch / 4);
+    part.top = first;
+    part.bottom = last;
+    return part;
+}
+
+#if defined(__SSE2__)
+// Four neighbouring one-pair strips over the n rows they all cover, a
+// 16-byte store a row instead of four 4-byte ones: the four row offsets, the
+// four texels gathered into one vector.  rows[i] is strip i's table at the
+// first common row, dst the first pair on that row.
+struct QuadRows {
+    const uint16_t* rows[4];
+    const PixelPair* src[4];
+    PixelPair* dst;
+    int32_t n;
+};
+
 template <bool kFlash>
-void DrawGroup(const Strip* strips, int32_t count, uint32_t flash) {
+inline void DrawQuadRowsSse2(const QuadRows& q, uint32_t flash) {
+    const intptr_t wp = gBackBufferPitch / 4;
+    const __m128i f = _mm_set1_epi32(static_cast<int32_t>(flash));
+    const uint16_t *r0 = q.rows[0], *r1 = q.rows[1], *r2 = q.rows[2], *r3 = q.rows[3];
+    const PixelPair *s0 = q.src[0], *s1 = q.src[1], *s2 = q.src[2], *s3 = q.src[3];
+    PixelPair* dst = q.dst;
+    const int32_t n = q.n;
+    for (int32_t j = 0; j < n; ++j) {
+        const __m128i a = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(s0[r0[j]])),
+                                             _mm_cvtsi32_si128(static_cast<int32_t>(s1[r1[j]])));
+        const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(s2[r2[j]])),
+                                             _mm_cvtsi32_si128(static_cast<int32_t>(s3[r3[j]])));
+        __m128i v = _mm_unpacklo_epi64(a, b);
+        if (kFlash) v = _mm_or_si128(v, f);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+        dst += wp;
+    }
+}
+
+// The same with pinsrd loading the three later texels straight into lanes.
+template <bool kFlash>
+__attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& q, uint32_t flash) {
+    const intptr_t wp = gBackBufferPitch / 4;
+    const __m128i f = _mm_set1_epi32(static_cast<int32_t>(flash));
+    const uint16_t *r0 = q.rows[0], *r1 = q.rows[1], *r2 = q.rows[2], *r3 = q.rows[3];
+    const PixelPair *s0 = q.src[0], *s1 = q.src[1], *s2 = q.src[2], *s3 = q.src[3];
+    PixelPair* dst = q.dst;
+    auto row = [&](int32_t j, PixelPair * at) __attribute__((target("sse4.1"))) {
+        __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(s0[r0[j]]));
+        v = _mm_insert_epi32(v, static_cast<int32_t>(s1[r1[j]]), 1);
+        v = _mm_insert_epi32(v, static_cast<int32_t>(s2[r2[j]]), 2);
+        v = _mm_insert_epi32(v, static_cast<int32_t>(s3[r3[j]]), 3);
+        if (kFlash) v = _mm_or_si128(v, f);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+    };
+    // n is read once: the stores may alias q as far as the compiler knows.
+    const int32_t n = q.n;
+    int32_t j = 0;
+    for (; j + 2 <= n; j += 2) {
+        row(j, dst);
+        row(j + 1, dst + wp);
+        dst += 2 * wp;
+    }
+    if (j < n) row(j, dst);
+}
+
+__attribute__((target("sse4.1"))) void DrawQuadSse41(const QuadRows& q, uint32_t flash) {
+    if (flash)
+        DrawQuadRowsSse41<true>(q, flash);
+    else
+        DrawQuadRowsSse41<false>(q, flash);
+}
+#endif
+
+// Rows all of four strips must share before they are drawn together.
+constexpr int32_t kQuadMinRows = 4;
+
+// Draws four neighbouring one-pair strips without overlay when they share
+// enough rows: the shared rows four pairs a store, each strip's rows above
+// and below down its column.  0 (nothing drawn) otherwise.
+template <bool kFlash>
+int32_t DrawQuad(const Strip* s, uint32_t flash, BlendPath path) {
+#if defined(__SSE2__)
+    for (int32_t k = 0; k < 4; ++k)
+        if (s[k].width != 1 || s[k].over || s[k].pair != s[0].pair + k) return 0;
+    int32_t first = s[0].top, last = s[0].bottom;
+    for (int32_t k = 1; k < 4; ++k) {
+        first = s[k].top > first ? s[k].top : first;
+        last = s[k].bottom < last ? s[k].bottom : last;
+    }
+    if (last - first + 1 < kQuadMinRows) return 0;
+    QuadRows q;
+    for (int32_t k = 0; k < 4; ++k) {
+        q.rows[k] = s[k].rows + (first - s[k].top);
+        q.src[k] = s[k].src;
+        if (s[k].top < first) DrawStripRows<false, kFlash>(PartOfStrip(s[k], s[k].top, first - 1), flash);
+        if (s[k].bottom > last) DrawStripRows<false, kFlash>(PartOfStrip(s[k], last + 1, s[k].bottom), flash);
+    }
+    q.dst = s[0].dst + (first - s[0].top) * (gBackBufferPitch / 4);
+    q.n = last - first + 1;
+    if (path == BLEND_AVX2)
+        DrawQuadSse41(q, flash);
+    else
+        DrawQuadRowsSse2<kFlash>(q, flash);
+    return 1;
+#else
+    (void)s, (void)flash, (void)path;
+    return 0;
+#endif
+}
+
+// Each strip of a group down all its rows, runs of four one-pair strips
+// together over their shared rows (except on the plain way).  Bands of rows
+// across the group (for the cache) cost more in loop entries and exits than
+// they saved.
+template <bool kFlash>
+void DrawGroup(const Strip* strips, int32_t count, uint32_t flash, BlendPath path) {
     for (int32_t i = 0; i < count; ++i) {
+        if (path != BLEND_SCALAR && i + 4 <= count && DrawQuad<kFlash>(strips + i, flash, path)) {
+            i += 3;
+            continue;
+        }
         if (strips[i].over)
             DrawStripRows<true, kFlash>(strips[i], flash);
         else
@@ -340,15 +464,18 @@ void DrawGroup(const Strip* strips, int32_t count, uint32_t flash) {
     }
 }
 
+}  // namespace
+
 // Draws the chosen columns and notes the rows drawn in each pair, a strip at
 // a time down all its rows.
-void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans) {
+void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         spans->top[p] = 1;
         spans->bottom[p] = 0;
     }
     if (!gBackBufferPixels) return;
     const uint32_t flash = FlashPair();
+    const BlendPath path = CurrentBlendPath();
     for (int32_t g = 0; g < VIEW_PAIRS; g += kGroupPairs) {
         Strip strips[kGroupPairs];
         int32_t count = 0;
@@ -371,13 +498,11 @@ void DrawColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans
             p += width;
         }
         if (flash)
-            DrawGroup<true>(strips, count, flash);
+            DrawGroup<true>(strips, count, flash, path);
         else
-            DrawGroup<false>(strips, count, flash);
+            DrawGroup<false>(strips, count, flash, path);
     }
 }
-
-}  // namespace
 
 void DrawWallColumn(const WallColumn* col) {
     if (!gBackBufferPixels || !col->base) return;
@@ -427,5 +552,5 @@ void CastWalls(const Viewpoint& view, WallSpans* spans) {
         // Next ray; rays never run exactly along the Y axis.
         a = NextRayAngle(a);
     }
-    DrawColumns(columns, chosen, spans);
+    DrawChosenColumns(columns, chosen, spans);
 }

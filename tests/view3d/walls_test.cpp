@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "view3d/shade.h"
 #include "view3d/wall_rows.h"
 #include "view_fixture.h"
 
@@ -438,6 +439,95 @@ TEST_F(WallsTest, OneColumnDrawsExactlyItsSliceRows) {
             }
         }
     }
+}
+
+// The pixel a column shows at (x, y) of the screen, kSentinel outside its
+// slice: its table row of the base texture, an overlay pair that is not two
+// black pixels over it, the flash ORed in.
+uint16_t SlicePixel(const WallColumn& col, int32_t x, int32_t y, uint16_t flash) {
+    const int32_t* rows = col.tall ? gTallWallRows[col.height] : gWallRows[col.height];
+    const int32_t shown = col.tall ? 480 : col.height;
+    if (y < col.top || y >= col.top + shown) return kSentinel;
+    const int32_t at = rows[y - col.top] * 2 + (col.texColumn & ~1) + (x & 1);
+    const int32_t even = at & ~1;
+    const bool clear = !col.overlay || (col.overlay[even] == 0 && col.overlay[even + 1] == 0);
+    return static_cast<uint16_t>((clear ? col.base[at] : col.overlay[at]) | flash);
+}
+
+TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
+    // Layouts of neighbouring slices: four or more one-pair columns of
+    // differing heights (normal, tall, a few rows), an overlay or a two-pair
+    // strip amid them, runs across a 16-pair group's edge, unchosen gaps, and
+    // a whole screen of mixed columns.  Every way draws exactly the tables'
+    // rows and notes the same spans.
+    struct Layout {
+        const char* name;
+        int32_t first;
+        std::vector<int32_t> heights;  // 0: not chosen; negative: overlay
+        std::vector<int32_t> columns;  // texture column of each (one repeated: a wider strip)
+    };
+    std::vector<Layout> layouts = {
+        {"four heights", 16, {300, 301, 302, 303}, {0, 10, 20, 30}},
+        {"tall and short", 5, {875, 700, 481, 480, 479, 2, 255, 256, 257}, {2, 4, 6, 8, 10, 12, 14, 16, 18}},
+        {"overlay amid", 30, {400, 410, -420, 430, 440, 450, 460, 470}, {40, 42, 44, 46, 48, 50, 52, 54}},
+        {"across groups", 13, {256, 257, 258, 259, 260, 261}, {60, 62, 64, 66, 68, 70}},
+        {"two-pair strip", 40, {500, 500, 300, 310, 320, 330}, {80, 81, 90, 92, 94, 96}},
+        {"gap", 60, {100, 110, 0, 130, 140, 150, 160, 170}, {0, 2, 4, 6, 8, 10, 12, 14}},
+        {"four rows shared", 80, {4, 600, 700, 875, 5}, {20, 22, 24, 26, 28}},
+        {"screen", 0, {}, {}},
+    };
+    for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
+        // A spread of heights over 1..875, a few unchosen and overlaid.
+        int32_t h = 1 + (p * 389 + p * p * 7) % 875;
+        if (p % 23 == 7) h = 0;
+        if (p % 17 == 3) h = -h;
+        layouts.back().heights.push_back(h);
+        layouts.back().columns.push_back((p * 37) & 255);
+    }
+    const BlendPath chosenWay = CurrentBlendPath();
+    for (const Layout& layout : layouts) {
+        WallColumn columns[VIEW_PAIRS] = {};
+        bool chosen[VIEW_PAIRS] = {};
+        for (size_t i = 0; i < layout.heights.size(); ++i) {
+            const int32_t p = layout.first + static_cast<int32_t>(i);
+            const int32_t h = layout.heights[i] < 0 ? -layout.heights[i] : layout.heights[i];
+            WallColumn& col = columns[p];
+            col.pair = p;
+            if (h == 0) continue;
+            chosen[p] = true;
+            col.height = h;
+            col.tall = h > 480;
+            col.top = col.tall ? 0 : 240 - (h >> 1);
+            col.texColumn = layout.columns[i];
+            col.base = gWallTex.pixels;
+            col.overlay = layout.heights[i] < 0 ? gExitSignTex.pixels : nullptr;
+        }
+        for (int32_t blast : {0, 1}) {
+            gBlastActive = blast;
+            gFlashPhase = 1;
+            const uint16_t flash = blast ? 14 : 0;
+            for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
+                if (SetBlendPath(way) != way) continue;
+                SCOPED_TRACE(testing::Message() << layout.name << " way " << way << " blast " << blast);
+                FillBack(kSentinel);
+                WallSpans spans;
+                DrawChosenColumns(columns, chosen, &spans);
+                for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
+                    const WallColumn& col = columns[p];
+                    const int32_t shown = col.tall ? 480 : col.height;
+                    ASSERT_EQ(spans.top[p], chosen[p] ? col.top : 1) << "pair " << p;
+                    ASSERT_EQ(spans.bottom[p], chosen[p] ? col.top + shown - 1 : 0) << "pair " << p;
+                    for (int32_t y = 0; y < 480; ++y)
+                        for (int32_t x : {2 * p, 2 * p + 1}) {
+                            const uint16_t want = chosen[p] ? SlicePixel(col, x, y, flash) : kSentinel;
+                            ASSERT_EQ(Pixel(x, y), want) << "x " << x << " y " << y;
+                        }
+                }
+            }
+        }
+    }
+    SetBlendPath(chosenWay);
+    gBlastActive = 0;
 }
 
 }  // namespace
