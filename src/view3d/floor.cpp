@@ -96,17 +96,23 @@ inline RowWalk WalkOfRow(const FloorJob& job, int32_t k) {
     return w;
 }
 
-// Every row of the pass, one pair at a time, straight from the textures:
-// texel ((v >> 12) & 63, (u >> 12) & 63) of the even texture rows; only
-// the blocks the row needs are visited.
-void DrawRowsScalar(const FloorJob& job) {
-    // Kept in locals: the pixel stores may alias anything, and would make
-    // every read through a pointer a fresh load.
-    const PairNeeds& pairs = *job.pairs;
+// One row of the pass as the ways draw it: its number k (floor row 250 + k,
+// ceiling row 229 - k), the texture walk, the two rows' pixels, and the
+// blocks that need something of it and those that need both rows whole.
+struct PassRow {
+    int32_t k;
+    RowWalk w;
+    PixelPair* floor;
+    PixelPair* ceil;
+    uint64_t need, whole;
+};
+
+// Calls draw(row) for every row that some block needs, in order.  The
+// rows' pointers are kept in locals: the pixel stores may alias anything,
+// and would make every read through the job a fresh load.
+template <typename Draw>
+__attribute__((always_inline)) inline void ForEachNeededRow(const FloorJob& job, Draw draw) {
     const BlockNeeds& blocks = *job.blocks;
-    const PixelPair* const floorTex = job.floorTex;
-    const PixelPair* const ceilTex = job.ceilTex;
-    const uint32_t flash = job.flash;
     uint8_t* floorRow = job.floorRow;
     uint8_t* ceilRow = job.ceilRow;
     const intptr_t pitch = job.pitch;
@@ -115,21 +121,33 @@ void DrawRowsScalar(const FloorJob& job) {
         need |= blocks.startsNeeding[k];
         whole |= blocks.startsWhole[k];
         if (!need) continue;
-        const RowWalk w = WalkOfRow(job, k);
-        PixelPair* const fdst = reinterpret_cast<PixelPair*>(floorRow);
-        PixelPair* const cdst = reinterpret_cast<PixelPair*>(ceilRow);
-        for (uint64_t left = need; left; left &= left - 1) {
-            const int32_t b = __builtin_ctzll(left);
-            const bool all = (whole >> b) & 1;
-            uint32_t u = w.u + static_cast<uint32_t>(b * kBlock) * w.du;
-            uint32_t v = w.v + static_cast<uint32_t>(b * kBlock) * w.dv;
-            for (int32_t p = b * kBlock; p < (b + 1) * kBlock; ++p, u += w.du, v += w.dv) {
-                const uint32_t i = ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u);
-                if (all || k >= pairs.floorFrom[p]) fdst[p] = floorTex[i] | flash;
-                if (all || k >= pairs.ceilFrom[p]) cdst[p] = ceilTex[i] | flash;
-            }
-        }
+        draw(PassRow{k, WalkOfRow(job, k), reinterpret_cast<PixelPair*>(floorRow),
+                     reinterpret_cast<PixelPair*>(ceilRow), need, whole});
     }
+}
+
+// Every row of the pass, one pair at a time, straight from the textures:
+// texel ((v >> 12) & 63, (u >> 12) & 63) of the even texture rows; only
+// the blocks the row needs are visited.
+void DrawRowsScalar(const FloorJob& job) {
+    const PairNeeds& pairs = *job.pairs;
+    const PixelPair* const floorTex = job.floorTex;
+    const PixelPair* const ceilTex = job.ceilTex;
+    const uint32_t flash = job.flash;
+    ForEachNeededRow(
+        job, [&](const PassRow& r) __attribute__((always_inline)) {
+            for (uint64_t left = r.need; left; left &= left - 1) {
+                const int32_t b = __builtin_ctzll(left);
+                const bool all = (r.whole >> b) & 1;
+                uint32_t u = r.w.u + static_cast<uint32_t>(b * kBlock) * r.w.du;
+                uint32_t v = r.w.v + static_cast<uint32_t>(b * kBlock) * r.w.dv;
+                for (int32_t p = b * kBlock; p < (b + 1) * kBlock; ++p, u += r.w.du, v += r.w.dv) {
+                    const uint32_t i = ((v >> 5) & (63u << 7)) | ((u >> 12) & 63u);
+                    if (all || r.k >= pairs.floorFrom[p]) r.floor[p] = floorTex[i] | flash;
+                    if (all || r.k >= pairs.ceilFrom[p]) r.ceil[p] = ceilTex[i] | flash;
+                }
+            }
+        });
 }
 
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -224,57 +242,50 @@ __attribute__((always_inline)) inline void MergeFour(PixelPair* dst, __m128i tex
 __attribute__((always_inline)) inline void DrawRowsVector(const FloorJob& job) {
     BuildTexelPairs(job);
     const PairNeeds& pairs = *job.pairs;
-    const BlockNeeds& blocks = *job.blocks;
-    uint8_t* floorRow = job.floorRow;
-    uint8_t* ceilRow = job.ceilRow;
-    const intptr_t pitch = job.pitch;
-    uint64_t need = 0, whole = 0;
-    for (int32_t k = 0; k < kRows; ++k, floorRow += pitch, ceilRow -= pitch) {
-        need |= blocks.startsNeeding[k];
-        whole |= blocks.startsWhole[k];
-        if (!need) continue;
-        const RowWalk w = WalkOfRow(job, k);
-        RowLanes l;
-        l.offU = _mm_set_epi32(static_cast<int32_t>(3 * w.du), static_cast<int32_t>(2 * w.du),
-                               static_cast<int32_t>(w.du), 0);
-        l.offV = _mm_set_epi32(static_cast<int32_t>(3 * w.dv), static_cast<int32_t>(2 * w.dv),
-                               static_cast<int32_t>(w.dv), 0);
-        l.halfU = _mm_set1_epi32(static_cast<int32_t>(4 * w.du));
-        l.halfV = _mm_set1_epi32(static_cast<int32_t>(4 * w.dv));
-        l.blockU = _mm_set1_epi32(static_cast<int32_t>(kBlock * w.du));
-        l.blockV = _mm_set1_epi32(static_cast<int32_t>(kBlock * w.dv));
-        PixelPair* const fdst = reinterpret_cast<PixelPair*>(floorRow);
-        PixelPair* const cdst = reinterpret_cast<PixelPair*>(ceilRow);
-        for (uint64_t left = whole; left;) {
-            const int32_t first = __builtin_ctzll(left);
-            const int32_t count = __builtin_ctzll(~(left >> first));
-            left &= ~(((uint64_t{1} << count) - 1) << first);
-            BlockWalk b = WalkAt(w, l, first * kBlock);
-            for (int32_t p = first * kBlock; p < (first + count) * kBlock; p += kBlock) {
-                uint64_t lo, hi;
-                BlockIndices(b, &lo, &hi);
-                const FourPairs t0 = FetchFour(lo), t1 = FetchFour(hi);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(fdst + p), t0.floor);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(cdst + p), t0.ceil);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(fdst + p + 4), t1.floor);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(cdst + p + 4), t1.ceil);
-                b.u0 = _mm_add_epi32(b.u0, l.blockU);
-                b.v0 = _mm_add_epi32(b.v0, l.blockV);
-                b.u1 = _mm_add_epi32(b.u1, l.blockU);
-                b.v1 = _mm_add_epi32(b.v1, l.blockV);
+    ForEachNeededRow(
+        job, [&](const PassRow& r) __attribute__((always_inline)) {
+            const RowWalk& w = r.w;
+            RowLanes l;
+            l.offU = _mm_set_epi32(static_cast<int32_t>(3 * w.du), static_cast<int32_t>(2 * w.du),
+                                   static_cast<int32_t>(w.du), 0);
+            l.offV = _mm_set_epi32(static_cast<int32_t>(3 * w.dv), static_cast<int32_t>(2 * w.dv),
+                                   static_cast<int32_t>(w.dv), 0);
+            l.halfU = _mm_set1_epi32(static_cast<int32_t>(4 * w.du));
+            l.halfV = _mm_set1_epi32(static_cast<int32_t>(4 * w.dv));
+            l.blockU = _mm_set1_epi32(static_cast<int32_t>(kBlock * w.du));
+            l.blockV = _mm_set1_epi32(static_cast<int32_t>(kBlock * w.dv));
+            PixelPair* const fdst = r.floor;
+            PixelPair* const cdst = r.ceil;
+            for (uint64_t left = r.whole; left;) {
+                const int32_t first = __builtin_ctzll(left);
+                const int32_t count = __builtin_ctzll(~(left >> first));
+                left &= ~(((uint64_t{1} << count) - 1) << first);
+                BlockWalk b = WalkAt(w, l, first * kBlock);
+                for (int32_t p = first * kBlock; p < (first + count) * kBlock; p += kBlock) {
+                    uint64_t lo, hi;
+                    BlockIndices(b, &lo, &hi);
+                    const FourPairs t0 = FetchFour(lo), t1 = FetchFour(hi);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(fdst + p), t0.floor);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(cdst + p), t0.ceil);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(fdst + p + 4), t1.floor);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(cdst + p + 4), t1.ceil);
+                    b.u0 = _mm_add_epi32(b.u0, l.blockU);
+                    b.v0 = _mm_add_epi32(b.v0, l.blockV);
+                    b.u1 = _mm_add_epi32(b.u1, l.blockU);
+                    b.v1 = _mm_add_epi32(b.v1, l.blockV);
+                }
             }
-        }
-        for (uint64_t left = need & ~whole; left; left &= left - 1) {
-            const int32_t p = __builtin_ctzll(left) * kBlock;
-            uint64_t lo, hi;
-            BlockIndices(WalkAt(w, l, p), &lo, &hi);
-            const FourPairs t0 = FetchFour(lo), t1 = FetchFour(hi);
-            MergeFour(fdst + p, t0.floor, pairs.floorFrom + p, k);
-            MergeFour(cdst + p, t0.ceil, pairs.ceilFrom + p, k);
-            MergeFour(fdst + p + 4, t1.floor, pairs.floorFrom + p + 4, k);
-            MergeFour(cdst + p + 4, t1.ceil, pairs.ceilFrom + p + 4, k);
-        }
-    }
+            for (uint64_t left = r.need & ~r.whole; left; left &= left - 1) {
+                const int32_t p = __builtin_ctzll(left) * kBlock;
+                uint64_t lo, hi;
+                BlockIndices(WalkAt(w, l, p), &lo, &hi);
+                const FourPairs t0 = FetchFour(lo), t1 = FetchFour(hi);
+                MergeFour(fdst + p, t0.floor, pairs.floorFrom + p, r.k);
+                MergeFour(cdst + p, t0.ceil, pairs.ceilFrom + p, r.k);
+                MergeFour(fdst + p + 4, t1.floor, pairs.floorFrom + p + 4, r.k);
+                MergeFour(cdst + p + 4, t1.ceil, pairs.ceilFrom + p + 4, r.k);
+            }
+        });
 }
 
 void DrawRowsSse2(const FloorJob& job) { DrawRowsVector(job); }
