@@ -394,47 +394,87 @@ SHADE_AVX2 inline __m256i PickBlock(const uint8_t* row, const int32_t* at, const
     return p;
 }
 
-template <int32_t W>
-SHADE_AVX2 void BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
-                                 int32_t end, const ChannelShade& view, const ChannelShade& tex,
-                                 uint16_t flash) {
-    const Shade16 shadeView = MakeShade16(view), shadeTex = MakeShade16(tex);
-    const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
-    const __m256i zero = _mm256_setzero_si256();
+// What a planned run does with each block of picked outputs at d: the
+// pellets blend theirs over the view, the enemies copy their pairs; either
+// leaves the view as it is under black outputs.
+struct BlendBlock {
+    static constexpr int32_t kPixels = 1;  // pixels to an output
+    Shade16 view, tex;
+    __m256i flash;
+    SHADE_AVX2 void operator()(uint16_t* d, __m256i p) const {
+        const __m256i black = _mm256_cmpeq_epi16(p, _mm256_setzero_si256());
+        // The black ends of a round sprite's rows cost no more than this.
+        if (_mm256_movemask_epi8(black) == -1) return;
+        const __m256i under = Load16(d);
+        const __m256i out =
+            _mm256_or_si256(_mm256_add_epi16(ShadeOf(view, under), ShadeOf(view, p, tex)), flash);
+        Store16(d, _mm256_blendv_epi8(out, under, black));
+    }
+};
+
+struct CopyBlock {
+    static constexpr int32_t kPixels = 2;
+    __m256i flash;
+    SHADE_AVX2 void operator()(uint16_t* d, __m256i p) const {
+        const __m256i black = _mm256_cmpeq_epi32(p, _mm256_setzero_si256());
+        if (_mm256_movemask_epi8(black) == -1) return;
+        const __m256i under = Load16(d);
+        Store16(d, _mm256_blendv_epi8(_mm256_or_si256(p, flash), under, black));
+    }
+};
+
+// Blocks b..end-1 of a plan with W windows a lane, each handed to draw at
+// its first output.  Both are inlined into the way that makes draw,
+// so its constants stay in registers.  A block is loaded after
+// the one before is stored: the outputs the last block repeats are black in
+// its shuffle and stay as drawn.
+template <int32_t W, typename Draw>
+SHADE_AVX2 __attribute__((always_inline)) inline void PlannedBlocksAvx2(uint16_t* dst, const uint16_t* texRow,
+                                                                        const PickPlan& plan, int32_t b,
+                                                                        int32_t end, const Draw& draw) {
     const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
     const int32_t* at = plan.at + 2 * W * b;
     const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle) + W * b;
-    for (; b < end; ++b, at += 2 * W, shuffle += W) {
-        const __m256i p = PickBlock<W>(row, at, shuffle);
-        const __m256i black = _mm256_cmpeq_epi16(p, zero);
-        // The black ends of a round sprite's rows cost no more than this.
-        if (_mm256_movemask_epi8(black) == -1) continue;
-        // Loaded after the block before is stored: the outputs the last
-        // block repeats are black in its shuffle and stay as blended.
-        uint16_t* d = dst + plan.first[b];
-        const __m256i under = Load16(d);
-        const __m256i out = _mm256_or_si256(
-            _mm256_add_epi16(ShadeOf(shadeView, under), ShadeOf(shadeView, p, shadeTex)), flash16);
-        Store16(d, _mm256_blendv_epi8(out, under, black));
+    for (; b < end; ++b, at += 2 * W, shuffle += W)
+        draw(dst + Draw::kPixels * plan.first[b], PickBlock<W>(row, at, shuffle));
+}
+
+// The same for the plan's number of windows; 0 for a plan of more than
+// the four this way has.
+template <typename Draw>
+SHADE_AVX2 __attribute__((always_inline)) inline int32_t PlannedRunAvx2(uint16_t* dst, const uint16_t* texRow,
+                                                                        const PickPlan& plan, int32_t b,
+                                                                        int32_t end, const Draw& draw) {
+    switch (plan.windows) {
+    case 1:
+        PlannedBlocksAvx2<1>(dst, texRow, plan, b, end, draw);
+        return 1;
+    case 2:
+        PlannedBlocksAvx2<2>(dst, texRow, plan, b, end, draw);
+        return 1;
+    case 3:
+        PlannedBlocksAvx2<3>(dst, texRow, plan, b, end, draw);
+        return 1;
+    case 4:
+        PlannedBlocksAvx2<4>(dst, texRow, plan, b, end, draw);
+        return 1;
+    default:
+        return 0;
     }
 }
 
-template <int32_t W>
-SHADE_AVX2 void CopyPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
-                                int32_t end, uint32_t flash) {
-    const __m256i flash8 = _mm256_set1_epi32(static_cast<int32_t>(flash));
-    const __m256i zero = _mm256_setzero_si256();
-    const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
-    const int32_t* at = plan.at + 2 * W * b;
-    const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle) + W * b;
-    for (; b < end; ++b, at += 2 * W, shuffle += W) {
-        const __m256i p = PickBlock<W>(row, at, shuffle);
-        const __m256i black = _mm256_cmpeq_epi32(p, zero);
-        if (_mm256_movemask_epi8(black) == -1) continue;
-        uint16_t* d = dst + 2 * plan.first[b];
-        const __m256i under = Load16(d);
-        Store16(d, _mm256_blendv_epi8(_mm256_or_si256(p, flash8), under, black));
-    }
+SHADE_AVX2 int32_t BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
+                                    int32_t end, const ChannelShade& view, const ChannelShade& tex,
+                                    uint16_t flash) {
+    const BlendBlock block{MakeShade16(view), MakeShade16(tex),
+                           _mm256_set1_epi16(static_cast<int16_t>(flash))};
+    return PlannedRunAvx2(dst, texRow, plan, b, end, block);
+}
+
+SHADE_AVX2 int32_t CopyPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
+                                   int32_t end, uint32_t flash) {
+    const CopyBlock block{_mm256_set1_epi32(static_cast<int32_t>(flash))};
+    return PlannedRunAvx2(dst, texRow, plan, b, end, block);
 }
 #endif
 
@@ -800,22 +840,7 @@ void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan
     if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view, tex)) {
         int32_t b, end;
         PlannedBlockRange(plan, from, to, &b, &end);
-        switch (plan.windows) {
-        case 1:
-            BlendPlannedAvx2<1>(dst, texRow, plan, b, end, view, tex, flash);
-            return;
-        case 2:
-            BlendPlannedAvx2<2>(dst, texRow, plan, b, end, view, tex, flash);
-            return;
-        case 3:
-            BlendPlannedAvx2<3>(dst, texRow, plan, b, end, view, tex, flash);
-            return;
-        case 4:
-            BlendPlannedAvx2<4>(dst, texRow, plan, b, end, view, tex, flash);
-            return;
-        default:
-            break;
-        }
+        if (BlendPlannedAvx2(dst, texRow, plan, b, end, view, tex, flash)) return;
     }
 #endif
     BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view, tex, flash);
@@ -830,22 +855,7 @@ void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& pla
     if (plan.unit == 4 && PlannedBlocks(plan)) {
         int32_t b, end;
         PlannedBlockRange(plan, from, to, &b, &end);
-        switch (plan.windows) {
-        case 1:
-            CopyPlannedAvx2<1>(dst, texRow, plan, b, end, flash);
-            return;
-        case 2:
-            CopyPlannedAvx2<2>(dst, texRow, plan, b, end, flash);
-            return;
-        case 3:
-            CopyPlannedAvx2<3>(dst, texRow, plan, b, end, flash);
-            return;
-        case 4:
-            CopyPlannedAvx2<4>(dst, texRow, plan, b, end, flash);
-            return;
-        default:
-            break;
-        }
+        if (CopyPlannedAvx2(dst, texRow, plan, b, end, flash)) return;
     }
 #endif
     CopyPickedPairs(dst + 2 * from, texRow, plan.columns + from, to - from, flash);
