@@ -380,34 +380,78 @@ SHADE_AVX2 int32_t CopyPairsAvx2(uint16_t* dst, const uint16_t* texRow, const in
     return i;
 }
 
-// The outputs of one block of a pick plan: the windows' loads, each lane's
-// bytes shuffled into place, ORed (a shuffle byte of 0x80 gives 0).
+// The view's shade in its halved form (see AddShade), 16 pixels at a time.
+struct Halved16 {
+    __m256i half, field, mul;
+};
+
+SHADE_AVX2 inline Halved16 MakeHalved16(const AddShade& a) {
+    return Halved16{_mm256_set1_epi16(static_cast<int16_t>(a.halfMask)),
+                    _mm256_set1_epi16(static_cast<int16_t>(a.mulField)),
+                    _mm256_set1_epi16(static_cast<int16_t>(a.mul))};
+}
+
+SHADE_AVX2 inline __m256i HalvedOf(const Halved16& h, __m256i p) {
+    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 1), h.half),
+                           _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, h.field), h.mul), h.field));
+}
+
+// v as it is, but kept in a register: the compiler would otherwise read the
+// view under a block again for each of its uses, and these loops are bound
+// by their loads.
+SHADE_AVX2 inline __m256i Held(__m256i v) {
+    __asm__("" : "+x"(v));
+    return v;
+}
+
+// The outputs of one block of a pick plan: each lane's windows loaded,
+// their bytes shuffled into place and ORed (a shuffle byte of 0x80 gives
+// 0).  The lanes are put together in 16-byte halves and joined once: that
+// is one join a block instead of one a window.  The loads' offsets are read
+// two windows to a load.
 template <int32_t W>
-SHADE_AVX2 inline __m256i PickBlock(const uint8_t* row, const int32_t* at, const __m256i* shuffle) {
-    __m256i p = _mm256_setzero_si256();
+SHADE_AVX2 inline __m256i PickBlock(const uint8_t* row, const uint16_t* at, const uint8_t* shuffle) {
+    __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+    uint64_t two = 0;
+#pragma GCC unroll 4
     for (int32_t w = 0; w < W; ++w) {
-        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at[2 * w]));
-        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at[2 * w + 1]));
-        const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-        p = _mm256_or_si256(p, _mm256_shuffle_epi8(both, _mm256_load_si256(shuffle + w)));
+        if (w % 2 == 0 && w + 1 < W) {
+            std::memcpy(&two, at + 2 * w, 8);
+        } else if (w % 2 == 0) {
+            uint32_t one;
+            std::memcpy(&one, at + 2 * w, 4);
+            two = one;
+        }
+        const uint32_t both = static_cast<uint32_t>(two >> (32 * (w % 2)));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (both & 0xFFFF)));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (both >> 16)));
+        const __m128i* k = reinterpret_cast<const __m128i*>(shuffle + 32 * w);
+        lo = _mm_or_si128(lo, _mm_shuffle_epi8(a, _mm_load_si128(k)));
+        hi = _mm_or_si128(hi, _mm_shuffle_epi8(b, _mm_load_si128(k + 1)));
     }
-    return p;
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
 // What a planned run does with each block of picked outputs at d: the
 // pellets blend theirs over the view, the enemies copy their pairs; either
-// leaves the view as it is under black outputs.
+// leaves the view as it is under black outputs.  The view under the
+// pellets is shaded in its halved form where the level has one.
+// Without a flash (most frames) its OR is left out, which leaves a register
+// free for the shades' constants.
+template <bool kHalved, bool kFlash>
 struct BlendBlock {
     static constexpr int32_t kPixels = 1;  // pixels to an output
-    Shade16 view, tex;
+    Shade16 view, tex;  // of view only the masks are used in the halved form
+    Halved16 halved;
     __m256i flash;
     SHADE_AVX2 void operator()(uint16_t* d, __m256i p) const {
-        const __m256i black = _mm256_cmpeq_epi16(p, _mm256_setzero_si256());
         // The black ends of a round sprite's rows cost no more than this.
-        if (_mm256_movemask_epi8(black) == -1) return;
-        const __m256i under = Load16(d);
-        const __m256i out =
-            _mm256_or_si256(_mm256_add_epi16(ShadeOf(view, under), ShadeOf(view, p, tex)), flash);
+        if (_mm256_testz_si256(p, p)) return;
+        const __m256i black = _mm256_cmpeq_epi16(p, _mm256_setzero_si256());
+        const __m256i under = Held(Load16(d));
+        const __m256i shaded = kHalved ? HalvedOf(halved, under) : ShadeOf(view, under);
+        __m256i out = _mm256_add_epi16(shaded, ShadeOf(view, p, tex));
+        if (kFlash) out = _mm256_or_si256(out, flash);
         Store16(d, _mm256_blendv_epi8(out, under, black));
     }
 };
@@ -416,9 +460,9 @@ struct CopyBlock {
     static constexpr int32_t kPixels = 2;
     __m256i flash;
     SHADE_AVX2 void operator()(uint16_t* d, __m256i p) const {
+        if (_mm256_testz_si256(p, p)) return;
         const __m256i black = _mm256_cmpeq_epi32(p, _mm256_setzero_si256());
-        if (_mm256_movemask_epi8(black) == -1) return;
-        const __m256i under = Load16(d);
+        const __m256i under = Held(Load16(d));
         Store16(d, _mm256_blendv_epi8(_mm256_or_si256(p, flash), under, black));
     }
 };
@@ -433,10 +477,15 @@ SHADE_AVX2 __attribute__((always_inline)) inline void PlannedBlocksAvx2(uint16_t
                                                                         const PickPlan& plan, int32_t b,
                                                                         int32_t end, const Draw& draw) {
     const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
-    const int32_t* at = plan.at + 2 * W * b;
-    const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle) + W * b;
-    for (; b < end; ++b, at += 2 * W, shuffle += W)
-        draw(dst + Draw::kPixels * plan.first[b], PickBlock<W>(row, at, shuffle));
+    const uint16_t* at = plan.at + 2 * W * b;
+    const uint8_t* shuffle = plan.shuffle + 32 * W * b;
+    // Outputs to a block; the last block ends at the plan's last output.
+    constexpr int32_t kOutputs = 16 / Draw::kPixels;
+    const int32_t last = plan.count - kOutputs;
+    for (; b < end; ++b, at += 2 * W, shuffle += 32 * W) {
+        const int32_t first = kOutputs * b < last ? kOutputs * b : last;
+        draw(dst + Draw::kPixels * first, PickBlock<W>(row, at, shuffle));
+    }
 }
 
 // The same for the plan's number of windows; 0 for a plan of more than
@@ -464,11 +513,18 @@ SHADE_AVX2 __attribute__((always_inline)) inline int32_t PlannedRunAvx2(uint16_t
 }
 
 SHADE_AVX2 int32_t BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
-                                    int32_t end, const ChannelShade& view, const ChannelShade& tex,
+                                    int32_t end, const AddShade& view, const ChannelShade& tex,
                                     uint16_t flash) {
-    const BlendBlock block{MakeShade16(view), MakeShade16(tex),
-                           _mm256_set1_epi16(static_cast<int16_t>(flash))};
-    return PlannedRunAvx2(dst, texRow, plan, b, end, block);
+    const Shade16 viewShade = MakeShade16(view.shade), texShade = MakeShade16(tex);
+    const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
+    if (view.halved && flash == 0)
+        return PlannedRunAvx2(dst, texRow, plan, b, end,
+                              BlendBlock<true, false>{viewShade, texShade, MakeHalved16(view), flash16});
+    if (view.halved)
+        return PlannedRunAvx2(dst, texRow, plan, b, end,
+                              BlendBlock<true, true>{viewShade, texShade, MakeHalved16(view), flash16});
+    return PlannedRunAvx2(dst, texRow, plan, b, end,
+                          BlendBlock<false, true>{viewShade, texShade, {}, flash16});
 }
 
 SHADE_AVX2 int32_t CopyPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
@@ -766,7 +822,10 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
     // n outputs to a lane of 16 bytes, two lanes to a block.
     const int32_t n = 16 / unit;
     if (count < 2 * n || srcCount < n || lo < 0 || hi >= srcCount) return 0;
+    // The loads' offsets have 16 bits.
+    if (srcCount > 65536 / unit) return 0;
     const int32_t blocks = (count + 2 * n - 1) / (2 * n);
+    int32_t firsts[PICK_MAX / 8];
     // The windows of every lane, then the widest lane sets the loads of all.
     int32_t base[PICK_MAX / 4][PICK_WINDOWS];
     int32_t used[PICK_MAX / 4];
@@ -774,7 +833,7 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
     int32_t windows = 1;
     for (int32_t b = 0; b < blocks; ++b) {
         const int32_t first = b + 1 < blocks ? 2 * n * b : count - 2 * n;
-        plan->first[b] = first;
+        firsts[b] = first;
         for (int32_t lane = 0; lane < 2; ++lane) {
             const int32_t k = 2 * b + lane;
             used[k] = LaneWindows(columns, first + lane * n, n, 2 * n * b, srcCount, base[k], window[k]);
@@ -789,8 +848,8 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
             const int32_t k = 2 * b + lane;
             // A lane with fewer windows loads the row's start and takes nothing from it.
             for (int32_t w = 0; w < windows; ++w)
-                plan->at[2 * (b * windows + w) + lane] = w < used[k] ? base[k][w] * unit : 0;
-            const int32_t* c = columns + plan->first[b] + lane * n;
+                plan->at[2 * (b * windows + w) + lane] = static_cast<uint16_t>(w < used[k] ? base[k][w] * unit : 0);
+            const int32_t* c = columns + firsts[b] + lane * n;
             for (int32_t s = 0; s < n; ++s) {
                 const int32_t w = window[k][s];
                 if (w < 0) continue;
@@ -832,18 +891,18 @@ void PlannedBlockRange(const PickPlan& plan, int32_t from, int32_t to, int32_t* 
 }  // namespace
 
 void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
-                     const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+                     const AddShade& view, const ChannelShade& tex, uint16_t flash) {
     if (from < 0) from = 0;
     if (to > plan.count) to = plan.count;
     if (from >= to) return;
 #if defined(SHADE_HAVE_AVX2)
-    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view, tex)) {
+    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view.shade, tex)) {
         int32_t b, end;
         PlannedBlockRange(plan, from, to, &b, &end);
         if (BlendPlannedAvx2(dst, texRow, plan, b, end, view, tex, flash)) return;
     }
 #endif
-    BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view, tex, flash);
+    BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view.shade, tex, flash);
 }
 
 void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,

@@ -117,11 +117,12 @@ struct PickPlan {
     int32_t lo, hi;             // the units the picks read: lo..hi - 1
     int32_t blocks;             // blocks of 32 output bytes; 0 when the picks are made one by one
     int32_t windows;            // loads per lane of every block, 1..PICK_WINDOWS
-    // First output of each block; the last block ends at count and may
-    // reach back into the one before it (the outputs it repeats are masked).
-    int32_t first[PICK_MAX / 8];
-    // Per block and window: the byte offsets of the low and the high lane's loads.
-    int32_t at[PICK_MAX / 8 * PICK_WINDOWS * 2];
+    // Block b starts at output b * (32 / unit), but the last one ends at
+    // count and may reach back into the one before it (the outputs it
+    // repeats are masked).
+    // Per block and window: the byte offsets of the low and the high lane's
+    // loads, 16 bits each, so that one 8-byte load reads those of two windows.
+    uint16_t at[PICK_MAX / 8 * PICK_WINDOWS * 2];
     // Per block and window: the shuffle of both lanes (0x80: not from this load).
     alignas(32) uint8_t shuffle[PICK_MAX / 8 * PICK_WINDOWS * 32];
 };
@@ -138,8 +139,10 @@ bool PlanHolds(const PickPlan& plan, const int32_t* columns, int32_t count, int3
 // the plan's outputs from..to - 1 (dst is where output 0 goes).  The
 // outputs outside them must pick black: the blocks they share with the
 // range may be worked out whole.
+// The view's shade is taken in its halved form where it has one (see
+// AddShade), made once a frame.
 void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
-                     const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
+                     const AddShade& view, const ChannelShade& tex, uint16_t flash);
 void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
                       uint32_t flash);
 // Whether the runs above take the plan's blocks in the way taken now (the

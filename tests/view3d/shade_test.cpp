@@ -381,7 +381,12 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
     cases.push_back(
         {"a pick outside the row", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 512}, 2, 512, false});
 
-    const ChannelShade view = MakeChannelShade(16);
+    // The view under the pellets shaded in its halved form (its own level)
+    // and in three multiplications (a level that halves no channel).
+    const int32_t viewLevels[2] = {16, 24};
+    const AddShade views[2] = {MakeAddShade(MakeChannelShade(16)), MakeAddShade(MakeChannelShade(24))};
+    ASSERT_EQ(views[0].halved, 1);
+    ASSERT_EQ(views[1].halved, 0);
     const ChannelShade tex = MakeChannelShade(15);
     PickPlan plan;
     for (const Case& c : cases) {
@@ -413,11 +418,18 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
             std::vector<uint16_t> got = under;
             const std::string what = c.name + (round ? " round" : " random");
             if (c.unit == 2) {
-                BlendPlannedRun(got.data() + 16, texRow.data(), plan, from, to, view, tex, 7);
-                for (int32_t i = 0; i < 2 * n + 32; ++i) {
-                    const int32_t o = i - 16;
-                    const uint16_t p = o >= 0 && o < n ? texRow[c.columns[o]] : 0;
-                    ASSERT_EQ(got[i], p == 0 ? under[i] : TableBlend(under[i], p, 7)) << what << " at " << o;
+                for (int32_t v = 0; v < 2; ++v) {
+                    got = under;
+                    BlendPlannedRun(got.data() + 16, texRow.data(), plan, from, to, views[v], tex, 7);
+                    const uint16_t* viewTable = gShadeTable[viewLevels[v]];
+                    for (int32_t i = 0; i < 2 * n + 32; ++i) {
+                        const int32_t o = i - 16;
+                        const uint16_t p = o >= 0 && o < n ? texRow[c.columns[o]] : 0;
+                        const uint16_t want =
+                            static_cast<uint16_t>(static_cast<uint16_t>(viewTable[under[i]] + gShadeTable[15][p]) | 7);
+                        ASSERT_EQ(got[i], p == 0 ? under[i] : want)
+                            << what << " view level " << viewLevels[v] << " at " << o;
+                    }
                 }
             } else {
                 CopyPlannedPairs(got.data() + 16, texRow.data(), plan, from, to, 0x00070007u);
