@@ -75,6 +75,16 @@ bool ChannelHalved(const uint16_t* table, int32_t shift, int32_t top) {
     return true;
 }
 
+// Every value x of a channel (0..top at bit shift) shades to (x - 1) >> 1,
+// 0 staying 0.
+bool ChannelLessHalved(const uint16_t* table, int32_t shift, int32_t top) {
+    for (int32_t x = 0; x <= top; ++x) {
+        const uint32_t c = static_cast<uint32_t>(x) << shift;
+        if (c > 0xFFFF || table[c] != static_cast<uint16_t>(((x > 0 ? x - 1 : 0) >> 1) << shift)) return false;
+    }
+    return true;
+}
+
 // The bits of a field that p >> 1 fills from the field itself: all but its
 // top one, which comes from the field above.
 uint16_t HalfOf(uint16_t field) { return static_cast<uint16_t>(field & (field >> 1)); }
@@ -438,11 +448,33 @@ SHADE_AVX2 inline __m256i PickBlock(const uint8_t* row, const uint16_t* at, cons
 // pellets is shaded in its halved form where the level has one.
 // Without a flash (most frames) its OR is left out, which leaves a register
 // free for the shades' constants.
-template <bool kHalved, bool kFlash>
+// The sprite's shade in its form of a subtraction and a multiplication.
+struct LessHalved16 {
+    __m256i fields, ones, half, field, mul;
+};
+
+SHADE_AVX2 inline LessHalved16 MakeLessHalved16(const SpriteShade& s) {
+    return LessHalved16{_mm256_set1_epi16(static_cast<int16_t>(s.fields)),
+                        _mm256_set1_epi16(static_cast<int16_t>(s.ones)),
+                        _mm256_set1_epi16(static_cast<int16_t>(s.halfMask)),
+                        _mm256_set1_epi16(static_cast<int16_t>(s.mulField)),
+                        _mm256_set1_epi16(static_cast<int16_t>(s.mul))};
+}
+
+SHADE_AVX2 inline __m256i LessHalvedOf(const LessHalved16& s, __m256i p) {
+    // Each of the two channels is alone in its byte: a byte's subtraction
+    // stopping at 0 is the channel's.
+    const __m256i less = _mm256_subs_epu8(_mm256_and_si256(p, s.fields), s.ones);
+    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(less, 1), s.half),
+                           _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, s.field), s.mul), s.field));
+}
+
+template <bool kHalved, bool kLessHalved, bool kFlash>
 struct BlendBlock {
     static constexpr int32_t kPixels = 1;  // pixels to an output
-    Shade16 view, tex;  // of view only the masks are used in the halved form
+    Shade16 view, tex;  // of view only the masks are used in the faster forms
     Halved16 halved;
+    LessHalved16 lessHalved;
     __m256i flash;
     SHADE_AVX2 void operator()(uint16_t* d, __m256i p) const {
         // The black ends of a round sprite's rows cost no more than this.
@@ -450,7 +482,8 @@ struct BlendBlock {
         const __m256i black = _mm256_cmpeq_epi16(p, _mm256_setzero_si256());
         const __m256i under = Held(Load16(d));
         const __m256i shaded = kHalved ? HalvedOf(halved, under) : ShadeOf(view, under);
-        __m256i out = _mm256_add_epi16(shaded, ShadeOf(view, p, tex));
+        const __m256i sprite = kLessHalved ? LessHalvedOf(lessHalved, p) : ShadeOf(view, p, tex);
+        __m256i out = _mm256_add_epi16(shaded, sprite);
         if (kFlash) out = _mm256_or_si256(out, flash);
         Store16(d, _mm256_blendv_epi8(out, under, black));
     }
@@ -513,18 +546,22 @@ SHADE_AVX2 __attribute__((always_inline)) inline int32_t PlannedRunAvx2(uint16_t
 }
 
 SHADE_AVX2 int32_t BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
-                                    int32_t end, const AddShade& view, const ChannelShade& tex,
+                                    int32_t end, const AddShade& view, const SpriteShade& tex,
                                     uint16_t flash) {
-    const Shade16 viewShade = MakeShade16(view.shade), texShade = MakeShade16(tex);
+    const Shade16 viewShade = MakeShade16(view.shade), texShade = MakeShade16(tex.shade);
     const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
-    if (view.halved && flash == 0)
+    // Both faster forms without a flash (most frames), both with one, and
+    // the multiplications for every other case.
+    if (view.halved && tex.lessHalved) {
+        const Halved16 halved = MakeHalved16(view);
+        const LessHalved16 lessHalved = MakeLessHalved16(tex);
+        if (flash == 0)
+            return PlannedRunAvx2(dst, texRow, plan, b, end,
+                                  BlendBlock<true, true, false>{viewShade, texShade, halved, lessHalved, flash16});
         return PlannedRunAvx2(dst, texRow, plan, b, end,
-                              BlendBlock<true, false>{viewShade, texShade, MakeHalved16(view), flash16});
-    if (view.halved)
-        return PlannedRunAvx2(dst, texRow, plan, b, end,
-                              BlendBlock<true, true>{viewShade, texShade, MakeHalved16(view), flash16});
-    return PlannedRunAvx2(dst, texRow, plan, b, end,
-                          BlendBlock<false, true>{viewShade, texShade, {}, flash16});
+                              BlendBlock<true, true, true>{viewShade, texShade, halved, lessHalved, flash16});
+    }
+    return PlannedRunAvx2(dst, texRow, plan, b, end, BlendBlock<false, false, true>{viewShade, texShade, {}, {}, flash16});
 }
 
 SHADE_AVX2 int32_t CopyPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
@@ -649,6 +686,42 @@ AddShade MakeAddShade(const ChannelShade& view) {
     a.mul = fields[multiplied].mul;
     a.halved = 1;
     return a;
+}
+
+SpriteShade MakeSpriteShade(const ChannelShade& tex) {
+    SpriteShade s{};
+    s.shade = tex;
+    if (!SameFormat(tex, tex)) return s;
+    struct Field {
+        uint16_t mask;
+        int32_t shift;
+        uint16_t mul;
+    };
+    const Field fields[3] = {{RedField(tex), tex.redShift, tex.redMul},
+                             {tex.greenMask, tex.greenShift, tex.greenMul},
+                             {tex.blueMask, 0, tex.blueMul}};
+    // The first channel that is not so shaded, or does not lie within one
+    // byte, is multiplied.
+    int32_t multiplied = -1;
+    for (int32_t f = 0; f < 3; ++f) {
+        const bool inByte = (fields[f].mask & 0xFF00) == 0 || (fields[f].mask & 0x00FF) == 0;
+        if (inByte && ChannelLessHalved(tex.table, fields[f].shift, fields[f].mask >> fields[f].shift)) continue;
+        if (multiplied >= 0) return s;
+        multiplied = f;
+    }
+    if (multiplied < 0) multiplied = 1;  // all three can be: the middle one is multiplied
+    for (int32_t f = 0; f < 3; ++f) {
+        if (f == multiplied) continue;
+        s.fields = static_cast<uint16_t>(s.fields | fields[f].mask);
+        s.ones = static_cast<uint16_t>(s.ones | (1u << fields[f].shift));
+        s.halfMask = static_cast<uint16_t>(s.halfMask | HalfOf(fields[f].mask));
+    }
+    // The two must lie in different bytes, or one's subtraction would reach into the other.
+    if ((s.fields & 0xFF00) == 0 || (s.fields & 0x00FF) == 0) return s;
+    s.mulField = fields[multiplied].mask;
+    s.mul = fields[multiplied].mul;
+    s.lessHalved = 1;
+    return s;
 }
 
 void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* shaded, int32_t count,
@@ -891,18 +964,18 @@ void PlannedBlockRange(const PickPlan& plan, int32_t from, int32_t to, int32_t* 
 }  // namespace
 
 void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
-                     const AddShade& view, const ChannelShade& tex, uint16_t flash) {
+                     const AddShade& view, const SpriteShade& tex, uint16_t flash) {
     if (from < 0) from = 0;
     if (to > plan.count) to = plan.count;
     if (from >= to) return;
 #if defined(SHADE_HAVE_AVX2)
-    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view.shade, tex)) {
+    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view.shade, tex.shade)) {
         int32_t b, end;
         PlannedBlockRange(plan, from, to, &b, &end);
         if (BlendPlannedAvx2(dst, texRow, plan, b, end, view, tex, flash)) return;
     }
 #endif
-    BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view.shade, tex, flash);
+    BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view.shade, tex.shade, flash);
 }
 
 void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,

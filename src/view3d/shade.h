@@ -74,6 +74,23 @@ void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const Ad
 void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* shaded, int32_t count,
                    const AddShade& view, uint16_t flash);
 
+// The sprite's shade in the form the pellets' blend works out fastest, made
+// once a frame.  At the sprite's level most channels shade to (x - 1) >> 1
+// (0 staying 0): two such channels that each lie alone in a byte of the
+// pixel are shaded together by one byte-wise subtraction that stops at 0,
+// one shift and one mask, and the third by a multiplication, instead of a
+// multiplication per channel.
+struct SpriteShade {
+    ChannelShade shade;
+    int32_t lessHalved;  // 1 when the form below gives the shade's table
+    uint16_t fields;     // the two channels shaded by the subtraction
+    uint16_t ones;       // 1 in each of them
+    uint16_t halfMask;   // the bits of (p - ones) >> 1 kept
+    uint16_t mulField;   // the channel multiplied (in place, as in ChannelShade)
+    uint16_t mul;
+};
+SpriteShade MakeSpriteShade(const ChannelShade& tex);
+
 // A row stretched through a column map (dst[i] = src[map[i]]), worked out
 // once per map: each group of 8 outputs that reads 8 neighbouring sources
 // is one byte shuffle, and two such groups that read the same 8 sources
@@ -139,10 +156,10 @@ bool PlanHolds(const PickPlan& plan, const int32_t* columns, int32_t count, int3
 // the plan's outputs from..to - 1 (dst is where output 0 goes).  The
 // outputs outside them must pick black: the blocks they share with the
 // range may be worked out whole.
-// The view's shade is taken in its halved form where it has one (see
-// AddShade), made once a frame.
+// The view's and the sprite's shades are taken in their faster forms where
+// they have them (AddShade, SpriteShade), made once a frame.
 void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
-                     const AddShade& view, const ChannelShade& tex, uint16_t flash);
+                     const AddShade& view, const SpriteShade& tex, uint16_t flash);
 void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
                       uint32_t flash);
 // Whether the runs above take the plan's blocks in the way taken now (the

@@ -338,7 +338,7 @@ void DrawPellets(const Viewpoint& view) {
     // Farthest first.
     const uint16_t flash = static_cast<uint16_t>(FlashPixel());
     const AddShade shadeView = MakeAddShade(MakeChannelShade(16));
-    const ChannelShade shadeTex = MakeChannelShade(15);
+    const SpriteShade shadeTex = MakeSpriteShade(MakeChannelShade(15));
     const int32_t pitch = gBackBufferPitch;
     for (int32_t s = 3; s >= 0; --s) {
         if (slots[s].distance == 0) continue;

@@ -387,7 +387,7 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
     const AddShade views[2] = {MakeAddShade(MakeChannelShade(16)), MakeAddShade(MakeChannelShade(24))};
     ASSERT_EQ(views[0].halved, 1);
     ASSERT_EQ(views[1].halved, 0);
-    const ChannelShade tex = MakeChannelShade(15);
+    const SpriteShade tex = MakeSpriteShade(MakeChannelShade(15));
     PickPlan plan;
     for (const Case& c : cases) {
         const int32_t n = static_cast<int32_t>(c.columns.size());
@@ -450,6 +450,60 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
     std::vector<int32_t> tooMany(PICK_MAX + 1, 0);
     EXPECT_EQ(MakePickPlan(&plan, tooMany.data(), PICK_MAX + 1, 2, 512), 0);
     EXPECT_EQ(plan.count, 0);
+}
+
+// The sprite's shade made once a frame: the subtraction and the one
+// multiplication where the level has that form (the texture's level in
+// 5-6-5; in 5-5-5 its red has the spare bit and its green straddles the
+// bytes), the three multiplications where it has not; each blends every
+// colour like the tables.
+TEST_P(BlendPathTest, SpriteShadeOfEveryLevelBlendsLikeTheTable) {
+    enum Spoil { NONE, RED_TOP, BLUE_TWO };
+    struct Case {
+        const char* name;
+        int32_t level;
+        Spoil spoil;
+        int32_t lessHalved565;
+    };
+    const Case cases[] = {
+        {"the texture's level", 15, NONE, 1},
+        {"red's top value one lower", 15, RED_TOP, 0},
+        {"blue 2 shaded to 1", 15, BLUE_TWO, 0},
+        {"the view's level", 16, NONE, 0},
+        {"black", 0, NONE, 0},
+        {"a light level", 24, NONE, 0},
+    };
+    // Every colour, 512 to a texture row, picked straight.
+    std::vector<int32_t> columns(512);
+    for (int32_t i = 0; i < 512; ++i) columns[i] = i;
+    static PickPlan plan;
+    ASSERT_EQ(MakePickPlan(&plan, columns.data(), 512, 2, 512), 1);
+    const AddShade view = MakeAddShade(MakeChannelShade(16));
+    const uint32_t redLow = 1u << gRedShift;
+    for (const Case& c : cases) {
+        uint16_t* table = gShadeTable[c.level];
+        const std::vector<uint16_t> saved(table, table + 65536);
+        for (uint32_t p = 0; p < 65536; ++p) {
+            if (c.spoil == RED_TOP && (p & 0xF800) == 0xF800) table[p] = static_cast<uint16_t>(table[p] - redLow);
+            if (c.spoil == BLUE_TWO && (p & gBlueMask) == 2) table[p] = static_cast<uint16_t>(table[p] + 1);
+        }
+        const SpriteShade tex = MakeSpriteShade(MakeChannelShade(c.level));
+        EXPECT_EQ(tex.lessHalved, gPixelFormat555 ? 0 : c.lessHalved565) << c.name;
+        for (int32_t row = 0; row < 128; ++row) {
+            std::vector<uint16_t> texRow(512);
+            for (int32_t i = 0; i < 512; ++i) texRow[i] = static_cast<uint16_t>(512 * row + i);
+            const std::vector<uint16_t> under = Pixels(512);
+            std::vector<uint16_t> got = under;
+            BlendPlannedRun(got.data(), texRow.data(), plan, 0, 512, view, tex, 0);
+            for (int32_t i = 0; i < 512; ++i) {
+                const uint16_t p = texRow[i];
+                const uint16_t want =
+                    p == 0 ? under[i] : static_cast<uint16_t>(gShadeTable[16][under[i]] + table[p]);
+                ASSERT_EQ(got[i], want) << c.name << " colour " << p;
+            }
+        }
+        std::copy(saved.begin(), saved.end(), table);
+    }
 }
 
 // A plan kept from one frame to the next is only taken for the very picks
