@@ -954,10 +954,12 @@ bool PlannedBlocks(const PickPlan& plan) {
 namespace {
 
 // The blocks holding outputs from..to - 1.
+// (from >= 0; a block holds 16 or 8 outputs: shifts, where divisions
+// by the unit cost more than the rest of the work of a short row.)
 void PlannedBlockRange(const PickPlan& plan, int32_t from, int32_t to, int32_t* b, int32_t* end) {
-    const int32_t perBlock = 32 / plan.unit;
-    *b = from / perBlock;
-    *end = (to + perBlock - 1) / perBlock;
+    const int32_t shift = plan.unit == 2 ? 4 : 3;
+    *b = from >> shift;
+    *end = (to + (1 << shift) - 1) >> shift;
     if (*end > plan.blocks) *end = plan.blocks;
 }
 
