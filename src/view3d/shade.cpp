@@ -89,6 +89,13 @@ bool ChannelLessHalved(const uint16_t* table, int32_t shift, int32_t top) {
 // top one, which comes from the field above.
 uint16_t HalfOf(uint16_t field) { return static_cast<uint16_t>(field & (field >> 1)); }
 
+// The units a plan picks from a texture row, asked for ahead of their use:
+// each sprite row starts on a texture row the caches do not hold yet.
+inline void PrefetchPicks(const uint16_t* texRow, const PickPlan& plan) {
+    const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
+    for (int32_t at = plan.lo * plan.unit; at < plan.hi * plan.unit; at += 64) __builtin_prefetch(row + at);
+}
+
 // Pair k of a row of pixels as one 32-bit word.
 inline uint32_t PairAt(const uint16_t* row, int32_t k) {
     uint32_t p;
@@ -521,33 +528,54 @@ SHADE_AVX2 __attribute__((always_inline)) inline void PlannedBlocksAvx2(uint16_t
     }
 }
 
-// The same for the plan's number of windows; 0 for a plan of more than
-// the four this way has.
+// The rows a planned run walks: rows rows of the view, pitch bytes apart
+// from dst, row r picking from tex + (r == 0 ? 0 : starts[r - 1]) (the
+// layout of the sprite tables); each row's blocks b..end-1.
+struct RowWalk {
+    uint16_t* dst;
+    intptr_t pitch;
+    int32_t rows;
+    const uint16_t* tex;
+    const int32_t* starts;
+    int32_t b, end;
+};
+
+template <int32_t W, typename Draw>
+SHADE_AVX2 __attribute__((always_inline)) inline void PlannedRowsAvx2(const RowWalk& walk, const PickPlan& plan,
+                                                                      const Draw& draw) {
+    uint8_t* dst = reinterpret_cast<uint8_t*>(walk.dst);
+    for (int32_t r = 0; r < walk.rows; ++r, dst += walk.pitch) {
+        if (r + 1 < walk.rows) PrefetchPicks(walk.tex + walk.starts[r], plan);
+        const uint16_t* texRow = walk.tex + (r == 0 ? 0 : walk.starts[r - 1]);
+        PlannedBlocksAvx2<W>(reinterpret_cast<uint16_t*>(dst), texRow, plan, walk.b, walk.end, draw);
+    }
+}
+
+// The same for the plan's number of windows, chosen once for all the rows;
+// 0 for a plan of more than the four this way has.
 template <typename Draw>
-SHADE_AVX2 __attribute__((always_inline)) inline int32_t PlannedRunAvx2(uint16_t* dst, const uint16_t* texRow,
-                                                                        const PickPlan& plan, int32_t b,
-                                                                        int32_t end, const Draw& draw) {
+SHADE_AVX2 __attribute__((always_inline)) inline int32_t PlannedRunAvx2(const RowWalk& walk, const PickPlan& plan,
+                                                                        const Draw& draw) {
     switch (plan.windows) {
     case 1:
-        PlannedBlocksAvx2<1>(dst, texRow, plan, b, end, draw);
+        PlannedRowsAvx2<1>(walk, plan, draw);
         return 1;
     case 2:
-        PlannedBlocksAvx2<2>(dst, texRow, plan, b, end, draw);
+        PlannedRowsAvx2<2>(walk, plan, draw);
         return 1;
     case 3:
-        PlannedBlocksAvx2<3>(dst, texRow, plan, b, end, draw);
+        PlannedRowsAvx2<3>(walk, plan, draw);
         return 1;
     case 4:
-        PlannedBlocksAvx2<4>(dst, texRow, plan, b, end, draw);
+        PlannedRowsAvx2<4>(walk, plan, draw);
         return 1;
     default:
         return 0;
     }
 }
 
-SHADE_AVX2 int32_t BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
-                                    int32_t end, const AddShade& view, const SpriteShade& tex,
-                                    uint16_t flash) {
+SHADE_AVX2 int32_t BlendPlannedAvx2(const RowWalk& walk, const PickPlan& plan, const AddShade& view,
+                                    const SpriteShade& tex, uint16_t flash) {
     const Shade16 viewShade = MakeShade16(view.shade), texShade = MakeShade16(tex.shade);
     const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
     // Both faster forms without a flash (most frames), both with one, and
@@ -556,18 +584,16 @@ SHADE_AVX2 int32_t BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const
         const Halved16 halved = MakeHalved16(view);
         const LessHalved16 lessHalved = MakeLessHalved16(tex);
         if (flash == 0)
-            return PlannedRunAvx2(dst, texRow, plan, b, end,
+            return PlannedRunAvx2(walk, plan,
                                   BlendBlock<true, true, false>{viewShade, texShade, halved, lessHalved, flash16});
-        return PlannedRunAvx2(dst, texRow, plan, b, end,
-                              BlendBlock<true, true, true>{viewShade, texShade, halved, lessHalved, flash16});
+        return PlannedRunAvx2(walk, plan, BlendBlock<true, true, true>{viewShade, texShade, halved, lessHalved, flash16});
     }
-    return PlannedRunAvx2(dst, texRow, plan, b, end, BlendBlock<false, false, true>{viewShade, texShade, {}, {}, flash16});
+    return PlannedRunAvx2(walk, plan, BlendBlock<false, false, true>{viewShade, texShade, {}, {}, flash16});
 }
 
-SHADE_AVX2 int32_t CopyPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
-                                   int32_t end, uint32_t flash) {
+SHADE_AVX2 int32_t CopyPlannedAvx2(const RowWalk& walk, const PickPlan& plan, uint32_t flash) {
     const CopyBlock block{_mm256_set1_epi32(static_cast<int32_t>(flash))};
-    return PlannedRunAvx2(dst, texRow, plan, b, end, block);
+    return PlannedRunAvx2(walk, plan, block);
 }
 #endif
 
@@ -972,12 +998,29 @@ void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan
     if (from >= to) return;
 #if defined(SHADE_HAVE_AVX2)
     if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view.shade, tex.shade)) {
-        int32_t b, end;
-        PlannedBlockRange(plan, from, to, &b, &end);
-        if (BlendPlannedAvx2(dst, texRow, plan, b, end, view, tex, flash)) return;
+        RowWalk walk{dst, 0, 1, texRow, nullptr, 0, 0};
+        PlannedBlockRange(plan, from, to, &walk.b, &walk.end);
+        if (BlendPlannedAvx2(walk, plan, view, tex, flash)) return;
     }
 #endif
     BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view.shade, tex.shade, flash);
+}
+
+void BlendPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
+                      const PickPlan& plan, const AddShade& view, const SpriteShade& texShade, uint16_t flash) {
+    if (rows <= 0 || plan.count <= 0) return;
+#if defined(SHADE_HAVE_AVX2)
+    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view.shade, texShade.shade)) {
+        const RowWalk walk{dst, pitch, rows, tex, starts, 0, plan.blocks};
+        if (BlendPlannedAvx2(walk, plan, view, texShade, flash)) return;
+    }
+#endif
+    uint8_t* row = reinterpret_cast<uint8_t*>(dst);
+    for (int32_t r = 0; r < rows; ++r, row += pitch) {
+        if (r + 1 < rows) PrefetchPicks(tex + starts[r], plan);
+        BlendPlannedRun(reinterpret_cast<uint16_t*>(row), tex + (r == 0 ? 0 : starts[r - 1]), plan, 0, plan.count,
+                        view, texShade, flash);
+    }
 }
 
 void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
@@ -987,9 +1030,9 @@ void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& pla
     if (from >= to) return;
 #if defined(SHADE_HAVE_AVX2)
     if (plan.unit == 4 && PlannedBlocks(plan)) {
-        int32_t b, end;
-        PlannedBlockRange(plan, from, to, &b, &end);
-        if (CopyPlannedAvx2(dst, texRow, plan, b, end, flash)) return;
+        RowWalk walk{dst, 0, 1, texRow, nullptr, 0, 0};
+        PlannedBlockRange(plan, from, to, &walk.b, &walk.end);
+        if (CopyPlannedAvx2(walk, plan, flash)) return;
     }
 #endif
     CopyPickedPairs(dst + 2 * from, texRow, plan.columns + from, to - from, flash);

@@ -162,6 +162,13 @@ void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan
                      const AddShade& view, const SpriteShade& tex, uint16_t flash);
 void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
                       uint32_t flash);
+// BlendPlannedRun of all the plan's outputs over rows rows of the view,
+// pitch bytes apart from dst, row r picking from the texture row
+// tex + (r == 0 ? 0 : starts[r - 1]) (the layout of the sprite tables); the
+// next row's texels are asked for ahead.  One call for a whole sprite
+// leaves the per-row work out of the rows.
+void BlendPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
+                      const PickPlan& plan, const AddShade& view, const SpriteShade& texShade, uint16_t flash);
 // Whether the runs above take the plan's blocks in the way taken now (the
 // callers may then leave the black ends of a row to the run).
 bool PlannedBlocks(const PickPlan& plan);

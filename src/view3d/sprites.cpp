@@ -373,16 +373,18 @@ void DrawPellets(const Viewpoint& view) {
         static ColumnIndex index;
         const bool indexed = !PlannedBlocks(plan) && BuildColumnIndex(columns, 0, h, 1, 1, &index);
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
+        if (!indexed) {
+            BlendPlannedRows(reinterpret_cast<uint16_t*>(dstRow) + left, pitch, rowCount, tex, rows, plan, shadeView,
+                             shadeTex, flash);
+            continue;
+        }
         for (int32_t r = 0; r < rowCount; ++r, dstRow += pitch) {
             // The sprite's row, its black pixels left out of the blend; the
             // round pictures leave most of a row black at both ends.
             const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
-            if (indexed && r + 1 < rowCount)
-                PrefetchRow(tex + rows[r], index.lo, index.hi);
-            else if (r + 1 < rowCount)
-                PrefetchRow(tex + rows[r], plan.lo, plan.hi);
+            if (r + 1 < rowCount) PrefetchRow(tex + rows[r], index.lo, index.hi);
             int32_t from = 0, to = h;
-            if (indexed && !NonBlackColumns(texRow, index, &from, &to)) continue;
+            if (!NonBlackColumns(texRow, index, &from, &to)) continue;
             BlendPlannedRun(reinterpret_cast<uint16_t*>(dstRow) + left, texRow, plan, from, to, shadeView,
                             shadeTex, flash);
         }

@@ -452,6 +452,35 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
     EXPECT_EQ(plan.count, 0);
 }
 
+// A whole sprite in one call: each row blends its own texture row (the
+// sprite tables' layout), the pixels between and after the rows stay.
+TEST_P(BlendPathTest, PlannedRowsBlendEachRowFromItsTextureRow) {
+    const AddShade view = MakeAddShade(MakeChannelShade(16));
+    const SpriteShade tex = MakeSpriteShade(MakeChannelShade(15));
+    // 512 x 512 texture pixels, a quarter of them black.
+    const std::vector<uint16_t> texture = Pixels(512 * 512);
+    // Picked one by one, and planned with two and four loads a lane.
+    for (int32_t h : {61, 102, 240}) {
+        static PickPlan plan;
+        MakePickPlan(&plan, gSpriteTexels[h], h, 2, 512);
+        for (int32_t rows : {0, 1, 7, h}) {
+            const int32_t pitch = h + 9;
+            const std::vector<uint16_t> under = Pixels(pitch * (rows + 1));
+            std::vector<uint16_t> got = under;
+            BlendPlannedRows(got.data(), 2 * pitch, rows, texture.data(), gSpriteRows[h], plan, view, tex, 7);
+            for (int32_t k = 0; k < pitch * (rows + 1); ++k) {
+                const int32_t r = k / pitch, i = k % pitch;
+                uint16_t want = under[k];
+                if (r < rows && i < h) {
+                    const uint16_t p = texture[(r == 0 ? 0 : gSpriteRows[h][r - 1]) + gSpriteTexels[h][i]];
+                    if (p != 0) want = TableBlend(under[k], p, 7);
+                }
+                ASSERT_EQ(got[k], want) << "size " << h << " rows " << rows << " row " << r << " at " << i;
+            }
+        }
+    }
+}
+
 // The sprite's shade made once a frame: the subtraction and the one
 // multiplication where the level has that form (the texture's level in
 // 5-6-5; in 5-5-5 its red has the spare bit and its green straddles the
