@@ -1006,6 +1006,23 @@ void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan
     BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view.shade, tex.shade, flash);
 }
 
+void CopyPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
+                     const PickPlan& plan, uint32_t flash) {
+    if (rows <= 0 || plan.count <= 0) return;
+#if defined(SHADE_HAVE_AVX2)
+    if (plan.unit == 4 && PlannedBlocks(plan)) {
+        const RowWalk walk{dst, pitch, rows, tex, starts, 0, plan.blocks};
+        if (CopyPlannedAvx2(walk, plan, flash)) return;
+    }
+#endif
+    uint8_t* row = reinterpret_cast<uint8_t*>(dst);
+    for (int32_t r = 0; r < rows; ++r, row += pitch) {
+        if (r + 1 < rows) PrefetchPicks(tex + starts[r], plan);
+        CopyPlannedPairs(reinterpret_cast<uint16_t*>(row), tex + (r == 0 ? 0 : starts[r - 1]), plan, 0, plan.count,
+                         flash);
+    }
+}
+
 void BlendPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
                       const PickPlan& plan, const AddShade& view, const SpriteShade& texShade, uint16_t flash) {
     if (rows <= 0 || plan.count <= 0) return;

@@ -250,26 +250,34 @@ void DrawEnemySprites(const Viewpoint& view) {
             const bool indexed =
                 !PlannedBlocks(plan) && size >= 64 && BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
             PixelPair* dstRow = screen + static_cast<intptr_t>(top) * wp;
-            for (int32_t r = 0; r < size; ++r, dstRow += wp) {
-                const int32_t o = r == 0 ? 0 : rows[r - 1];
-                if (indexed && r + 1 < size)
-                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index.lo, index.hi);
-                else if (r + 1 < size)
-                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], 2 * plan.lo, 2 * plan.hi);
-                int32_t from = jStart, to = jEnd;
-                if (indexed &&
-                    !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
-                    continue;
-                // Neighbouring columns land on neighbouring screen pairs.
-                if (o % 2 == 0) {
-                    CopyPlannedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
-                                     reinterpret_cast<const uint16_t*>(tex) + o, plan, (from - jStart) / 2,
-                                     (to - jStart + 1) / 2, flash);
-                    continue;
-                }
-                for (int32_t j = from; j < to; j += 2) {
-                    const uint32_t p = tex[(o + texels[j]) >> 1];
-                    if (p != 0) dstRow[(left + j) >> 1] = p | flash;
+            // Rows walked whole, each starting on a pair, go in one call.
+            bool evenRows = !indexed;
+            for (int32_t r = 0; evenRows && r + 1 < size; ++r) evenRows = rows[r] % 2 == 0;
+            if (evenRows) {
+                CopyPlannedRows(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)), gBackBufferPitch, size,
+                                reinterpret_cast<const uint16_t*>(tex), rows, plan, flash);
+            } else {
+                for (int32_t r = 0; r < size; ++r, dstRow += wp) {
+                    const int32_t o = r == 0 ? 0 : rows[r - 1];
+                    if (indexed && r + 1 < size)
+                        PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index.lo, index.hi);
+                    else if (r + 1 < size)
+                        PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], 2 * plan.lo, 2 * plan.hi);
+                    int32_t from = jStart, to = jEnd;
+                    if (indexed &&
+                        !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
+                        continue;
+                    // Neighbouring columns land on neighbouring screen pairs.
+                    if (o % 2 == 0) {
+                        CopyPlannedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
+                                         reinterpret_cast<const uint16_t*>(tex) + o, plan, (from - jStart) / 2,
+                                         (to - jStart + 1) / 2, flash);
+                        continue;
+                    }
+                    for (int32_t j = from; j < to; j += 2) {
+                        const uint32_t p = tex[(o + texels[j]) >> 1];
+                        if (p != 0) dstRow[(left + j) >> 1] = p | flash;
+                    }
                 }
             }
         }

@@ -452,8 +452,9 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
     EXPECT_EQ(plan.count, 0);
 }
 
-// A whole sprite in one call: each row blends its own texture row (the
-// sprite tables' layout), the pixels between and after the rows stay.
+// A whole sprite in one call: each row blends (or copies) from its own
+// texture row (the sprite tables' layout), the pixels between and after
+// the rows stay.
 TEST_P(BlendPathTest, PlannedRowsBlendEachRowFromItsTextureRow) {
     const AddShade view = MakeAddShade(MakeChannelShade(16));
     const SpriteShade tex = MakeSpriteShade(MakeChannelShade(15));
@@ -476,6 +477,31 @@ TEST_P(BlendPathTest, PlannedRowsBlendEachRowFromItsTextureRow) {
                     if (p != 0) want = TableBlend(under[k], p, 7);
                 }
                 ASSERT_EQ(got[k], want) << "size " << h << " rows " << rows << " row " << r << " at " << i;
+            }
+        }
+    }
+    // The enemies' pairs: picked one by one, planned with one and two loads a lane.
+    for (int32_t size : {20, 160, 392}) {
+        std::vector<int32_t> pairs;
+        for (int32_t j = 0; j < size; j += 2) pairs.push_back(gSpriteTexels[size][j] >> 1);
+        const int32_t n = static_cast<int32_t>(pairs.size());
+        static PickPlan plan;
+        MakePickPlan(&plan, pairs.data(), n, 4, 256);
+        for (int32_t rows : {1, 9, size}) {
+            const int32_t pitch = 2 * n + 6;
+            const std::vector<uint16_t> under = Pixels(pitch * (rows + 1));
+            std::vector<uint16_t> got = under;
+            CopyPlannedRows(got.data(), 2 * pitch, rows, texture.data(), gSpriteRows[size], plan, 0x00070007u);
+            for (int32_t k = 0; k < pitch * (rows + 1); ++k) {
+                const int32_t r = k / pitch, i = k % pitch;
+                uint16_t want = under[k];
+                if (r < rows && i < 2 * n) {
+                    const uint16_t* texRow = texture.data() + (r == 0 ? 0 : gSpriteRows[size][r - 1]);
+                    const int32_t pair = pairs[i / 2];
+                    if (texRow[2 * pair] != 0 || texRow[2 * pair + 1] != 0)
+                        want = static_cast<uint16_t>(texRow[2 * pair + i % 2] | 7);
+                }
+                ASSERT_EQ(got[k], want) << "enemy " << size << " rows " << rows << " row " << r << " at " << i;
             }
         }
     }
