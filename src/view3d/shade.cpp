@@ -56,6 +56,14 @@ int32_t ChannelMultiplier(const uint16_t* table, int32_t shift, int32_t top) {
     return FindMultiplier(scaled, top);
 }
 
+// The entries ChannelMultiplier reads, asked for all at once: the tables
+// are not in the caches (the passes no longer use them), and a channel's
+// entries lie on up to 64 lines.
+void PrefetchChannel(const uint16_t* table, int32_t shift, int32_t top) {
+    const int32_t step = shift >= 5 ? 1 : 32 >> shift;  // entries to a 64-byte line
+    for (int32_t x = 0; x <= top && (x << shift) <= 0xFFFF; x += step) __builtin_prefetch(table + (x << shift));
+}
+
 // Both shades can be worked out per channel in the same pixel layout.
 bool SameFormat(const ChannelShade& a, const ChannelShade& b) {
     return a.exact && b.exact && a.redShift == b.redShift && a.greenShift == b.greenShift &&
@@ -628,6 +636,9 @@ ChannelShade MakeChannelShade(int32_t level) {
     s.blueMask = static_cast<uint16_t>(gBlueMask);
     // The red field is everything above the green one (in 5-5-5 the spare
     // top bit rides along with red).
+    PrefetchChannel(s.table, gRedShift, 0xFFFF >> gRedShift);
+    PrefetchChannel(s.table, gGreenShift, static_cast<int32_t>(gGreenMask) >> gGreenShift);
+    PrefetchChannel(s.table, 0, static_cast<int32_t>(gBlueMask));
     const int32_t red = ChannelMultiplier(s.table, gRedShift, 0xFFFF >> gRedShift);
     const int32_t green =
         ChannelMultiplier(s.table, gGreenShift, static_cast<int32_t>(gGreenMask) >> gGreenShift);

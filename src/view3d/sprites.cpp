@@ -345,8 +345,11 @@ void DrawPellets(const Viewpoint& view) {
 
     // Farthest first.
     const uint16_t flash = static_cast<uint16_t>(FlashPixel());
-    const AddShade shadeView = MakeAddShade(MakeChannelShade(16));
-    const SpriteShade shadeTex = MakeSpriteShade(MakeChannelShade(15));
+    // The shades are worked out from their tables (every frame: a table can
+    // change) for the first pellet drawn; a frame without one reads none.
+    AddShade shadeView{};
+    SpriteShade shadeTex{};
+    bool shaded = false;
     const int32_t pitch = gBackBufferPitch;
     for (int32_t s = 3; s >= 0; --s) {
         if (slots[s].distance == 0) continue;
@@ -369,6 +372,11 @@ void DrawPellets(const Viewpoint& view) {
         const BitmapImage* image = s == bonusSlot ? &gBonusTex : &gPelletTex;
         const uint16_t* tex = TexturePixels(image, 512, 512);
         if (!tex) continue;
+        if (!shaded) {
+            shadeView = MakeAddShade(MakeChannelShade(16));
+            shadeTex = MakeSpriteShade(MakeChannelShade(15));
+            shaded = true;
+        }
         const int32_t* columns = gSpriteTexels[h];
         const int32_t* rows = gSpriteRows[h];
         // The plan of the row's picks (kept while the pellet keeps its
