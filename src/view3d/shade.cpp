@@ -463,42 +463,59 @@ SHADE_AVX2 inline __m256i PickBlock(const uint8_t* row, const uint16_t* at, cons
 // pellets is shaded in its halved form where the level has one.
 // Without a flash (most frames) its OR is left out, which leaves a register
 // free for the shades' constants.
-// The sprite's shade in its form of a subtraction and a multiplication.
-struct LessHalved16 {
-    __m256i fields, ones, half, field, mul;
+// The view's and the sprite's shades added in one go where both have their
+// faster forms over the same channels (5-6-5): the two halved channels of
+// both, their lowest bits cleared, are summed and halved by one average
+// (its sum has a 17th bit), and the third channel of each is multiplied.
+// The sum of the parts is the sum of the two shades, carries and all.
+struct Summed16 {
+    __m256i evenBits, fields, ones, field, viewMul, texMul;
 };
 
-SHADE_AVX2 inline LessHalved16 MakeLessHalved16(const SpriteShade& s) {
-    return LessHalved16{_mm256_set1_epi16(static_cast<int16_t>(s.fields)),
-                        _mm256_set1_epi16(static_cast<int16_t>(s.ones)),
-                        _mm256_set1_epi16(static_cast<int16_t>(s.halfMask)),
-                        _mm256_set1_epi16(static_cast<int16_t>(s.mulField)),
-                        _mm256_set1_epi16(static_cast<int16_t>(s.mul))};
+SHADE_AVX2 inline Summed16 MakeSummed16(const AddShade& view, const SpriteShade& tex) {
+    return Summed16{_mm256_set1_epi16(static_cast<int16_t>(tex.fields & ~tex.ones)),
+                    _mm256_set1_epi16(static_cast<int16_t>(tex.fields)),
+                    _mm256_set1_epi16(static_cast<int16_t>(tex.ones)),
+                    _mm256_set1_epi16(static_cast<int16_t>(tex.mulField)),
+                    _mm256_set1_epi16(static_cast<int16_t>(view.mul)),
+                    _mm256_set1_epi16(static_cast<int16_t>(tex.mul))};
 }
 
-SHADE_AVX2 inline __m256i LessHalvedOf(const LessHalved16& s, __m256i p) {
-    // Each of the two channels is alone in its byte: a byte's subtraction
-    // stopping at 0 is the channel's.
+SHADE_AVX2 inline __m256i SummedOf(const Summed16& s, __m256i under, __m256i p) {
+    // Each of the sprite's two channels is alone in its byte: a byte's
+    // subtraction stopping at 0 is the channel's.
     const __m256i less = _mm256_subs_epu8(_mm256_and_si256(p, s.fields), s.ones);
-    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(less, 1), s.half),
-                           _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, s.field), s.mul), s.field));
+    const __m256i halves =
+        _mm256_avg_epu16(_mm256_and_si256(under, s.evenBits), _mm256_and_si256(less, s.evenBits));
+    const __m256i viewPart =
+        _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(under, s.field), s.viewMul), s.field);
+    const __m256i texPart = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, s.field), s.texMul), s.field);
+    return _mm256_add_epi16(_mm256_add_epi16(halves, viewPart), texPart);
 }
 
-template <bool kHalved, bool kLessHalved, bool kFlash>
+// How a blend block shades: both shades summed in their faster forms, the
+// view halved and the sprite multiplied, or both multiplied.
+enum BlendForm : int32_t { FORM_SUMMED, FORM_HALVED_VIEW, FORM_MULTIPLIED };
+
+// Without a flash (most frames) its OR is left out.
+template <int32_t kForm, bool kFlash>
 struct BlendBlock {
     static constexpr int32_t kPixels = 1;  // pixels to an output
     Shade16 view, tex;  // of view only the masks are used in the faster forms
     Halved16 halved;
-    LessHalved16 lessHalved;
+    Summed16 summed;
     __m256i flash;
     SHADE_AVX2 void operator()(uint16_t* d, __m256i p) const {
         // The black ends of a round sprite's rows cost no more than this.
         if (_mm256_testz_si256(p, p)) return;
         const __m256i black = _mm256_cmpeq_epi16(p, _mm256_setzero_si256());
         const __m256i under = Held(Load16(d));
-        const __m256i shaded = kHalved ? HalvedOf(halved, under) : ShadeOf(view, under);
-        const __m256i sprite = kLessHalved ? LessHalvedOf(lessHalved, p) : ShadeOf(view, p, tex);
-        __m256i out = _mm256_add_epi16(shaded, sprite);
+        __m256i out;
+        if (kForm == FORM_SUMMED)
+            out = SummedOf(summed, under, p);
+        else
+            out = _mm256_add_epi16(kForm == FORM_HALVED_VIEW ? HalvedOf(halved, under) : ShadeOf(view, under),
+                                   ShadeOf(view, p, tex));
         if (kFlash) out = _mm256_or_si256(out, flash);
         Store16(d, _mm256_blendv_epi8(out, under, black));
     }
@@ -586,17 +603,19 @@ SHADE_AVX2 int32_t BlendPlannedAvx2(const RowWalk& walk, const PickPlan& plan, c
                                     const SpriteShade& tex, uint16_t flash) {
     const Shade16 viewShade = MakeShade16(view.shade), texShade = MakeShade16(tex.shade);
     const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
-    // Both faster forms without a flash (most frames), both with one, and
-    // the multiplications for every other case.
-    if (view.halved && tex.lessHalved) {
-        const Halved16 halved = MakeHalved16(view);
-        const LessHalved16 lessHalved = MakeLessHalved16(tex);
+    // Both shades in their faster forms over the same channels, without a
+    // flash (most frames) or with one; the view's alone; neither.
+    if (view.halved && tex.lessHalved && view.mulField == tex.mulField) {
+        const Summed16 summed = MakeSummed16(view, tex);
         if (flash == 0)
             return PlannedRunAvx2(walk, plan,
-                                  BlendBlock<true, true, false>{viewShade, texShade, halved, lessHalved, flash16});
-        return PlannedRunAvx2(walk, plan, BlendBlock<true, true, true>{viewShade, texShade, halved, lessHalved, flash16});
+                                  BlendBlock<FORM_SUMMED, false>{viewShade, texShade, {}, summed, flash16});
+        return PlannedRunAvx2(walk, plan, BlendBlock<FORM_SUMMED, true>{viewShade, texShade, {}, summed, flash16});
     }
-    return PlannedRunAvx2(walk, plan, BlendBlock<false, false, true>{viewShade, texShade, {}, {}, flash16});
+    if (view.halved)
+        return PlannedRunAvx2(walk, plan,
+                              BlendBlock<FORM_HALVED_VIEW, true>{viewShade, texShade, MakeHalved16(view), {}, flash16});
+    return PlannedRunAvx2(walk, plan, BlendBlock<FORM_MULTIPLIED, true>{viewShade, texShade, {}, {}, flash16});
 }
 
 SHADE_AVX2 int32_t CopyPlannedAvx2(const RowWalk& walk, const PickPlan& plan, uint32_t flash) {
