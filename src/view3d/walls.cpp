@@ -260,10 +260,12 @@ __attribute__((always_inline)) inline void DrawRunRows(const Strip& s, int32_t n
         uint64_t o;
         __builtin_memcpy(&o, rows, 8);
         for (int32_t i = 0; i < 4; ++i, dst += wp, o >>= 16)
-            FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, static_cast<uint16_t>(o), flash), width);
+            FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, static_cast<uint16_t>(o), flash),
+                           width);
         rows += 4;
     }
-    for (; n > 0; --n, dst += wp) FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash), width);
+    for (; n > 0; --n, dst += wp)
+        FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash), width);
 }
 
 // Draws the strip down all its rows.
