@@ -61,7 +61,8 @@ int32_t ChannelMultiplier(const uint16_t* table, int32_t shift, int32_t top) {
 // entries lie on up to 64 lines.
 void PrefetchChannel(const uint16_t* table, int32_t shift, int32_t top) {
     const int32_t step = shift >= 5 ? 1 : 32 >> shift;  // entries to a 64-byte line
-    for (int32_t x = 0; x <= top && (x << shift) <= 0xFFFF; x += step) __builtin_prefetch(table + (x << shift));
+    for (int32_t x = 0; x <= top && (x << shift) <= 0xFFFF; x += step)
+        __builtin_prefetch(table + (x << shift));
 }
 
 // Both shades can be worked out per channel in the same pixel layout.
@@ -88,7 +89,8 @@ bool ChannelHalved(const uint16_t* table, int32_t shift, int32_t top) {
 bool ChannelLessHalved(const uint16_t* table, int32_t shift, int32_t top) {
     for (int32_t x = 0; x <= top; ++x) {
         const uint32_t c = static_cast<uint32_t>(x) << shift;
-        if (c > 0xFFFF || table[c] != static_cast<uint16_t>(((x > 0 ? x - 1 : 0) >> 1) << shift)) return false;
+        if (c > 0xFFFF || table[c] != static_cast<uint16_t>(((x > 0 ? x - 1 : 0) >> 1) << shift))
+            return false;
     }
     return true;
 }
@@ -417,8 +419,9 @@ SHADE_AVX2 inline Halved16 MakeHalved16(const AddShade& a) {
 }
 
 SHADE_AVX2 inline __m256i HalvedOf(const Halved16& h, __m256i p) {
-    return _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi16(p, 1), h.half),
-                           _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, h.field), h.mul), h.field));
+    return _mm256_or_si256(
+        _mm256_and_si256(_mm256_srli_epi16(p, 1), h.half),
+        _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, h.field), h.mul), h.field));
 }
 
 // v as it is, but kept in a register: the compiler would otherwise read the
@@ -489,7 +492,8 @@ SHADE_AVX2 inline __m256i SummedOf(const Summed16& s, __m256i under, __m256i p) 
         _mm256_avg_epu16(_mm256_and_si256(under, s.evenBits), _mm256_and_si256(less, s.evenBits));
     const __m256i viewPart =
         _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(under, s.field), s.viewMul), s.field);
-    const __m256i texPart = _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, s.field), s.texMul), s.field);
+    const __m256i texPart =
+        _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, s.field), s.texMul), s.field);
     return _mm256_add_epi16(_mm256_add_epi16(halves, viewPart), texPart);
 }
 
@@ -501,7 +505,7 @@ enum BlendForm : int32_t { FORM_SUMMED, FORM_HALVED_VIEW, FORM_MULTIPLIED };
 template <int32_t kForm, bool kFlash>
 struct BlendBlock {
     static constexpr int32_t kPixels = 1;  // pixels to an output
-    Shade16 view, tex;  // of view only the masks are used in the faster forms
+    Shade16 view, tex;                     // of view only the masks are used in the faster forms
     Halved16 halved;
     Summed16 summed;
     __m256i flash;
@@ -566,7 +570,8 @@ struct RowWalk {
 };
 
 template <int32_t W, typename Draw>
-SHADE_AVX2 __attribute__((always_inline)) inline void PlannedRowsAvx2(const RowWalk& walk, const PickPlan& plan,
+SHADE_AVX2 __attribute__((always_inline)) inline void PlannedRowsAvx2(const RowWalk& walk,
+                                                                      const PickPlan& plan,
                                                                       const Draw& draw) {
     uint8_t* dst = reinterpret_cast<uint8_t*>(walk.dst);
     for (int32_t r = 0; r < walk.rows; ++r, dst += walk.pitch) {
@@ -579,7 +584,8 @@ SHADE_AVX2 __attribute__((always_inline)) inline void PlannedRowsAvx2(const RowW
 // The same for the plan's number of windows, chosen once for all the rows;
 // 0 for a plan of more than the four this way has.
 template <typename Draw>
-SHADE_AVX2 __attribute__((always_inline)) inline int32_t PlannedRunAvx2(const RowWalk& walk, const PickPlan& plan,
+SHADE_AVX2 __attribute__((always_inline)) inline int32_t PlannedRunAvx2(const RowWalk& walk,
+                                                                        const PickPlan& plan,
                                                                         const Draw& draw) {
     switch (plan.windows) {
     case 1:
@@ -610,12 +616,15 @@ SHADE_AVX2 int32_t BlendPlannedAvx2(const RowWalk& walk, const PickPlan& plan, c
         if (flash == 0)
             return PlannedRunAvx2(walk, plan,
                                   BlendBlock<FORM_SUMMED, false>{viewShade, texShade, {}, summed, flash16});
-        return PlannedRunAvx2(walk, plan, BlendBlock<FORM_SUMMED, true>{viewShade, texShade, {}, summed, flash16});
+        return PlannedRunAvx2(walk, plan,
+                              BlendBlock<FORM_SUMMED, true>{viewShade, texShade, {}, summed, flash16});
     }
     if (view.halved)
-        return PlannedRunAvx2(walk, plan,
-                              BlendBlock<FORM_HALVED_VIEW, true>{viewShade, texShade, MakeHalved16(view), {}, flash16});
-    return PlannedRunAvx2(walk, plan, BlendBlock<FORM_MULTIPLIED, true>{viewShade, texShade, {}, {}, flash16});
+        return PlannedRunAvx2(
+            walk, plan,
+            BlendBlock<FORM_HALVED_VIEW, true>{viewShade, texShade, MakeHalved16(view), {}, flash16});
+    return PlannedRunAvx2(walk, plan,
+                          BlendBlock<FORM_MULTIPLIED, true>{viewShade, texShade, {}, {}, flash16});
 }
 
 SHADE_AVX2 int32_t CopyPlannedAvx2(const RowWalk& walk, const PickPlan& plan, uint32_t flash) {
@@ -761,7 +770,8 @@ SpriteShade MakeSpriteShade(const ChannelShade& tex) {
     int32_t multiplied = -1;
     for (int32_t f = 0; f < 3; ++f) {
         const bool inByte = (fields[f].mask & 0xFF00) == 0 || (fields[f].mask & 0x00FF) == 0;
-        if (inByte && ChannelLessHalved(tex.table, fields[f].shift, fields[f].mask >> fields[f].shift)) continue;
+        if (inByte && ChannelLessHalved(tex.table, fields[f].shift, fields[f].mask >> fields[f].shift))
+            continue;
         if (multiplied >= 0) return s;
         multiplied = f;
     }
@@ -977,7 +987,8 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
             const int32_t k = 2 * b + lane;
             // A lane with fewer windows loads the row's start and takes nothing from it.
             for (int32_t w = 0; w < windows; ++w)
-                plan->at[2 * (b * windows + w) + lane] = static_cast<uint16_t>(w < used[k] ? base[k][w] * unit : 0);
+                plan->at[2 * (b * windows + w) + lane] =
+                    static_cast<uint16_t>(w < used[k] ? base[k][w] * unit : 0);
             const int32_t* c = columns + firsts[b] + lane * n;
             for (int32_t s = 0; s < n; ++s) {
                 const int32_t w = window[k][s];
@@ -1048,13 +1059,14 @@ void CopyPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t*
     uint8_t* row = reinterpret_cast<uint8_t*>(dst);
     for (int32_t r = 0; r < rows; ++r, row += pitch) {
         if (r + 1 < rows) PrefetchPicks(tex + starts[r], plan);
-        CopyPlannedPairs(reinterpret_cast<uint16_t*>(row), tex + (r == 0 ? 0 : starts[r - 1]), plan, 0, plan.count,
-                         flash);
+        CopyPlannedPairs(reinterpret_cast<uint16_t*>(row), tex + (r == 0 ? 0 : starts[r - 1]), plan, 0,
+                         plan.count, flash);
     }
 }
 
 void BlendPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
-                      const PickPlan& plan, const AddShade& view, const SpriteShade& texShade, uint16_t flash) {
+                      const PickPlan& plan, const AddShade& view, const SpriteShade& texShade,
+                      uint16_t flash) {
     if (rows <= 0 || plan.count <= 0) return;
 #if defined(SHADE_HAVE_AVX2)
     if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view.shade, texShade.shade)) {
@@ -1065,8 +1077,8 @@ void BlendPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t
     uint8_t* row = reinterpret_cast<uint8_t*>(dst);
     for (int32_t r = 0; r < rows; ++r, row += pitch) {
         if (r + 1 < rows) PrefetchPicks(tex + starts[r], plan);
-        BlendPlannedRun(reinterpret_cast<uint16_t*>(row), tex + (r == 0 ? 0 : starts[r - 1]), plan, 0, plan.count,
-                        view, texShade, flash);
+        BlendPlannedRun(reinterpret_cast<uint16_t*>(row), tex + (r == 0 ? 0 : starts[r - 1]), plan, 0,
+                        plan.count, view, texShade, flash);
     }
 }
 

@@ -168,7 +168,8 @@ void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& pla
 // next row's texels are asked for ahead.  One call for a whole sprite
 // leaves the per-row work out of the rows.
 void BlendPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
-                      const PickPlan& plan, const AddShade& view, const SpriteShade& texShade, uint16_t flash);
+                      const PickPlan& plan, const AddShade& view, const SpriteShade& texShade,
+                      uint16_t flash);
 // CopyPlannedPairs of all the plan's outputs over rows in the same way (the
 // starts even: a row's pairs begin at an even pixel).
 void CopyPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,

@@ -254,15 +254,17 @@ void DrawEnemySprites(const Viewpoint& view) {
             bool evenRows = !indexed;
             for (int32_t r = 0; evenRows && r + 1 < size; ++r) evenRows = rows[r] % 2 == 0;
             if (evenRows) {
-                CopyPlannedRows(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)), gBackBufferPitch, size,
-                                reinterpret_cast<const uint16_t*>(tex), rows, plan, flash);
+                CopyPlannedRows(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
+                                gBackBufferPitch, size, reinterpret_cast<const uint16_t*>(tex), rows, plan,
+                                flash);
             } else {
                 for (int32_t r = 0; r < size; ++r, dstRow += wp) {
                     const int32_t o = r == 0 ? 0 : rows[r - 1];
                     if (indexed && r + 1 < size)
                         PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index.lo, index.hi);
                     else if (r + 1 < size)
-                        PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], 2 * plan.lo, 2 * plan.hi);
+                        PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], 2 * plan.lo,
+                                    2 * plan.hi);
                     int32_t from = jStart, to = jEnd;
                     if (indexed &&
                         !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
@@ -270,8 +272,8 @@ void DrawEnemySprites(const Viewpoint& view) {
                     // Neighbouring columns land on neighbouring screen pairs.
                     if (o % 2 == 0) {
                         CopyPlannedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
-                                         reinterpret_cast<const uint16_t*>(tex) + o, plan, (from - jStart) / 2,
-                                         (to - jStart + 1) / 2, flash);
+                                         reinterpret_cast<const uint16_t*>(tex) + o, plan,
+                                         (from - jStart) / 2, (to - jStart + 1) / 2, flash);
                         continue;
                     }
                     for (int32_t j = from; j < to; j += 2) {
@@ -390,8 +392,8 @@ void DrawPellets(const Viewpoint& view) {
         const bool indexed = !PlannedBlocks(plan) && BuildColumnIndex(columns, 0, h, 1, 1, &index);
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
         if (!indexed) {
-            BlendPlannedRows(reinterpret_cast<uint16_t*>(dstRow) + left, pitch, rowCount, tex, rows, plan, shadeView,
-                             shadeTex, flash);
+            BlendPlannedRows(reinterpret_cast<uint16_t*>(dstRow) + left, pitch, rowCount, tex, rows, plan,
+                             shadeView, shadeTex, flash);
             continue;
         }
         for (int32_t r = 0; r < rowCount; ++r, dstRow += pitch) {

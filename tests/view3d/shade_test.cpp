@@ -425,8 +425,8 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
                     for (int32_t i = 0; i < 2 * n + 32; ++i) {
                         const int32_t o = i - 16;
                         const uint16_t p = o >= 0 && o < n ? texRow[c.columns[o]] : 0;
-                        const uint16_t want =
-                            static_cast<uint16_t>(static_cast<uint16_t>(viewTable[under[i]] + gShadeTable[15][p]) | 7);
+                        const uint16_t want = static_cast<uint16_t>(
+                            static_cast<uint16_t>(viewTable[under[i]] + gShadeTable[15][p]) | 7);
                         ASSERT_EQ(got[i], p == 0 ? under[i] : want)
                             << what << " view level " << viewLevels[v] << " at " << o;
                     }
@@ -491,7 +491,8 @@ TEST_P(BlendPathTest, PlannedRowsBlendEachRowFromItsTextureRow) {
             const int32_t pitch = 2 * n + 6;
             const std::vector<uint16_t> under = Pixels(pitch * (rows + 1));
             std::vector<uint16_t> got = under;
-            CopyPlannedRows(got.data(), 2 * pitch, rows, texture.data(), gSpriteRows[size], plan, 0x00070007u);
+            CopyPlannedRows(got.data(), 2 * pitch, rows, texture.data(), gSpriteRows[size], plan,
+                            0x00070007u);
             for (int32_t k = 0; k < pitch * (rows + 1); ++k) {
                 const int32_t r = k / pitch, i = k % pitch;
                 uint16_t want = under[k];
@@ -501,7 +502,8 @@ TEST_P(BlendPathTest, PlannedRowsBlendEachRowFromItsTextureRow) {
                     if (texRow[2 * pair] != 0 || texRow[2 * pair + 1] != 0)
                         want = static_cast<uint16_t>(texRow[2 * pair + i % 2] | 7);
                 }
-                ASSERT_EQ(got[k], want) << "enemy " << size << " rows " << rows << " row " << r << " at " << i;
+                ASSERT_EQ(got[k], want)
+                    << "enemy " << size << " rows " << rows << " row " << r << " at " << i;
             }
         }
     }
@@ -539,7 +541,8 @@ TEST_P(BlendPathTest, SpriteShadeOfEveryLevelBlendsLikeTheTable) {
         uint16_t* table = gShadeTable[c.level];
         const std::vector<uint16_t> saved(table, table + 65536);
         for (uint32_t p = 0; p < 65536; ++p) {
-            if (c.spoil == RED_TOP && (p & 0xF800) == 0xF800) table[p] = static_cast<uint16_t>(table[p] - redLow);
+            if (c.spoil == RED_TOP && (p & 0xF800) == 0xF800)
+                table[p] = static_cast<uint16_t>(table[p] - redLow);
             if (c.spoil == BLUE_TWO && (p & gBlueMask) == 2) table[p] = static_cast<uint16_t>(table[p] + 1);
         }
         const SpriteShade tex = MakeSpriteShade(MakeChannelShade(c.level));
