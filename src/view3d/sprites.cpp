@@ -110,6 +110,29 @@ bool NonBlackColumns(const uint16_t* texRow, const ColumnIndex& index, int32_t* 
     return *from < *to;
 }
 
+// The plan of a pellet's picks at size h.  A pellet changes size at every
+// step, but the steps through one cell give the pellets ahead the same few
+// sizes as the steps through the next, so the plans of the sizes drawn
+// last are kept (a plan comes from the sprite tables alone, and is taken
+// again only when PlanHolds finds it made of the same picks).
+const PickPlan& PelletPlan(const int32_t* columns, int32_t h) {
+    enum : int32_t { KEPT = 12 };
+    static PickPlan plans[KEPT];
+    static uint32_t lastUse[KEPT];
+    static uint32_t uses = 0;
+    int32_t k = 0, oldest = 0;
+    for (; k < KEPT; ++k) {
+        if (PlanHolds(plans[k], columns, h, 2, 512)) break;
+        if (lastUse[k] < lastUse[oldest]) oldest = k;
+    }
+    if (k == KEPT) {
+        k = oldest;
+        MakePickPlan(&plans[k], columns, h, 2, 512);
+    }
+    lastUse[k] = ++uses;
+    return plans[k];
+}
+
 }  // namespace
 
 int32_t gLastSpriteDepth = 0;
@@ -381,13 +404,10 @@ void DrawPellets(const Viewpoint& view) {
         }
         const int32_t* columns = gSpriteTexels[h];
         const int32_t* rows = gSpriteRows[h];
-        // The plan of the row's picks (kept while the pellet keeps its
-        // size); planned rows are blended whole, their black blocks
-        // skipped, rows picked one by one are first trimmed to their ends
-        // that are not black.
-        static PickPlan plans[4];
-        PickPlan& plan = plans[s];
-        if (!PlanHolds(plan, columns, h, 2, 512)) MakePickPlan(&plan, columns, h, 2, 512);
+        // The plan of the row's picks; planned rows are blended whole,
+        // their black blocks skipped, rows picked one by one are first
+        // trimmed to their ends that are not black.
+        const PickPlan& plan = PelletPlan(columns, h);
         static ColumnIndex index;
         const bool indexed = !PlannedBlocks(plan) && BuildColumnIndex(columns, 0, h, 1, 1, &index);
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
