@@ -551,6 +551,8 @@ SHADE_AVX2 __attribute__((always_inline)) inline void PlannedBlocksAvx2(uint16_t
     // Outputs to a block; the last block ends at the plan's last output.
     constexpr int32_t kOutputs = 16 / Draw::kPixels;
     const int32_t last = plan.count - kOutputs;
+    // Two blocks a turn: one block's loads overlap the other's arithmetic.
+#pragma GCC unroll 2
     for (; b < end; ++b, at += 2 * W, shuffle += 32 * W) {
         const int32_t first = kOutputs * b < last ? kOutputs * b : last;
         draw(dst + Draw::kPixels * first, PickBlock<W>(row, at, shuffle));
