@@ -162,9 +162,15 @@ int32_t BlendSse2(uint16_t* dst, const uint16_t* src, int32_t i, int32_t count, 
     return i;
 }
 
-int32_t BlendPickedSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t i,
-                        int32_t count, const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
-    const Shade8 shadeView(view), shadeTex(tex);
+// With kHalved the view under the sprite is shaded in its halved form
+// (see AddShade): one multiplication instead of three.
+template <bool kHalved>
+int32_t BlendPickedLoopSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t i,
+                            int32_t count, const AddShade& view, const ChannelShade& tex, uint16_t flash) {
+    const Shade8 shadeView(view.shade), shadeTex(tex);
+    const __m128i half = _mm_set1_epi16(static_cast<int16_t>(view.halfMask));
+    const __m128i field = _mm_set1_epi16(static_cast<int16_t>(view.mulField));
+    const __m128i mul = _mm_set1_epi16(static_cast<int16_t>(view.mul));
     const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
     const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= count; i += 8) {
@@ -177,11 +183,20 @@ int32_t BlendPickedSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* co
         const __m128i black = _mm_cmpeq_epi16(p, zero);
         if (_mm_movemask_epi8(black) == 0xFFFF) continue;
         const __m128i under = Load8(dst + i);
-        const __m128i out =
-            _mm_or_si128(_mm_add_epi16(shadeView(under), shadeView.Scaled(p, shadeTex)), flash8);
+        const __m128i shaded =
+            kHalved ? _mm_or_si128(_mm_and_si128(_mm_srli_epi16(under, 1), half),
+                                   _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(under, field), mul), field))
+                    : shadeView(under);
+        const __m128i out = _mm_or_si128(_mm_add_epi16(shaded, shadeView.Scaled(p, shadeTex)), flash8);
         Store8(dst + i, _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, out)));
     }
     return i;
+}
+
+int32_t BlendPickedSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t i,
+                        int32_t count, const AddShade& view, const ChannelShade& tex, uint16_t flash) {
+    return view.halved ? BlendPickedLoopSse2<true>(dst, texRow, columns, i, count, view, tex, flash)
+                       : BlendPickedLoopSse2<false>(dst, texRow, columns, i, count, view, tex, flash);
 }
 
 int32_t ShadeSse2(uint16_t* dst, const uint16_t* src, int32_t i, int32_t count, const ChannelShade& shade) {
@@ -699,20 +714,33 @@ void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
     }
 }
 
-void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
-                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+namespace {
+
+// BlendPickedRun with the view's shade made once for many runs.
+void BlendPickedRunShaded(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                          const AddShade& view, const ChannelShade& tex, uint16_t flash) {
     int32_t i = 0;
-    const int32_t path = SameFormat(view, tex) ? Path() : BLEND_SCALAR;
+    const int32_t path = SameFormat(view.shade, tex) ? Path() : BLEND_SCALAR;
 #if defined(SHADE_HAVE_AVX2)
-    if (path >= BLEND_AVX2) i = BlendPickedAvx2(dst, texRow, columns, count, view, tex, flash);
+    if (path >= BLEND_AVX2) i = BlendPickedAvx2(dst, texRow, columns, count, view.shade, tex, flash);
 #endif
 #if defined(__SSE2__)
     if (path >= BLEND_SSE2) i = BlendPickedSse2(dst, texRow, columns, i, count, view, tex, flash);
 #endif
     for (; i < count; ++i) {
         const uint16_t p = texRow[columns[i]];
-        if (p != 0) dst[i] = BlendPixel(view, tex, dst[i], p, flash);
+        if (p != 0) dst[i] = BlendPixel(view.shade, tex, dst[i], p, flash);
     }
+}
+
+}  // namespace
+
+void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+    // The three multiplications (the halved form is not worked out for one run).
+    AddShade full{};
+    full.shade = view;
+    BlendPickedRunShaded(dst, texRow, columns, count, full, tex, flash);
 }
 
 void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& shade) {
@@ -1046,7 +1074,7 @@ void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan
         if (BlendPlannedAvx2(walk, plan, view, tex, flash)) return;
     }
 #endif
-    BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view.shade, tex.shade, flash);
+    BlendPickedRunShaded(dst + from, texRow, plan.columns + from, to - from, view, tex.shade, flash);
 }
 
 void CopyPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
