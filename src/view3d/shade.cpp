@@ -56,6 +56,15 @@ int32_t ChannelMultiplier(const uint16_t* table, int32_t shift, int32_t top) {
     return FindMultiplier(scaled, top);
 }
 
+// The entries ChannelMultiplier reads, asked for all at once: the tables
+// are not in the caches (the passes no longer use them), and a channel's
+// entries lie on up to 64 lines.
+void PrefetchChannel(const uint16_t* table, int32_t shift, int32_t top) {
+    const int32_t step = shift >= 5 ? 1 : 32 >> shift;  // entries to a 64-byte line
+    for (int32_t x = 0; x <= top && (x << shift) <= 0xFFFF; x += step)
+        __builtin_prefetch(table + (x << shift));
+}
+
 // Both shades can be worked out per channel in the same pixel layout.
 bool SameFormat(const ChannelShade& a, const ChannelShade& b) {
     return a.exact && b.exact && a.redShift == b.redShift && a.greenShift == b.greenShift &&
@@ -75,9 +84,27 @@ bool ChannelHalved(const uint16_t* table, int32_t shift, int32_t top) {
     return true;
 }
 
+// Every value x of a channel (0..top at bit shift) shades to (x - 1) >> 1,
+// 0 staying 0.
+bool ChannelLessHalved(const uint16_t* table, int32_t shift, int32_t top) {
+    for (int32_t x = 0; x <= top; ++x) {
+        const uint32_t c = static_cast<uint32_t>(x) << shift;
+        if (c > 0xFFFF || table[c] != static_cast<uint16_t>(((x > 0 ? x - 1 : 0) >> 1) << shift))
+            return false;
+    }
+    return true;
+}
+
 // The bits of a field that p >> 1 fills from the field itself: all but its
 // top one, which comes from the field above.
 uint16_t HalfOf(uint16_t field) { return static_cast<uint16_t>(field & (field >> 1)); }
+
+// The units a plan picks from a texture row, asked for ahead of their use:
+// each sprite row starts on a texture row the caches do not hold yet.
+inline void PrefetchPicks(const uint16_t* texRow, const PickPlan& plan) {
+    const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
+    for (int32_t at = plan.lo * plan.unit; at < plan.hi * plan.unit; at += 64) __builtin_prefetch(row + at);
+}
 
 // Pair k of a row of pixels as one 32-bit word.
 inline uint32_t PairAt(const uint16_t* row, int32_t k) {
@@ -135,9 +162,15 @@ int32_t BlendSse2(uint16_t* dst, const uint16_t* src, int32_t i, int32_t count, 
     return i;
 }
 
-int32_t BlendPickedSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t i,
-                        int32_t count, const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
-    const Shade8 shadeView(view), shadeTex(tex);
+// With kHalved the view under the sprite is shaded in its halved form
+// (see AddShade): one multiplication instead of three.
+template <bool kHalved>
+int32_t BlendPickedLoopSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t i,
+                            int32_t count, const AddShade& view, const ChannelShade& tex, uint16_t flash) {
+    const Shade8 shadeView(view.shade), shadeTex(tex);
+    const __m128i half = _mm_set1_epi16(static_cast<int16_t>(view.halfMask));
+    const __m128i field = _mm_set1_epi16(static_cast<int16_t>(view.mulField));
+    const __m128i mul = _mm_set1_epi16(static_cast<int16_t>(view.mul));
     const __m128i flash8 = _mm_set1_epi16(static_cast<int16_t>(flash));
     const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= count; i += 8) {
@@ -150,11 +183,20 @@ int32_t BlendPickedSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* co
         const __m128i black = _mm_cmpeq_epi16(p, zero);
         if (_mm_movemask_epi8(black) == 0xFFFF) continue;
         const __m128i under = Load8(dst + i);
-        const __m128i out =
-            _mm_or_si128(_mm_add_epi16(shadeView(under), shadeView.Scaled(p, shadeTex)), flash8);
+        const __m128i shaded =
+            kHalved ? _mm_or_si128(_mm_and_si128(_mm_srli_epi16(under, 1), half),
+                                   _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(under, field), mul), field))
+                    : shadeView(under);
+        const __m128i out = _mm_or_si128(_mm_add_epi16(shaded, shadeView.Scaled(p, shadeTex)), flash8);
         Store8(dst + i, _mm_or_si128(_mm_and_si128(black, under), _mm_andnot_si128(black, out)));
     }
     return i;
+}
+
+int32_t BlendPickedSse2(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t i,
+                        int32_t count, const AddShade& view, const ChannelShade& tex, uint16_t flash) {
+    return view.halved ? BlendPickedLoopSse2<true>(dst, texRow, columns, i, count, view, tex, flash)
+                       : BlendPickedLoopSse2<false>(dst, texRow, columns, i, count, view, tex, flash);
 }
 
 int32_t ShadeSse2(uint16_t* dst, const uint16_t* src, int32_t i, int32_t count, const ChannelShade& shade) {
@@ -380,34 +422,120 @@ SHADE_AVX2 int32_t CopyPairsAvx2(uint16_t* dst, const uint16_t* texRow, const in
     return i;
 }
 
-// The outputs of one block of a pick plan: the windows' loads, each lane's
-// bytes shuffled into place, ORed (a shuffle byte of 0x80 gives 0).
+// The view's shade in its halved form (see AddShade), 16 pixels at a time.
+struct Halved16 {
+    __m256i half, field, mul;
+};
+
+SHADE_AVX2 inline Halved16 MakeHalved16(const AddShade& a) {
+    return Halved16{_mm256_set1_epi16(static_cast<int16_t>(a.halfMask)),
+                    _mm256_set1_epi16(static_cast<int16_t>(a.mulField)),
+                    _mm256_set1_epi16(static_cast<int16_t>(a.mul))};
+}
+
+SHADE_AVX2 inline __m256i HalvedOf(const Halved16& h, __m256i p) {
+    return _mm256_or_si256(
+        _mm256_and_si256(_mm256_srli_epi16(p, 1), h.half),
+        _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, h.field), h.mul), h.field));
+}
+
+// v as it is, but kept in a register: the compiler would otherwise read the
+// view under a block again for each of its uses, and these loops are bound
+// by their loads.
+SHADE_AVX2 inline __m256i Held(__m256i v) {
+    __asm__("" : "+x"(v));
+    return v;
+}
+
+// The outputs of one block of a pick plan: each lane's windows loaded,
+// their bytes shuffled into place and ORed (a shuffle byte of 0x80 gives
+// 0).  The lanes are put together in 16-byte halves and joined once: that
+// is one join a block instead of one a window.  The loads' offsets are read
+// two windows to a load.
 template <int32_t W>
-SHADE_AVX2 inline __m256i PickBlock(const uint8_t* row, const int32_t* at, const __m256i* shuffle) {
-    __m256i p = _mm256_setzero_si256();
+SHADE_AVX2 inline __m256i PickBlock(const uint8_t* row, const uint16_t* at, const uint8_t* shuffle) {
+    __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+    uint64_t two = 0;
+#pragma GCC unroll 4
     for (int32_t w = 0; w < W; ++w) {
-        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at[2 * w]));
-        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at[2 * w + 1]));
-        const __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-        p = _mm256_or_si256(p, _mm256_shuffle_epi8(both, _mm256_load_si256(shuffle + w)));
+        if (w % 2 == 0 && w + 1 < W) {
+            std::memcpy(&two, at + 2 * w, 8);
+        } else if (w % 2 == 0) {
+            uint32_t one;
+            std::memcpy(&one, at + 2 * w, 4);
+            two = one;
+        }
+        const uint32_t both = static_cast<uint32_t>(two >> (32 * (w % 2)));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (both & 0xFFFF)));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (both >> 16)));
+        const __m128i* k = reinterpret_cast<const __m128i*>(shuffle + 32 * w);
+        lo = _mm_or_si128(lo, _mm_shuffle_epi8(a, _mm_load_si128(k)));
+        hi = _mm_or_si128(hi, _mm_shuffle_epi8(b, _mm_load_si128(k + 1)));
     }
-    return p;
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
 // What a planned run does with each block of picked outputs at d: the
 // pellets blend theirs over the view, the enemies copy their pairs; either
-// leaves the view as it is under black outputs.
+// leaves the view as it is under black outputs.  The view under the
+// pellets is shaded in its halved form where the level has one.
+// Without a flash (most frames) its OR is left out, which leaves a register
+// free for the shades' constants.
+// The view's and the sprite's shades added in one go where both have their
+// faster forms over the same channels (5-6-5): the two halved channels of
+// both, their lowest bits cleared, are summed and halved by one average
+// (its sum has a 17th bit), and the third channel of each is multiplied.
+// The sum of the parts is the sum of the two shades, carries and all.
+struct Summed16 {
+    __m256i evenBits, fields, ones, field, viewMul, texMul;
+};
+
+SHADE_AVX2 inline Summed16 MakeSummed16(const AddShade& view, const SpriteShade& tex) {
+    return Summed16{_mm256_set1_epi16(static_cast<int16_t>(tex.fields & ~tex.ones)),
+                    _mm256_set1_epi16(static_cast<int16_t>(tex.fields)),
+                    _mm256_set1_epi16(static_cast<int16_t>(tex.ones)),
+                    _mm256_set1_epi16(static_cast<int16_t>(tex.mulField)),
+                    _mm256_set1_epi16(static_cast<int16_t>(view.mul)),
+                    _mm256_set1_epi16(static_cast<int16_t>(tex.mul))};
+}
+
+SHADE_AVX2 inline __m256i SummedOf(const Summed16& s, __m256i under, __m256i p) {
+    // Each of the sprite's two channels is alone in its byte: a byte's
+    // subtraction stopping at 0 is the channel's.
+    const __m256i less = _mm256_subs_epu8(_mm256_and_si256(p, s.fields), s.ones);
+    const __m256i halves =
+        _mm256_avg_epu16(_mm256_and_si256(under, s.evenBits), _mm256_and_si256(less, s.evenBits));
+    const __m256i viewPart =
+        _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(under, s.field), s.viewMul), s.field);
+    const __m256i texPart =
+        _mm256_and_si256(_mm256_mulhi_epu16(_mm256_and_si256(p, s.field), s.texMul), s.field);
+    return _mm256_add_epi16(_mm256_add_epi16(halves, viewPart), texPart);
+}
+
+// How a blend block shades: both shades summed in their faster forms, the
+// view halved and the sprite multiplied, or both multiplied.
+enum BlendForm : int32_t { FORM_SUMMED, FORM_HALVED_VIEW, FORM_MULTIPLIED };
+
+// Without a flash (most frames) its OR is left out.
+template <int32_t kForm, bool kFlash>
 struct BlendBlock {
     static constexpr int32_t kPixels = 1;  // pixels to an output
-    Shade16 view, tex;
+    Shade16 view, tex;                     // of view only the masks are used in the faster forms
+    Halved16 halved;
+    Summed16 summed;
     __m256i flash;
     SHADE_AVX2 void operator()(uint16_t* d, __m256i p) const {
-        const __m256i black = _mm256_cmpeq_epi16(p, _mm256_setzero_si256());
         // The black ends of a round sprite's rows cost no more than this.
-        if (_mm256_movemask_epi8(black) == -1) return;
-        const __m256i under = Load16(d);
-        const __m256i out =
-            _mm256_or_si256(_mm256_add_epi16(ShadeOf(view, under), ShadeOf(view, p, tex)), flash);
+        if (_mm256_testz_si256(p, p)) return;
+        const __m256i black = _mm256_cmpeq_epi16(p, _mm256_setzero_si256());
+        const __m256i under = Held(Load16(d));
+        __m256i out;
+        if (kForm == FORM_SUMMED)
+            out = SummedOf(summed, under, p);
+        else
+            out = _mm256_add_epi16(kForm == FORM_HALVED_VIEW ? HalvedOf(halved, under) : ShadeOf(view, under),
+                                   ShadeOf(view, p, tex));
+        if (kFlash) out = _mm256_or_si256(out, flash);
         Store16(d, _mm256_blendv_epi8(out, under, black));
     }
 };
@@ -416,9 +544,9 @@ struct CopyBlock {
     static constexpr int32_t kPixels = 2;
     __m256i flash;
     SHADE_AVX2 void operator()(uint16_t* d, __m256i p) const {
+        if (_mm256_testz_si256(p, p)) return;
         const __m256i black = _mm256_cmpeq_epi32(p, _mm256_setzero_si256());
-        if (_mm256_movemask_epi8(black) == -1) return;
-        const __m256i under = Load16(d);
+        const __m256i under = Held(Load16(d));
         Store16(d, _mm256_blendv_epi8(_mm256_or_si256(p, flash), under, black));
     }
 };
@@ -433,48 +561,92 @@ SHADE_AVX2 __attribute__((always_inline)) inline void PlannedBlocksAvx2(uint16_t
                                                                         const PickPlan& plan, int32_t b,
                                                                         int32_t end, const Draw& draw) {
     const uint8_t* row = reinterpret_cast<const uint8_t*>(texRow);
-    const int32_t* at = plan.at + 2 * W * b;
-    const __m256i* shuffle = reinterpret_cast<const __m256i*>(plan.shuffle) + W * b;
-    for (; b < end; ++b, at += 2 * W, shuffle += W)
-        draw(dst + Draw::kPixels * plan.first[b], PickBlock<W>(row, at, shuffle));
+    const uint16_t* at = plan.at + 2 * W * b;
+    const uint8_t* shuffle = plan.shuffle + 32 * W * b;
+    // Outputs to a block; the last block ends at the plan's last output.
+    constexpr int32_t kOutputs = 16 / Draw::kPixels;
+    const int32_t last = plan.count - kOutputs;
+    // Two blocks a turn: one block's loads overlap the other's arithmetic.
+#pragma GCC unroll 2
+    for (; b < end; ++b, at += 2 * W, shuffle += 32 * W) {
+        const int32_t first = kOutputs * b < last ? kOutputs * b : last;
+        draw(dst + Draw::kPixels * first, PickBlock<W>(row, at, shuffle));
+    }
 }
 
-// The same for the plan's number of windows; 0 for a plan of more than
-// the four this way has.
+// The rows a planned run walks: rows rows of the view, pitch bytes apart
+// from dst, row r picking from tex + (r == 0 ? 0 : starts[r - 1]) (the
+// layout of the sprite tables); each row's blocks b..end-1.
+struct RowWalk {
+    uint16_t* dst;
+    intptr_t pitch;
+    int32_t rows;
+    const uint16_t* tex;
+    const int32_t* starts;
+    int32_t b, end;
+};
+
+template <int32_t W, typename Draw>
+SHADE_AVX2 __attribute__((always_inline)) inline void PlannedRowsAvx2(const RowWalk& walk,
+                                                                      const PickPlan& plan,
+                                                                      const Draw& draw) {
+    uint8_t* dst = reinterpret_cast<uint8_t*>(walk.dst);
+    for (int32_t r = 0; r < walk.rows; ++r, dst += walk.pitch) {
+        if (r + 1 < walk.rows) PrefetchPicks(walk.tex + walk.starts[r], plan);
+        const uint16_t* texRow = walk.tex + (r == 0 ? 0 : walk.starts[r - 1]);
+        PlannedBlocksAvx2<W>(reinterpret_cast<uint16_t*>(dst), texRow, plan, walk.b, walk.end, draw);
+    }
+}
+
+// The same for the plan's number of windows, chosen once for all the rows;
+// 0 for a plan of more than the four this way has.
 template <typename Draw>
-SHADE_AVX2 __attribute__((always_inline)) inline int32_t PlannedRunAvx2(uint16_t* dst, const uint16_t* texRow,
-                                                                        const PickPlan& plan, int32_t b,
-                                                                        int32_t end, const Draw& draw) {
+SHADE_AVX2 __attribute__((always_inline)) inline int32_t PlannedRunAvx2(const RowWalk& walk,
+                                                                        const PickPlan& plan,
+                                                                        const Draw& draw) {
     switch (plan.windows) {
     case 1:
-        PlannedBlocksAvx2<1>(dst, texRow, plan, b, end, draw);
+        PlannedRowsAvx2<1>(walk, plan, draw);
         return 1;
     case 2:
-        PlannedBlocksAvx2<2>(dst, texRow, plan, b, end, draw);
+        PlannedRowsAvx2<2>(walk, plan, draw);
         return 1;
     case 3:
-        PlannedBlocksAvx2<3>(dst, texRow, plan, b, end, draw);
+        PlannedRowsAvx2<3>(walk, plan, draw);
         return 1;
     case 4:
-        PlannedBlocksAvx2<4>(dst, texRow, plan, b, end, draw);
+        PlannedRowsAvx2<4>(walk, plan, draw);
         return 1;
     default:
         return 0;
     }
 }
 
-SHADE_AVX2 int32_t BlendPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
-                                    int32_t end, const ChannelShade& view, const ChannelShade& tex,
-                                    uint16_t flash) {
-    const BlendBlock block{MakeShade16(view), MakeShade16(tex),
-                           _mm256_set1_epi16(static_cast<int16_t>(flash))};
-    return PlannedRunAvx2(dst, texRow, plan, b, end, block);
+SHADE_AVX2 int32_t BlendPlannedAvx2(const RowWalk& walk, const PickPlan& plan, const AddShade& view,
+                                    const SpriteShade& tex, uint16_t flash) {
+    const Shade16 viewShade = MakeShade16(view.shade), texShade = MakeShade16(tex.shade);
+    const __m256i flash16 = _mm256_set1_epi16(static_cast<int16_t>(flash));
+    // Both shades in their faster forms over the same channels, without a
+    // flash (most frames) or with one; the view's alone; neither.
+    if (view.halved && tex.lessHalved && view.mulField == tex.mulField) {
+        const Summed16 summed = MakeSummed16(view, tex);
+        if (flash == 0)
+            return PlannedRunAvx2(walk, plan,
+                                  BlendBlock<FORM_SUMMED, false>{viewShade, texShade, {}, summed, flash16});
+        return PlannedRunAvx2(walk, plan,
+                              BlendBlock<FORM_SUMMED, true>{viewShade, texShade, {}, summed, flash16});
+    }
+    if (view.halved)
+        return PlannedRunAvx2(
+            walk, plan,
+            BlendBlock<FORM_HALVED_VIEW, true>{viewShade, texShade, MakeHalved16(view), {}, flash16});
+    return PlannedRunAvx2(walk, plan,
+                          BlendBlock<FORM_MULTIPLIED, true>{viewShade, texShade, {}, {}, flash16});
 }
 
-SHADE_AVX2 int32_t CopyPlannedAvx2(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t b,
-                                   int32_t end, uint32_t flash) {
+SHADE_AVX2 int32_t CopyPlannedAvx2(const RowWalk& walk, const PickPlan& plan, uint32_t flash) {
     const CopyBlock block{_mm256_set1_epi32(static_cast<int32_t>(flash))};
-    return PlannedRunAvx2(dst, texRow, plan, b, end, block);
+    return PlannedRunAvx2(walk, plan, block);
 }
 #endif
 
@@ -509,6 +681,9 @@ ChannelShade MakeChannelShade(int32_t level) {
     s.blueMask = static_cast<uint16_t>(gBlueMask);
     // The red field is everything above the green one (in 5-5-5 the spare
     // top bit rides along with red).
+    PrefetchChannel(s.table, gRedShift, 0xFFFF >> gRedShift);
+    PrefetchChannel(s.table, gGreenShift, static_cast<int32_t>(gGreenMask) >> gGreenShift);
+    PrefetchChannel(s.table, 0, static_cast<int32_t>(gBlueMask));
     const int32_t red = ChannelMultiplier(s.table, gRedShift, 0xFFFF >> gRedShift);
     const int32_t green =
         ChannelMultiplier(s.table, gGreenShift, static_cast<int32_t>(gGreenMask) >> gGreenShift);
@@ -539,20 +714,33 @@ void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelSh
     }
 }
 
-void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
-                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+namespace {
+
+// BlendPickedRun with the view's shade made once for many runs.
+void BlendPickedRunShaded(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                          const AddShade& view, const ChannelShade& tex, uint16_t flash) {
     int32_t i = 0;
-    const int32_t path = SameFormat(view, tex) ? Path() : BLEND_SCALAR;
+    const int32_t path = SameFormat(view.shade, tex) ? Path() : BLEND_SCALAR;
 #if defined(SHADE_HAVE_AVX2)
-    if (path >= BLEND_AVX2) i = BlendPickedAvx2(dst, texRow, columns, count, view, tex, flash);
+    if (path >= BLEND_AVX2) i = BlendPickedAvx2(dst, texRow, columns, count, view.shade, tex, flash);
 #endif
 #if defined(__SSE2__)
     if (path >= BLEND_SSE2) i = BlendPickedSse2(dst, texRow, columns, i, count, view, tex, flash);
 #endif
     for (; i < count; ++i) {
         const uint16_t p = texRow[columns[i]];
-        if (p != 0) dst[i] = BlendPixel(view, tex, dst[i], p, flash);
+        if (p != 0) dst[i] = BlendPixel(view.shade, tex, dst[i], p, flash);
     }
+}
+
+}  // namespace
+
+void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+    // The three multiplications (the halved form is not worked out for one run).
+    AddShade full{};
+    full.shade = view;
+    BlendPickedRunShaded(dst, texRow, columns, count, full, tex, flash);
 }
 
 void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& shade) {
@@ -593,6 +781,43 @@ AddShade MakeAddShade(const ChannelShade& view) {
     a.mul = fields[multiplied].mul;
     a.halved = 1;
     return a;
+}
+
+SpriteShade MakeSpriteShade(const ChannelShade& tex) {
+    SpriteShade s{};
+    s.shade = tex;
+    if (!SameFormat(tex, tex)) return s;
+    struct Field {
+        uint16_t mask;
+        int32_t shift;
+        uint16_t mul;
+    };
+    const Field fields[3] = {{RedField(tex), tex.redShift, tex.redMul},
+                             {tex.greenMask, tex.greenShift, tex.greenMul},
+                             {tex.blueMask, 0, tex.blueMul}};
+    // The first channel that is not so shaded, or does not lie within one
+    // byte, is multiplied.
+    int32_t multiplied = -1;
+    for (int32_t f = 0; f < 3; ++f) {
+        const bool inByte = (fields[f].mask & 0xFF00) == 0 || (fields[f].mask & 0x00FF) == 0;
+        if (inByte && ChannelLessHalved(tex.table, fields[f].shift, fields[f].mask >> fields[f].shift))
+            continue;
+        if (multiplied >= 0) return s;
+        multiplied = f;
+    }
+    if (multiplied < 0) multiplied = 1;  // all three can be: the middle one is multiplied
+    for (int32_t f = 0; f < 3; ++f) {
+        if (f == multiplied) continue;
+        s.fields = static_cast<uint16_t>(s.fields | fields[f].mask);
+        s.ones = static_cast<uint16_t>(s.ones | (1u << fields[f].shift));
+        s.halfMask = static_cast<uint16_t>(s.halfMask | HalfOf(fields[f].mask));
+    }
+    // The two must lie in different bytes, or one's subtraction would reach into the other.
+    if ((s.fields & 0xFF00) == 0 || (s.fields & 0x00FF) == 0) return s;
+    s.mulField = fields[multiplied].mask;
+    s.mul = fields[multiplied].mul;
+    s.lessHalved = 1;
+    return s;
 }
 
 void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* shaded, int32_t count,
@@ -766,7 +991,10 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
     // n outputs to a lane of 16 bytes, two lanes to a block.
     const int32_t n = 16 / unit;
     if (count < 2 * n || srcCount < n || lo < 0 || hi >= srcCount) return 0;
+    // The loads' offsets have 16 bits.
+    if (srcCount > 65536 / unit) return 0;
     const int32_t blocks = (count + 2 * n - 1) / (2 * n);
+    int32_t firsts[PICK_MAX / 8];
     // The windows of every lane, then the widest lane sets the loads of all.
     int32_t base[PICK_MAX / 4][PICK_WINDOWS];
     int32_t used[PICK_MAX / 4];
@@ -774,7 +1002,7 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
     int32_t windows = 1;
     for (int32_t b = 0; b < blocks; ++b) {
         const int32_t first = b + 1 < blocks ? 2 * n * b : count - 2 * n;
-        plan->first[b] = first;
+        firsts[b] = first;
         for (int32_t lane = 0; lane < 2; ++lane) {
             const int32_t k = 2 * b + lane;
             used[k] = LaneWindows(columns, first + lane * n, n, 2 * n * b, srcCount, base[k], window[k]);
@@ -789,8 +1017,9 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
             const int32_t k = 2 * b + lane;
             // A lane with fewer windows loads the row's start and takes nothing from it.
             for (int32_t w = 0; w < windows; ++w)
-                plan->at[2 * (b * windows + w) + lane] = w < used[k] ? base[k][w] * unit : 0;
-            const int32_t* c = columns + plan->first[b] + lane * n;
+                plan->at[2 * (b * windows + w) + lane] =
+                    static_cast<uint16_t>(w < used[k] ? base[k][w] * unit : 0);
+            const int32_t* c = columns + firsts[b] + lane * n;
             for (int32_t s = 0; s < n; ++s) {
                 const int32_t w = window[k][s];
                 if (w < 0) continue;
@@ -822,28 +1051,65 @@ bool PlannedBlocks(const PickPlan& plan) {
 namespace {
 
 // The blocks holding outputs from..to - 1.
+// (from >= 0; a block holds 16 or 8 outputs: shifts, where divisions
+// by the unit cost more than the rest of the work of a short row.)
 void PlannedBlockRange(const PickPlan& plan, int32_t from, int32_t to, int32_t* b, int32_t* end) {
-    const int32_t perBlock = 32 / plan.unit;
-    *b = from / perBlock;
-    *end = (to + perBlock - 1) / perBlock;
+    const int32_t shift = plan.unit == 2 ? 4 : 3;
+    *b = from >> shift;
+    *end = (to + (1 << shift) - 1) >> shift;
     if (*end > plan.blocks) *end = plan.blocks;
 }
 
 }  // namespace
 
 void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
-                     const ChannelShade& view, const ChannelShade& tex, uint16_t flash) {
+                     const AddShade& view, const SpriteShade& tex, uint16_t flash) {
     if (from < 0) from = 0;
     if (to > plan.count) to = plan.count;
     if (from >= to) return;
 #if defined(SHADE_HAVE_AVX2)
-    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view, tex)) {
-        int32_t b, end;
-        PlannedBlockRange(plan, from, to, &b, &end);
-        if (BlendPlannedAvx2(dst, texRow, plan, b, end, view, tex, flash)) return;
+    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view.shade, tex.shade)) {
+        RowWalk walk{dst, 0, 1, texRow, nullptr, 0, 0};
+        PlannedBlockRange(plan, from, to, &walk.b, &walk.end);
+        if (BlendPlannedAvx2(walk, plan, view, tex, flash)) return;
     }
 #endif
-    BlendPickedRun(dst + from, texRow, plan.columns + from, to - from, view, tex, flash);
+    BlendPickedRunShaded(dst + from, texRow, plan.columns + from, to - from, view, tex.shade, flash);
+}
+
+void CopyPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
+                     const PickPlan& plan, uint32_t flash) {
+    if (rows <= 0 || plan.count <= 0) return;
+#if defined(SHADE_HAVE_AVX2)
+    if (plan.unit == 4 && PlannedBlocks(plan)) {
+        const RowWalk walk{dst, pitch, rows, tex, starts, 0, plan.blocks};
+        if (CopyPlannedAvx2(walk, plan, flash)) return;
+    }
+#endif
+    uint8_t* row = reinterpret_cast<uint8_t*>(dst);
+    for (int32_t r = 0; r < rows; ++r, row += pitch) {
+        if (r + 1 < rows) PrefetchPicks(tex + starts[r], plan);
+        CopyPlannedPairs(reinterpret_cast<uint16_t*>(row), tex + (r == 0 ? 0 : starts[r - 1]), plan, 0,
+                         plan.count, flash);
+    }
+}
+
+void BlendPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
+                      const PickPlan& plan, const AddShade& view, const SpriteShade& texShade,
+                      uint16_t flash) {
+    if (rows <= 0 || plan.count <= 0) return;
+#if defined(SHADE_HAVE_AVX2)
+    if (plan.unit == 2 && PlannedBlocks(plan) && SameFormat(view.shade, texShade.shade)) {
+        const RowWalk walk{dst, pitch, rows, tex, starts, 0, plan.blocks};
+        if (BlendPlannedAvx2(walk, plan, view, texShade, flash)) return;
+    }
+#endif
+    uint8_t* row = reinterpret_cast<uint8_t*>(dst);
+    for (int32_t r = 0; r < rows; ++r, row += pitch) {
+        if (r + 1 < rows) PrefetchPicks(tex + starts[r], plan);
+        BlendPlannedRun(reinterpret_cast<uint16_t*>(row), tex + (r == 0 ? 0 : starts[r - 1]), plan, 0,
+                        plan.count, view, texShade, flash);
+    }
 }
 
 void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
@@ -853,9 +1119,9 @@ void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& pla
     if (from >= to) return;
 #if defined(SHADE_HAVE_AVX2)
     if (plan.unit == 4 && PlannedBlocks(plan)) {
-        int32_t b, end;
-        PlannedBlockRange(plan, from, to, &b, &end);
-        if (CopyPlannedAvx2(dst, texRow, plan, b, end, flash)) return;
+        RowWalk walk{dst, 0, 1, texRow, nullptr, 0, 0};
+        PlannedBlockRange(plan, from, to, &walk.b, &walk.end);
+        if (CopyPlannedAvx2(walk, plan, flash)) return;
     }
 #endif
     CopyPickedPairs(dst + 2 * from, texRow, plan.columns + from, to - from, flash);

@@ -74,6 +74,23 @@ void AddShadedRun(uint16_t* dst, const uint16_t* shaded, int32_t count, const Ad
 void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* shaded, int32_t count,
                    const AddShade& view, uint16_t flash);
 
+// The sprite's shade in the form the pellets' blend works out fastest, made
+// once a frame.  At the sprite's level most channels shade to (x - 1) >> 1
+// (0 staying 0): two such channels that each lie alone in a byte of the
+// pixel are shaded together by one byte-wise subtraction that stops at 0,
+// one shift and one mask, and the third by a multiplication, instead of a
+// multiplication per channel.
+struct SpriteShade {
+    ChannelShade shade;
+    int32_t lessHalved;  // 1 when the form below gives the shade's table
+    uint16_t fields;     // the two channels shaded by the subtraction
+    uint16_t ones;       // 1 in each of them
+    uint16_t halfMask;   // the bits of (p - ones) >> 1 kept
+    uint16_t mulField;   // the channel multiplied (in place, as in ChannelShade)
+    uint16_t mul;
+};
+SpriteShade MakeSpriteShade(const ChannelShade& tex);
+
 // A row stretched through a column map (dst[i] = src[map[i]]), worked out
 // once per map: each group of 8 outputs that reads 8 neighbouring sources
 // is one byte shuffle, and two such groups that read the same 8 sources
@@ -117,11 +134,12 @@ struct PickPlan {
     int32_t lo, hi;             // the units the picks read: lo..hi - 1
     int32_t blocks;             // blocks of 32 output bytes; 0 when the picks are made one by one
     int32_t windows;            // loads per lane of every block, 1..PICK_WINDOWS
-    // First output of each block; the last block ends at count and may
-    // reach back into the one before it (the outputs it repeats are masked).
-    int32_t first[PICK_MAX / 8];
-    // Per block and window: the byte offsets of the low and the high lane's loads.
-    int32_t at[PICK_MAX / 8 * PICK_WINDOWS * 2];
+    // Block b starts at output b * (32 / unit), but the last one ends at
+    // count and may reach back into the one before it (the outputs it
+    // repeats are masked).
+    // Per block and window: the byte offsets of the low and the high lane's
+    // loads, 16 bits each, so that one 8-byte load reads those of two windows.
+    uint16_t at[PICK_MAX / 8 * PICK_WINDOWS * 2];
     // Per block and window: the shuffle of both lanes (0x80: not from this load).
     alignas(32) uint8_t shuffle[PICK_MAX / 8 * PICK_WINDOWS * 32];
 };
@@ -138,10 +156,24 @@ bool PlanHolds(const PickPlan& plan, const int32_t* columns, int32_t count, int3
 // the plan's outputs from..to - 1 (dst is where output 0 goes).  The
 // outputs outside them must pick black: the blocks they share with the
 // range may be worked out whole.
+// The view's and the sprite's shades are taken in their faster forms where
+// they have them (AddShade, SpriteShade), made once a frame.
 void BlendPlannedRun(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
-                     const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
+                     const AddShade& view, const SpriteShade& tex, uint16_t flash);
 void CopyPlannedPairs(uint16_t* dst, const uint16_t* texRow, const PickPlan& plan, int32_t from, int32_t to,
                       uint32_t flash);
+// BlendPlannedRun of all the plan's outputs over rows rows of the view,
+// pitch bytes apart from dst, row r picking from the texture row
+// tex + (r == 0 ? 0 : starts[r - 1]) (the layout of the sprite tables); the
+// next row's texels are asked for ahead.  One call for a whole sprite
+// leaves the per-row work out of the rows.
+void BlendPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
+                      const PickPlan& plan, const AddShade& view, const SpriteShade& texShade,
+                      uint16_t flash);
+// CopyPlannedPairs of all the plan's outputs over rows in the same way (the
+// starts even: a row's pairs begin at an even pixel).
+void CopyPlannedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* tex, const int32_t* starts,
+                     const PickPlan& plan, uint32_t flash);
 // Whether the runs above take the plan's blocks in the way taken now (the
 // callers may then leave the black ends of a row to the run).
 bool PlannedBlocks(const PickPlan& plan);

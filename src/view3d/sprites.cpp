@@ -110,6 +110,29 @@ bool NonBlackColumns(const uint16_t* texRow, const ColumnIndex& index, int32_t* 
     return *from < *to;
 }
 
+// The plan of a pellet's picks at size h.  A pellet changes size at every
+// step, but the steps through one cell give the pellets ahead the same few
+// sizes as the steps through the next, so the plans of the sizes drawn
+// last are kept (a plan comes from the sprite tables alone, and is taken
+// again only when PlanHolds finds it made of the same picks).
+const PickPlan& PelletPlan(const int32_t* columns, int32_t h) {
+    enum : int32_t { KEPT = 12 };
+    static PickPlan plans[KEPT];
+    static uint32_t lastUse[KEPT];
+    static uint32_t uses = 0;
+    int32_t k = 0, oldest = 0;
+    for (; k < KEPT; ++k) {
+        if (PlanHolds(plans[k], columns, h, 2, 512)) break;
+        if (lastUse[k] < lastUse[oldest]) oldest = k;
+    }
+    if (k == KEPT) {
+        k = oldest;
+        MakePickPlan(&plans[k], columns, h, 2, 512);
+    }
+    lastUse[k] = ++uses;
+    return plans[k];
+}
+
 }  // namespace
 
 int32_t gLastSpriteDepth = 0;
@@ -250,26 +273,36 @@ void DrawEnemySprites(const Viewpoint& view) {
             const bool indexed =
                 !PlannedBlocks(plan) && size >= 64 && BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
             PixelPair* dstRow = screen + static_cast<intptr_t>(top) * wp;
-            for (int32_t r = 0; r < size; ++r, dstRow += wp) {
-                const int32_t o = r == 0 ? 0 : rows[r - 1];
-                if (indexed && r + 1 < size)
-                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index.lo, index.hi);
-                else if (r + 1 < size)
-                    PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], 2 * plan.lo, 2 * plan.hi);
-                int32_t from = jStart, to = jEnd;
-                if (indexed &&
-                    !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
-                    continue;
-                // Neighbouring columns land on neighbouring screen pairs.
-                if (o % 2 == 0) {
-                    CopyPlannedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
-                                     reinterpret_cast<const uint16_t*>(tex) + o, plan, (from - jStart) / 2,
-                                     (to - jStart + 1) / 2, flash);
-                    continue;
-                }
-                for (int32_t j = from; j < to; j += 2) {
-                    const uint32_t p = tex[(o + texels[j]) >> 1];
-                    if (p != 0) dstRow[(left + j) >> 1] = p | flash;
+            // Rows walked whole, each starting on a pair, go in one call.
+            bool evenRows = !indexed;
+            for (int32_t r = 0; evenRows && r + 1 < size; ++r) evenRows = rows[r] % 2 == 0;
+            if (evenRows) {
+                CopyPlannedRows(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
+                                gBackBufferPitch, size, reinterpret_cast<const uint16_t*>(tex), rows, plan,
+                                flash);
+            } else {
+                for (int32_t r = 0; r < size; ++r, dstRow += wp) {
+                    const int32_t o = r == 0 ? 0 : rows[r - 1];
+                    if (indexed && r + 1 < size)
+                        PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], index.lo, index.hi);
+                    else if (r + 1 < size)
+                        PrefetchRow(reinterpret_cast<const uint16_t*>(tex) + rows[r], 2 * plan.lo,
+                                    2 * plan.hi);
+                    int32_t from = jStart, to = jEnd;
+                    if (indexed &&
+                        !NonBlackColumns(reinterpret_cast<const uint16_t*>(tex) + o, index, &from, &to))
+                        continue;
+                    // Neighbouring columns land on neighbouring screen pairs.
+                    if (o % 2 == 0) {
+                        CopyPlannedPairs(reinterpret_cast<uint16_t*>(dstRow + ((left + jStart) >> 1)),
+                                         reinterpret_cast<const uint16_t*>(tex) + o, plan,
+                                         (from - jStart) / 2, (to - jStart + 1) / 2, flash);
+                        continue;
+                    }
+                    for (int32_t j = from; j < to; j += 2) {
+                        const uint32_t p = tex[(o + texels[j]) >> 1];
+                        if (p != 0) dstRow[(left + j) >> 1] = p | flash;
+                    }
                 }
             }
         }
@@ -337,8 +370,11 @@ void DrawPellets(const Viewpoint& view) {
 
     // Farthest first.
     const uint16_t flash = static_cast<uint16_t>(FlashPixel());
-    const ChannelShade shadeView = MakeChannelShade(16);
-    const ChannelShade shadeTex = MakeChannelShade(15);
+    // The shades are worked out from their tables (every frame: a table can
+    // change) for the first pellet drawn; a frame without one reads none.
+    AddShade shadeView{};
+    SpriteShade shadeTex{};
+    bool shaded = false;
     const int32_t pitch = gBackBufferPitch;
     for (int32_t s = 3; s >= 0; --s) {
         if (slots[s].distance == 0) continue;
@@ -361,28 +397,32 @@ void DrawPellets(const Viewpoint& view) {
         const BitmapImage* image = s == bonusSlot ? &gBonusTex : &gPelletTex;
         const uint16_t* tex = TexturePixels(image, 512, 512);
         if (!tex) continue;
+        if (!shaded) {
+            shadeView = MakeAddShade(MakeChannelShade(16));
+            shadeTex = MakeSpriteShade(MakeChannelShade(15));
+            shaded = true;
+        }
         const int32_t* columns = gSpriteTexels[h];
         const int32_t* rows = gSpriteRows[h];
-        // The plan of the row's picks (kept while the pellet keeps its
-        // size); planned rows are blended whole, their black blocks
-        // skipped, rows picked one by one are first trimmed to their ends
-        // that are not black.
-        static PickPlan plans[4];
-        PickPlan& plan = plans[s];
-        if (!PlanHolds(plan, columns, h, 2, 512)) MakePickPlan(&plan, columns, h, 2, 512);
+        // The plan of the row's picks; planned rows are blended whole,
+        // their black blocks skipped, rows picked one by one are first
+        // trimmed to their ends that are not black.
+        const PickPlan& plan = PelletPlan(columns, h);
         static ColumnIndex index;
         const bool indexed = !PlannedBlocks(plan) && BuildColumnIndex(columns, 0, h, 1, 1, &index);
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
+        if (!indexed) {
+            BlendPlannedRows(reinterpret_cast<uint16_t*>(dstRow) + left, pitch, rowCount, tex, rows, plan,
+                             shadeView, shadeTex, flash);
+            continue;
+        }
         for (int32_t r = 0; r < rowCount; ++r, dstRow += pitch) {
             // The sprite's row, its black pixels left out of the blend; the
             // round pictures leave most of a row black at both ends.
             const uint16_t* texRow = tex + (r == 0 ? 0 : rows[r - 1]);
-            if (indexed && r + 1 < rowCount)
-                PrefetchRow(tex + rows[r], index.lo, index.hi);
-            else if (r + 1 < rowCount)
-                PrefetchRow(tex + rows[r], plan.lo, plan.hi);
+            if (r + 1 < rowCount) PrefetchRow(tex + rows[r], index.lo, index.hi);
             int32_t from = 0, to = h;
-            if (indexed && !NonBlackColumns(texRow, index, &from, &to)) continue;
+            if (!NonBlackColumns(texRow, index, &from, &to)) continue;
             BlendPlannedRun(reinterpret_cast<uint16_t*>(dstRow) + left, texRow, plan, from, to, shadeView,
                             shadeTex, flash);
         }

@@ -381,8 +381,13 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
     cases.push_back(
         {"a pick outside the row", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 512}, 2, 512, false});
 
-    const ChannelShade view = MakeChannelShade(16);
-    const ChannelShade tex = MakeChannelShade(15);
+    // The view under the pellets shaded in its halved form (its own level)
+    // and in three multiplications (a level that halves no channel).
+    const int32_t viewLevels[2] = {16, 24};
+    const AddShade views[2] = {MakeAddShade(MakeChannelShade(16)), MakeAddShade(MakeChannelShade(24))};
+    ASSERT_EQ(views[0].halved, 1);
+    ASSERT_EQ(views[1].halved, 0);
+    const SpriteShade tex = MakeSpriteShade(MakeChannelShade(15));
     PickPlan plan;
     for (const Case& c : cases) {
         const int32_t n = static_cast<int32_t>(c.columns.size());
@@ -413,11 +418,18 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
             std::vector<uint16_t> got = under;
             const std::string what = c.name + (round ? " round" : " random");
             if (c.unit == 2) {
-                BlendPlannedRun(got.data() + 16, texRow.data(), plan, from, to, view, tex, 7);
-                for (int32_t i = 0; i < 2 * n + 32; ++i) {
-                    const int32_t o = i - 16;
-                    const uint16_t p = o >= 0 && o < n ? texRow[c.columns[o]] : 0;
-                    ASSERT_EQ(got[i], p == 0 ? under[i] : TableBlend(under[i], p, 7)) << what << " at " << o;
+                for (int32_t v = 0; v < 2; ++v) {
+                    got = under;
+                    BlendPlannedRun(got.data() + 16, texRow.data(), plan, from, to, views[v], tex, 7);
+                    const uint16_t* viewTable = gShadeTable[viewLevels[v]];
+                    for (int32_t i = 0; i < 2 * n + 32; ++i) {
+                        const int32_t o = i - 16;
+                        const uint16_t p = o >= 0 && o < n ? texRow[c.columns[o]] : 0;
+                        const uint16_t want = static_cast<uint16_t>(
+                            static_cast<uint16_t>(viewTable[under[i]] + gShadeTable[15][p]) | 7);
+                        ASSERT_EQ(got[i], p == 0 ? under[i] : want)
+                            << what << " view level " << viewLevels[v] << " at " << o;
+                    }
                 }
             } else {
                 CopyPlannedPairs(got.data() + 16, texRow.data(), plan, from, to, 0x00070007u);
@@ -438,6 +450,118 @@ TEST_P(BlendPathTest, PlannedPicksGiveThePickedPixels) {
     std::vector<int32_t> tooMany(PICK_MAX + 1, 0);
     EXPECT_EQ(MakePickPlan(&plan, tooMany.data(), PICK_MAX + 1, 2, 512), 0);
     EXPECT_EQ(plan.count, 0);
+}
+
+// A whole sprite in one call: each row blends (or copies) from its own
+// texture row (the sprite tables' layout), the pixels between and after
+// the rows stay.
+TEST_P(BlendPathTest, PlannedRowsBlendEachRowFromItsTextureRow) {
+    const AddShade view = MakeAddShade(MakeChannelShade(16));
+    const SpriteShade tex = MakeSpriteShade(MakeChannelShade(15));
+    // 512 x 512 texture pixels, a quarter of them black.
+    const std::vector<uint16_t> texture = Pixels(512 * 512);
+    // Picked one by one, and planned with two and four loads a lane.
+    for (int32_t h : {61, 102, 240}) {
+        static PickPlan plan;
+        MakePickPlan(&plan, gSpriteTexels[h], h, 2, 512);
+        for (int32_t rows : {0, 1, 7, h}) {
+            const int32_t pitch = h + 9;
+            const std::vector<uint16_t> under = Pixels(pitch * (rows + 1));
+            std::vector<uint16_t> got = under;
+            BlendPlannedRows(got.data(), 2 * pitch, rows, texture.data(), gSpriteRows[h], plan, view, tex, 7);
+            for (int32_t k = 0; k < pitch * (rows + 1); ++k) {
+                const int32_t r = k / pitch, i = k % pitch;
+                uint16_t want = under[k];
+                if (r < rows && i < h) {
+                    const uint16_t p = texture[(r == 0 ? 0 : gSpriteRows[h][r - 1]) + gSpriteTexels[h][i]];
+                    if (p != 0) want = TableBlend(under[k], p, 7);
+                }
+                ASSERT_EQ(got[k], want) << "size " << h << " rows " << rows << " row " << r << " at " << i;
+            }
+        }
+    }
+    // The enemies' pairs: picked one by one, planned with one and two loads a lane.
+    for (int32_t size : {20, 160, 392}) {
+        std::vector<int32_t> pairs;
+        for (int32_t j = 0; j < size; j += 2) pairs.push_back(gSpriteTexels[size][j] >> 1);
+        const int32_t n = static_cast<int32_t>(pairs.size());
+        static PickPlan plan;
+        MakePickPlan(&plan, pairs.data(), n, 4, 256);
+        for (int32_t rows : {1, 9, size}) {
+            const int32_t pitch = 2 * n + 6;
+            const std::vector<uint16_t> under = Pixels(pitch * (rows + 1));
+            std::vector<uint16_t> got = under;
+            CopyPlannedRows(got.data(), 2 * pitch, rows, texture.data(), gSpriteRows[size], plan,
+                            0x00070007u);
+            for (int32_t k = 0; k < pitch * (rows + 1); ++k) {
+                const int32_t r = k / pitch, i = k % pitch;
+                uint16_t want = under[k];
+                if (r < rows && i < 2 * n) {
+                    const uint16_t* texRow = texture.data() + (r == 0 ? 0 : gSpriteRows[size][r - 1]);
+                    const int32_t pair = pairs[i / 2];
+                    if (texRow[2 * pair] != 0 || texRow[2 * pair + 1] != 0)
+                        want = static_cast<uint16_t>(texRow[2 * pair + i % 2] | 7);
+                }
+                ASSERT_EQ(got[k], want)
+                    << "enemy " << size << " rows " << rows << " row " << r << " at " << i;
+            }
+        }
+    }
+}
+
+// The sprite's shade made once a frame: the subtraction and the one
+// multiplication where the level has that form (the texture's level in
+// 5-6-5; in 5-5-5 its red has the spare bit and its green straddles the
+// bytes), the three multiplications where it has not; each blends every
+// colour like the tables.
+TEST_P(BlendPathTest, SpriteShadeOfEveryLevelBlendsLikeTheTable) {
+    enum Spoil { NONE, RED_TOP, BLUE_TWO };
+    struct Case {
+        const char* name;
+        int32_t level;
+        Spoil spoil;
+        int32_t lessHalved565;
+    };
+    const Case cases[] = {
+        {"the texture's level", 15, NONE, 1},
+        {"red's top value one lower", 15, RED_TOP, 0},
+        {"blue 2 shaded to 1", 15, BLUE_TWO, 0},
+        {"the view's level", 16, NONE, 0},
+        {"black", 0, NONE, 0},
+        {"a light level", 24, NONE, 0},
+    };
+    // Every colour, 512 to a texture row, picked straight.
+    std::vector<int32_t> columns(512);
+    for (int32_t i = 0; i < 512; ++i) columns[i] = i;
+    static PickPlan plan;
+    ASSERT_EQ(MakePickPlan(&plan, columns.data(), 512, 2, 512), 1);
+    const AddShade view = MakeAddShade(MakeChannelShade(16));
+    const uint32_t redLow = 1u << gRedShift;
+    for (const Case& c : cases) {
+        uint16_t* table = gShadeTable[c.level];
+        const std::vector<uint16_t> saved(table, table + 65536);
+        for (uint32_t p = 0; p < 65536; ++p) {
+            if (c.spoil == RED_TOP && (p & 0xF800) == 0xF800)
+                table[p] = static_cast<uint16_t>(table[p] - redLow);
+            if (c.spoil == BLUE_TWO && (p & gBlueMask) == 2) table[p] = static_cast<uint16_t>(table[p] + 1);
+        }
+        const SpriteShade tex = MakeSpriteShade(MakeChannelShade(c.level));
+        EXPECT_EQ(tex.lessHalved, gPixelFormat555 ? 0 : c.lessHalved565) << c.name;
+        for (int32_t row = 0; row < 128; ++row) {
+            std::vector<uint16_t> texRow(512);
+            for (int32_t i = 0; i < 512; ++i) texRow[i] = static_cast<uint16_t>(512 * row + i);
+            const std::vector<uint16_t> under = Pixels(512);
+            std::vector<uint16_t> got = under;
+            BlendPlannedRun(got.data(), texRow.data(), plan, 0, 512, view, tex, 0);
+            for (int32_t i = 0; i < 512; ++i) {
+                const uint16_t p = texRow[i];
+                const uint16_t want =
+                    p == 0 ? under[i] : static_cast<uint16_t>(gShadeTable[16][under[i]] + table[p]);
+                ASSERT_EQ(got[i], want) << c.name << " colour " << p;
+            }
+        }
+        std::copy(saved.begin(), saved.end(), table);
+    }
 }
 
 // A plan kept from one frame to the next is only taken for the very picks

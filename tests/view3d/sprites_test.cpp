@@ -354,6 +354,30 @@ TEST_F(SpritesTest, PelletsOfEverySizeInEveryWay) {
     SetBlendPath(BestBlendPath());
 }
 
+// Walking up to a pellet draws it at a new size every step; the plans kept
+// for the sizes drawn last are taken again only for their own size, also
+// after more sizes than are kept.
+TEST_F(SpritesTest, APelletKeepsItsLookThroughEverySizeOfAWalk) {
+    // Three cells ahead: h 102 to 151, 16 sizes.
+    SetCell(7, 5, CT_PELLET);
+    gLastSpriteDepth = 100000;
+    std::vector<int32_t> steps;
+    for (int32_t x = 64; x < 96; x += 2) steps.push_back(x);
+    for (int32_t x = 94; x >= 64; x -= 6) steps.push_back(x);
+    for (int32_t x : steps) {
+        PlacePlayer(x, 224, 0);
+        gPlayerCell = 7 * 20 + 2;
+        gPelletBob[0] = 0;
+        FillBack(kSentinel);
+        DrawPellets(PlayerViewpoint());
+        const int32_t distance = 192 - 2 * (x & 31);
+        const int32_t size = static_cast<int32_t>(gColumnScale[319] / static_cast<float>(distance));
+        const int32_t h = size - (size >> 1);
+        SCOPED_TRACE("x " + std::to_string(x) + " h " + std::to_string(h));
+        ExpectPellet(gPelletTex, h, 319 - (h >> 1), 240 - (h >> 1), h);
+    }
+}
+
 TEST_F(SpritesTest, PelletsBeyondTheLastEnemyDepthAreHidden) {
     PlacePlayer(80, 224, 0);
     gPlayerCell = 7 * 20 + 2;
