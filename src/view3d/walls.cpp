@@ -37,59 +37,100 @@ inline int32_t GridType(int32_t row, int32_t col) {
     return gLevelGrid[row][col];
 }
 
+// The first crossing of one search into a cell that is not open.
 struct Hit {
-    int64_t distance;  // kNoHit when the search left the grid
+    int64_t distance;  // kNoHit when the search left the grid or was cut off
     int32_t face;      // the hit's coordinate along the face, trunc of the crossing
+    int32_t row, col;
     int32_t type;
-    int32_t code;
-    int32_t first;   // neighbour above (vertical hit) or to the left (horizontal hit)
-    int32_t second;  // neighbour below or to the right
 };
+
+constexpr Hit kNoCrossing = {kNoHit, 0, 0, 0, 0};
+
+// What every ray's search across one axis shares in a frame: each way along
+// the axis, the first grid line's offset from the viewpoint and the column
+// (row) beyond it; and the viewpoint's other coordinate.  [0] looks back
+// (towards smaller X or Y), [1] forward.
+struct AxisStart {
+    float ahead[2];
+    int32_t first[2];
+    float other;
+    double otherWide;
+};
+
+template <bool kVertical>
+AxisStart StartOfAxis(const Viewpoint& view) {
+    const int32_t origin = kVertical ? view.x : view.y;
+    const int32_t other = kVertical ? view.y : view.x;
+    const int32_t line = origin & ~63;
+    AxisStart s;
+    s.ahead[0] = static_cast<float>(line - origin);
+    s.ahead[1] = static_cast<float>(line + 64 - origin);
+    // Looking back the probe is one unit behind the line, into the cell before it.
+    s.first[0] = (line - 1) >> 6;
+    s.first[1] = (line + 64) >> 6;
+    s.other = static_cast<float>(other);
+    s.otherWide = static_cast<double>(other);
+    return s;
+}
 
 // One search of a ray: from grid line to grid line across one axis until a
 // cell that is not open.  kVertical walks the vertical grid lines (steps of
 // 64 in X, the crossing's Y moving by the per-angle step), otherwise the
 // horizontal ones (steps in Y, the crossing's X moving).
+//
+// The search only matters when its hit is nearer than limit.  The distance
+// of a crossing never falls from one line to the next (the crossing moves
+// monotonically away from the viewpoint, and every rounding step of the
+// distance is monotonic), so once one crossing is at limit or beyond, none
+// after it can matter and the search stops with no hit.  Where to look
+// first is guessed from the geometry (a crossing k lines on lies about
+// (|ahead| + 64 k) / |cos| away); the guess only saves work, the stop is
+// decided on the crossing's exact distance.
 template <bool kVertical>
-Hit Search(const Viewpoint& view, int32_t a) {
-    // The first grid line ahead, the step to the next and, looking back
-    // along the axis, the probe that puts the cell beyond the line.
-    const int32_t origin = kVertical ? view.x : view.y;
+inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
     const bool forward = kVertical ? (a < ANGLE_DOWN || a >= ANGLE_UP) : a < ANGLE_LEFT;
-    int32_t line = forward ? (origin & ~63) + 64 : origin & ~63;
-    const int32_t step = forward ? 64 : -64;
-    const int32_t probe = forward ? 0 : -1;
-    // Where the ray crosses the line, along the other axis.
-    const int32_t other = kVertical ? view.y : view.x;
-    float along = static_cast<float>(line - origin) * (kVertical ? gTanTable[a] : gCotTable[a]) +
-                  static_cast<float>(other);
-    const float cross = kVertical ? gCrossYStep[a] : gCrossXStep[a];
     const int32_t lines = kVertical ? LEVEL_COLUMNS : LEVEL_ROWS;
+    const int32_t dir = forward ? 1 : -1;
+    const int32_t edge = forward ? lines : -1;
+    int32_t across = s.first[forward];
+    // Started outside the grid: no hit.
+    if (static_cast<uint32_t>(across) >= static_cast<uint32_t>(lines)) return kNoCrossing;
+    const float ahead = s.ahead[forward];
+    // Where the ray crosses the line, along the other axis.
+    float along = ahead * (kVertical ? gTanTable[a] : gCotTable[a]) + s.other;
+    const float cross = kVertical ? gCrossYStep[a] : gCrossXStep[a];
+    const double scale = kVertical ? gCscTable[a] : gSecTable[a];
     const float extent = kVertical ? 960.0f : 1280.0f;
+    auto distanceHere = [&] {
+        return static_cast<int64_t>((static_cast<double>(along) - s.otherWide) * scale);
+    };
+
+    // The first crossing whose exact distance is checked against limit.
+    int32_t end = edge;
+    if (limit != kNoHit) {
+        const float cosine = kVertical ? gCosTable[a] : gSinTable[a];
+        const float reach =
+            static_cast<float>(limit) * (cosine < 0.0f ? -cosine : cosine) - (ahead < 0.0f ? -ahead : ahead);
+        const int32_t k =
+            reach > 0.0f ? static_cast<int32_t>((reach < 4096.0f ? reach : 4096.0f) * (1.0f / 64.0f)) + 1 : 0;
+        end = forward ? (across + k < edge ? across + k : edge) : (across - k > edge ? across - k : edge);
+    }
     for (;;) {
-        const int32_t across = (line + probe) >> 6;
-        // Left the grid: no hit.
-        if (across < 0 || across >= lines || !(along > -1.0f && along < extent))
-            return Hit{kNoHit, 0, 0, 0, 0, 0};
+        if (across == end) {
+            // Left the grid: no hit.
+            if (end == edge) return kNoCrossing;
+            if (distanceHere() >= limit) return kNoCrossing;
+            end += dir;
+        }
+        if (!(along > -1.0f && along < extent)) return kNoCrossing;
         const int32_t t = static_cast<int32_t>(along);
         const int32_t row = kVertical ? t >> 6 : across;
         const int32_t col = kVertical ? across : t >> 6;
         const int32_t type = gLevelGrid[row][col];
-        if (IsOpen(type)) {
-            along += cross;
-            line += step;
-            continue;
-        }
-        Hit hit;
-        hit.type = type;
-        hit.code = WallMap[row][col];
-        hit.first = kVertical ? GridType(row - 1, col) : GridType(row, col - 1);
-        hit.second = kVertical ? GridType(row + 1, col) : GridType(row, col + 1);
-        const double scale = kVertical ? gCscTable[a] : gSecTable[a];
-        hit.distance =
-            static_cast<int64_t>((static_cast<double>(along) - static_cast<double>(other)) * scale);
-        hit.face = t;
-        return hit;
+        if (!IsOpen(type)) return Hit{distanceHere(), t, row, col, type};
+        along += cross;
+        across += dir;
     }
 }
 
@@ -139,7 +180,8 @@ int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, 
     wc->top = wc->tall ? 0 : 240 - (height >> 1);
     wc->texColumn = (hit.face << 2) & 255;
 
-    // Base texture, corner mirroring.
+    // Base texture, corner mirroring by the neighbours along the face:
+    // above and below a vertical hit, left and right of a horizontal one.
     const int32_t type = hit.type;
     if (type == CT_PORTAL) {
         wc->base = tex.portal;
@@ -147,9 +189,11 @@ int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, 
         wc->base = tex.locked;
     } else if (IsCorner(type)) {
         wc->base = tex.corner;
-        if (IsOpen(hit.first) && IsOpen(hit.second)) {
+        const int32_t first = vertical ? GridType(hit.row - 1, hit.col) : GridType(hit.row, hit.col - 1);
+        const int32_t second = vertical ? GridType(hit.row + 1, hit.col) : GridType(hit.row, hit.col + 1);
+        if (IsOpen(first) && IsOpen(second)) {
             if (wc->texColumn >= 128) wc->texColumn = 255 - wc->texColumn;
-        } else if (hit.first > 1 && hit.first != CT_PORTAL) {
+        } else if (first > 1 && first != CT_PORTAL) {
             wc->texColumn = 255 - wc->texColumn;
         }
     } else {
@@ -159,7 +203,7 @@ int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, 
 
     // The wall code: a replacement texture or an overlay; codes above 13
     // name no texture and show the plain wall.
-    const int32_t code = hit.code;
+    const int32_t code = WallMap[hit.row][hit.col];
     if (height < 1 || code < 0) return 0;
     if (code >= WALL_NORTH && code <= WALL_WEST) {
         wc->base = tex.replace[code];
@@ -516,31 +560,34 @@ void DrawOverlayColumn(const WallColumn* col) {
     DrawStrip(StartStrip(*col, 1), FlashPair());
 }
 
-void CastWalls(const Viewpoint& view, WallSpans* spans) {
-    WallSpans unused;
-    if (!spans) spans = &unused;
-    if (!gBackBufferPixels || !gTanTable) {
-        for (int32_t p = 0; p < VIEW_PAIRS; ++p) spans->top[p] = 1, spans->bottom[p] = 0;
-        return;
-    }
+void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen) {
     const FrameTextures tex = TexturesOfFrame();
-    WallColumn columns[VIEW_PAIRS];
-    bool chosen[VIEW_PAIRS] = {};
-
+    const AxisStart xs = StartOfAxis<true>(view);
+    const AxisStart ys = StartOfAxis<false>(view);
+    // Neighbouring rays mostly meet the same face: the search that won the
+    // last ray runs first, and the other only as far as it could still win.
+    bool verticalFirst = true;
     int32_t a = FirstRayAngle(view.angle);
     for (int32_t pair = 0; pair < VIEW_PAIRS; ++pair) {
-        // Both searches run to their own hit; the nearer one is drawn, and
-        // equal distances take the horizontal one.
-        const Hit v = Search<true>(view, a);
-        const Hit h = Search<false>(view, a);
+        // The nearer hit is drawn, and equal distances take the horizontal one.
+        Hit v, h;
+        if (verticalFirst) {
+            v = Search<true>(xs, a, kNoHit);
+            h = Search<false>(ys, a, v.distance == kNoHit ? kNoHit : v.distance + 1);
+        } else {
+            h = Search<false>(ys, a, kNoHit);
+            v = Search<true>(xs, a, h.distance);
+        }
         const bool vertical = v.distance < h.distance;
-        const Hit& hit = vertical ? v : h;
+        const Hit hit = vertical ? v : h;
 
+        chosen[pair] = false;
         if (hit.distance == kNoHit) {
             // Neither search met a wall inside the grid (turning inside a
             // tunnel mouth): the column keeps the floor and ceiling.
             gWallDepth[2 * pair] = gWallDepth[2 * pair + 1] = WALL_DEPTH_NONE;
         } else {
+            verticalFirst = vertical;
             // Depth for the sprite passes.
             const int64_t d64 = hit.distance;
             const int32_t d = d64 > WALL_DEPTH_NONE - 1 ? WALL_DEPTH_NONE - 1
@@ -552,5 +599,17 @@ void CastWalls(const Viewpoint& view, WallSpans* spans) {
         // Next ray; rays never run exactly along the Y axis.
         a = NextRayAngle(a);
     }
+}
+
+void CastWalls(const Viewpoint& view, WallSpans* spans) {
+    WallSpans unused;
+    if (!spans) spans = &unused;
+    if (!gBackBufferPixels || !gTanTable) {
+        for (int32_t p = 0; p < VIEW_PAIRS; ++p) spans->top[p] = 1, spans->bottom[p] = 0;
+        return;
+    }
+    WallColumn columns[VIEW_PAIRS];
+    bool chosen[VIEW_PAIRS];
+    CastRays(view, columns, chosen);
     DrawChosenColumns(columns, chosen, spans);
 }
