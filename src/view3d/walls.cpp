@@ -79,56 +79,40 @@ AxisStart StartOfAxis(const Viewpoint& view) {
 // 64 in X, the crossing's Y moving by the per-angle step), otherwise the
 // horizontal ones (steps in Y, the crossing's X moving).
 //
-// The search only matters when its hit is nearer than limit.  The distance
-// of a crossing never falls from one line to the next (the crossing moves
-// monotonically away from the viewpoint, and every rounding step of the
-// distance is monotonic), so once one crossing is at limit or beyond, none
-// after it can matter and the search stops with no hit.  Where to look
-// first is guessed from the geometry (a crossing k lines on lies about
-// (|ahead| + 64 k) / |cos| away); the guess only saves work, the stop is
-// decided on the crossing's exact distance.
-template <bool kVertical>
+// With kCut the search only matters when its hit is nearer than limit.  The
+// distance of a crossing never falls from one line to the next (the
+// crossing moves monotonically away from the viewpoint, and every rounding
+// step of the distance is monotonic), so once a crossing is at limit or
+// beyond, no later one can matter and the search stops with no hit.
+template <bool kVertical, bool kCut>
 inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
     const bool forward = kVertical ? (a < ANGLE_DOWN || a >= ANGLE_UP) : a < ANGLE_LEFT;
     const int32_t lines = kVertical ? LEVEL_COLUMNS : LEVEL_ROWS;
     const int32_t dir = forward ? 1 : -1;
-    const int32_t edge = forward ? lines : -1;
     int32_t across = s.first[forward];
-    // Started outside the grid: no hit.
-    if (static_cast<uint32_t>(across) >= static_cast<uint32_t>(lines)) return kNoCrossing;
-    const float ahead = s.ahead[forward];
     // Where the ray crosses the line, along the other axis.
-    float along = ahead * (kVertical ? gTanTable[a] : gCotTable[a]) + s.other;
+    float along = s.ahead[forward] * (kVertical ? gTanTable[a] : gCotTable[a]) + s.other;
     const float cross = kVertical ? gCrossYStep[a] : gCrossXStep[a];
     const double scale = kVertical ? gCscTable[a] : gSecTable[a];
     const float extent = kVertical ? 960.0f : 1280.0f;
     auto distanceHere = [&] {
         return static_cast<int64_t>((static_cast<double>(along) - s.otherWide) * scale);
     };
-
-    // The first crossing whose exact distance is checked against limit.
-    int32_t end = edge;
-    if (limit != kNoHit) {
-        const float cosine = kVertical ? gCosTable[a] : gSinTable[a];
-        const float reach =
-            static_cast<float>(limit) * (cosine < 0.0f ? -cosine : cosine) - (ahead < 0.0f ? -ahead : ahead);
-        const int32_t k =
-            reach > 0.0f ? static_cast<int32_t>((reach < 4096.0f ? reach : 4096.0f) * (1.0f / 64.0f)) + 1 : 0;
-        end = forward ? (across + k < edge ? across + k : edge) : (across - k > edge ? across - k : edge);
-    }
     for (;;) {
-        if (across == end) {
-            // Left the grid: no hit.
-            if (end == edge) return kNoCrossing;
-            if (distanceHere() >= limit) return kNoCrossing;
-            end += dir;
+        // Left the grid: no hit.
+        if (static_cast<uint32_t>(across) >= static_cast<uint32_t>(lines) ||
+            !(along > -1.0f && along < extent))
+            return kNoCrossing;
+        int64_t distance = 0;
+        if (kCut) {
+            distance = distanceHere();
+            if (distance >= limit) return kNoCrossing;
         }
-        if (!(along > -1.0f && along < extent)) return kNoCrossing;
         const int32_t t = static_cast<int32_t>(along);
         const int32_t row = kVertical ? t >> 6 : across;
         const int32_t col = kVertical ? across : t >> 6;
         const int32_t type = gLevelGrid[row][col];
-        if (!IsOpen(type)) return Hit{distanceHere(), t, row, col, type};
+        if (!IsOpen(type)) return Hit{kCut ? distance : distanceHere(), t, row, col, type};
         along += cross;
         across += dir;
     }
@@ -572,11 +556,11 @@ void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen) {
         // The nearer hit is drawn, and equal distances take the horizontal one.
         Hit v, h;
         if (verticalFirst) {
-            v = Search<true>(xs, a, kNoHit);
-            h = Search<false>(ys, a, v.distance == kNoHit ? kNoHit : v.distance + 1);
+            v = Search<true, false>(xs, a, kNoHit);
+            h = Search<false, true>(ys, a, v.distance == kNoHit ? kNoHit : v.distance + 1);
         } else {
-            h = Search<false>(ys, a, kNoHit);
-            v = Search<true>(xs, a, h.distance);
+            h = Search<false, false>(ys, a, kNoHit);
+            v = Search<true, true>(xs, a, h.distance);
         }
         const bool vertical = v.distance < h.distance;
         const Hit hit = vertical ? v : h;
