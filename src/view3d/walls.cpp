@@ -94,21 +94,23 @@ inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
     float along = s.ahead[forward] * (kVertical ? gTanTable[a] : gCotTable[a]) + s.other;
     const float cross = kVertical ? gCrossYStep[a] : gCrossXStep[a];
     const double scale = kVertical ? gCscTable[a] : gSecTable[a];
-    const float extent = kVertical ? 960.0f : 1280.0f;
+    const uint32_t extent = kVertical ? 960 : 1280;
     auto distanceHere = [&] {
         return static_cast<int64_t>((static_cast<double>(along) - s.otherWide) * scale);
     };
     for (;;) {
-        // Left the grid: no hit.
+        // The crossing lies inside the grid (along in -1 < along < extent)
+        // exactly when its truncation does; along never gets near the limits
+        // of an int32_t (at most one step past the grid).
+        const int32_t t = static_cast<int32_t>(along);
         if (static_cast<uint32_t>(across) >= static_cast<uint32_t>(lines) ||
-            !(along > -1.0f && along < extent))
+            static_cast<uint32_t>(t) >= extent)
             return kNoCrossing;
         int64_t distance = 0;
         if (kCut) {
             distance = distanceHere();
             if (distance >= limit) return kNoCrossing;
         }
-        const int32_t t = static_cast<int32_t>(along);
         const int32_t row = kVertical ? t >> 6 : across;
         const int32_t col = kVertical ? across : t >> 6;
         const int32_t type = gLevelGrid[row][col];
