@@ -77,21 +77,20 @@ AxisStart StartOfAxis(const Viewpoint& view) {
 // One search of a ray: from grid line to grid line across one axis until a
 // cell that is not open.  kVertical walks the vertical grid lines (steps of
 // 64 in X, the crossing's Y moving by the per-angle step), otherwise the
-// horizontal ones (steps in Y, the crossing's X moving).
+// horizontal ones (steps in Y, the crossing's X moving); kForward towards
+// greater X (Y).
 //
 // With kCut the search only matters when its hit is nearer than limit.  The
 // distance of a crossing never falls from one line to the next (the
 // crossing moves monotonically away from the viewpoint, and every rounding
 // step of the distance is monotonic), so once a crossing is at limit or
 // beyond, no later one can matter and the search stops with no hit.
-template <bool kVertical, bool kCut>
+template <bool kVertical, bool kForward, bool kCut>
 inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
-    const bool forward = kVertical ? (a < ANGLE_DOWN || a >= ANGLE_UP) : a < ANGLE_LEFT;
     const int32_t lines = kVertical ? LEVEL_COLUMNS : LEVEL_ROWS;
-    const int32_t dir = forward ? 1 : -1;
-    int32_t across = s.first[forward];
+    int32_t across = s.first[kForward];
     // Where the ray crosses the line, along the other axis.
-    float along = s.ahead[forward] * (kVertical ? gTanTable[a] : gCotTable[a]) + s.other;
+    float along = s.ahead[kForward] * (kVertical ? gTanTable[a] : gCotTable[a]) + s.other;
     const float cross = kVertical ? gCrossYStep[a] : gCrossXStep[a];
     const double scale = kVertical ? gCscTable[a] : gSecTable[a];
     const uint32_t extent = kVertical ? 960 : 1280;
@@ -116,7 +115,7 @@ inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
         const int32_t type = gLevelGrid[row][col];
         if (!IsOpen(type)) return Hit{kCut ? distance : distanceHere(), t, row, col, type};
         along += cross;
-        across += dir;
+        across += kForward ? 1 : -1;
     }
 }
 
@@ -151,8 +150,9 @@ FrameTextures TexturesOfFrame() {
 
 // The slice of a hit: height, rows, texture column and textures.  0 when
 // the column shows no wall (a negative wall code).
-int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, const FrameTextures& tex,
-                    WallColumn* wc) {
+__attribute__((always_inline)) inline int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair,
+                                                          int32_t depth, const FrameTextures& tex,
+                                                          WallColumn* wc) {
     wc->pair = pair;
     // Slice height; a distance below 1 only comes from a viewpoint inside a
     // wall and is drawn as the tallest slice.
@@ -546,44 +546,92 @@ void DrawOverlayColumn(const WallColumn* col) {
     DrawStrip(StartStrip(*col, 1), FlashPair());
 }
 
-void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen) {
-    const FrameTextures tex = TexturesOfFrame();
-    const AxisStart xs = StartOfAxis<true>(view);
-    const AxisStart ys = StartOfAxis<false>(view);
-    // Neighbouring rays mostly meet the same face: the search that won the
-    // last ray runs first, and the other only as far as it could still win.
-    bool verticalFirst = true;
-    int32_t a = FirstRayAngle(view.angle);
-    for (int32_t pair = 0; pair < VIEW_PAIRS; ++pair) {
-        // The nearer hit is drawn, and equal distances take the horizontal one.
+namespace {
+
+// What every ray of a frame shares.
+struct RayFrame {
+    AxisStart xs, ys;
+    FrameTextures tex;
+    WallColumn* columns;
+    bool* chosen;
+};
+
+// The rays from pair on while their angle stays in one quarter turn
+// (kQuarter * 960 on), where each search looks the same way for every ray:
+// along +X in quarters 0 and 3, along +Y in quarters 0 and 1.  Returns the
+// next pair; *angle and *verticalFirst move on with the rays.
+template <int kQuarter>
+int32_t CastQuarter(const RayFrame& f, int32_t pair, int32_t* angle, bool* verticalFirst) {
+    constexpr bool kRight = kQuarter == 0 || kQuarter == 3;
+    constexpr bool kDown = kQuarter <= 1;
+    int32_t a = *angle;
+    bool vFirst = *verticalFirst;
+    for (; pair < VIEW_PAIRS && static_cast<uint32_t>(a - kQuarter * ANGLE_QUARTER_TURN) < ANGLE_QUARTER_TURN;
+         ++pair) {
+        // The nearer hit is drawn, and equal distances take the horizontal
+        // one.  Neighbouring rays mostly meet the same face: the search that
+        // won the last ray runs first, the other only as far as it could win.
         Hit v, h;
-        if (verticalFirst) {
-            v = Search<true, false>(xs, a, kNoHit);
-            h = Search<false, true>(ys, a, v.distance == kNoHit ? kNoHit : v.distance + 1);
+        if (vFirst) {
+            v = Search<true, kRight, false>(f.xs, a, kNoHit);
+            h = Search<false, kDown, true>(f.ys, a, v.distance == kNoHit ? kNoHit : v.distance + 1);
         } else {
-            h = Search<false, false>(ys, a, kNoHit);
-            v = Search<true, true>(xs, a, h.distance);
+            h = Search<false, kDown, false>(f.ys, a, kNoHit);
+            v = Search<true, kRight, true>(f.xs, a, h.distance);
         }
         const bool vertical = v.distance < h.distance;
         const Hit hit = vertical ? v : h;
 
-        chosen[pair] = false;
+        f.chosen[pair] = false;
         if (hit.distance == kNoHit) {
             // Neither search met a wall inside the grid (turning inside a
             // tunnel mouth): the column keeps the floor and ceiling.
             gWallDepth[2 * pair] = gWallDepth[2 * pair + 1] = WALL_DEPTH_NONE;
         } else {
-            verticalFirst = vertical;
+            vFirst = vertical;
             // Depth for the sprite passes.
             const int64_t d64 = hit.distance;
             const int32_t d = d64 > WALL_DEPTH_NONE - 1 ? WALL_DEPTH_NONE - 1
                               : d64 < INT32_MIN         ? INT32_MIN
                                                         : static_cast<int32_t>(d64);
             gWallDepth[2 * pair] = gWallDepth[2 * pair + 1] = d;
-            chosen[pair] = ChooseSlice(hit, vertical, pair, d, tex, &columns[pair]) == 1;
+            f.chosen[pair] = ChooseSlice(hit, vertical, pair, d, f.tex, &f.columns[pair]) == 1;
         }
         // Next ray; rays never run exactly along the Y axis.
         a = NextRayAngle(a);
+    }
+    *angle = a;
+    *verticalFirst = vFirst;
+    return pair;
+}
+
+}  // namespace
+
+void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen) {
+    RayFrame f;
+    f.xs = StartOfAxis<true>(view);
+    f.ys = StartOfAxis<false>(view);
+    f.tex = TexturesOfFrame();
+    f.columns = columns;
+    f.chosen = chosen;
+    bool verticalFirst = true;
+    int32_t a = FirstRayAngle(view.angle);
+    // The field of view spans less than a quarter turn: one or two runs.
+    for (int32_t pair = 0; pair < VIEW_PAIRS;) {
+        switch (a / ANGLE_QUARTER_TURN) {
+        case 0:
+            pair = CastQuarter<0>(f, pair, &a, &verticalFirst);
+            break;
+        case 1:
+            pair = CastQuarter<1>(f, pair, &a, &verticalFirst);
+            break;
+        case 2:
+            pair = CastQuarter<2>(f, pair, &a, &verticalFirst);
+            break;
+        default:
+            pair = CastQuarter<3>(f, pair, &a, &verticalFirst);
+            break;
+        }
     }
 }
 
