@@ -133,6 +133,15 @@ bool MiniMapInOnePass() {
     return true;
 }
 
+// What of the view the minimap's frame covers when it is drawn in one
+// pass: a corner from its left edge to the view's right edge and from the
+// top.  Nothing is hidden for a frame placed otherwise.
+HiddenCorner CornerUnderMiniMap() {
+    const BitmapImage& frame = gMiniMapFrame;
+    if (frame.y != 0 || (frame.x & 1) || frame.x + (frame.width & ~1) < VIEW_WIDTH) return kNothingHidden;
+    return HiddenCorner{frame.x / 2, frame.height};
+}
+
 // The pass MiniMapInOnePass allows.
 void DrawMiniMapInOnePass() {
     const BitmapImage& frame = gMiniMapFrame;
@@ -210,6 +219,7 @@ void DrawPortalShimmer() {
                          MakeStretchPlan(&plan, gColumnToTexel, VIEW_WIDTH, 256) == 1;
     alignas(32) uint16_t shaded[256];
     alignas(32) uint16_t texels[VIEW_WIDTH];
+    const HiddenCorner corner = gHiddenCorner;
     uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels);
     for (int32_t r = 0, next = 0; r < VIEW_HEIGHT; r = next) {
         // The screen rows r..next-1 share one texture row, blended in one go.
@@ -223,9 +233,17 @@ void DrawPortalShimmer() {
             for (int32_t c = 0; c < VIEW_WIDTH; ++c) texels[c] = texRow[gColumnToTexel[c]];
             ShadeRun(texels, texels, VIEW_WIDTH, shadeTex);
         }
-        AddShadedRows(reinterpret_cast<uint16_t*>(dstRow), gBackBufferPitch, next - r, texels, VIEW_WIDTH,
-                      shadeView, flash);
-        dstRow += static_cast<intptr_t>(next - r) * gBackBufferPitch;
+        // The rows beside the hidden corner are blended up to it, the rest
+        // whole.
+        const int32_t beside = next < corner.rows ? next - r : r < corner.rows ? corner.rows - r : 0;
+        if (beside > 0)
+            AddShadedRows(reinterpret_cast<uint16_t*>(dstRow), gBackBufferPitch, beside, texels,
+                          2 * corner.firstPair, shadeView, flash);
+        dstRow += static_cast<intptr_t>(beside) * gBackBufferPitch;
+        if (next - r > beside)
+            AddShadedRows(reinterpret_cast<uint16_t*>(dstRow), gBackBufferPitch, next - r - beside, texels,
+                          VIEW_WIDTH, shadeView, flash);
+        dstRow += static_cast<intptr_t>(next - r - beside) * gBackBufferPitch;
     }
 }
 
@@ -366,10 +384,14 @@ int32_t RenderFrame() {
         // Looking out of a tunnel mouth shows noise; otherwise the passes,
         // all from the one viewpoint.  The walls go first so that the floor
         // and ceiling fill only the rows the walls leave.
+        // What the minimap's frame will cover is left out of the passes.
+        bool framed = false;
         if (LooksOutOfTunnel()) {
             DrawStatic();
         } else {
             LockBackBuffer();
+            framed = MiniMapInOnePass();
+            gHiddenCorner = framed ? CornerUnderMiniMap() : kNothingHidden;
             const Viewpoint view = PlayerViewpoint();
             WallSpans spans;
             CastWalls(view, &spans);
@@ -379,11 +401,12 @@ int32_t RenderFrame() {
         }
         // Looking into the maze from a tunnel mouth.
         if (LooksIntoMaze()) DrawPortalShimmer();
+        gHiddenCorner = kNothingHidden;
         // The blast label and the minimap's frame.
         gBlastPanel.x = 0;
         gBlastPanel.y = 445;
         DrawImageOnScreen(&gBlastPanel, 1);
-        const bool framed = MiniMapInOnePass();
+        if (!framed) framed = MiniMapInOnePass();
         if (gMiniMapOn == 1 && !framed) DrawImageOnScreen(&gMiniMapFrame, 0);
         // Unlock, then the copies onto the back surface.
         UnlockBackBuffer();

@@ -1,4 +1,7 @@
 #include "view3d/view3d.h"
+#include "view3d/view_internal.h"
+
+HiddenCorner gHiddenCorner = kNothingHidden;
 
 int32_t gViewAngle = ANGLE_LEFT;
 uint16_t gPulseColour = 0xFFC0;

@@ -27,6 +27,16 @@ inline const uint16_t* TexturePixels(const BitmapImage* image, int32_t width, in
     return image->pixels;
 }
 
+// The top right corner of the view that the minimap's frame, drawn after
+// the passes, covers whole: the pairs from firstPair on, rows 0..rows - 1.
+// The wall pass and the tunnel's shimmer leave it out; nothing is hidden
+// (rows 0) outside a frame whose minimap is known to cover it.
+struct HiddenCorner {
+    int32_t firstPair, rows;
+};
+constexpr HiddenCorner kNothingHidden = {VIEW_PAIRS, 0};
+extern HiddenCorner gHiddenCorner;
+
 // An angle brought into 0..3839.
 inline int32_t WrapAngle(int32_t angle) {
     angle %= ANGLES_PER_TURN;

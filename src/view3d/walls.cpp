@@ -24,10 +24,6 @@ constexpr int64_t kNoHit = INT64_MAX;
 // counts as a wall.
 constexpr int32_t kOffGridNeighbour = 2;
 
-// A run of identical neighbouring pairs is drawn as one strip, at most a
-// group of 16 pairs (one 64-byte row of the picture) wide.
-constexpr int32_t kGroupPairs = 16;
-
 inline bool IsOpen(int32_t type) { return type == 0 || type == 1; }
 
 inline bool IsCorner(int32_t type) { return (type >= 4 && type <= 7) || (type >= 9 && type <= 12); }
@@ -214,7 +210,7 @@ struct Strip {
     const PixelPair* over;  // overlay texture at the same pair, or null
     int32_t top;            // first screen row of the slice
     int32_t bottom;         // last screen row of the slice
-    int32_t width;          // pairs in the run, 1..kGroupPairs
+    int32_t width;          // pairs in the run, 1 or more
     int32_t pair;           // screen pair of the run's first column
 };
 
@@ -280,7 +276,7 @@ inline void FillRun(PixelPair* dst, uint32_t p, int32_t width) {
 #endif
 }
 
-// n rows of a strip wider than one pair, two rows a step.
+// n rows of a strip wider than one pair.
 template <bool kOverlay, bool kFlash, int kKind>
 __attribute__((always_inline)) inline void DrawRunRows(const Strip& s, int32_t n, uint32_t flash) {
     const intptr_t wp = gBackBufferPitch / 4;
@@ -289,13 +285,17 @@ __attribute__((always_inline)) inline void DrawRunRows(const Strip& s, int32_t n
     const uint16_t* rows = s.rows;
     const int32_t width = s.width;
     PixelPair* dst = s.dst;
-    for (; n >= 2; n -= 2) {
-        FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, rows[0], flash), width);
-        FillRun<kKind>(dst + wp, SliceTexel<kOverlay, kFlash>(src, over, rows[1], flash), width);
-        dst += 2 * wp;
-        rows += 2;
+    // Four rows a step, their row offsets in one 8-byte load.
+    for (; n >= 4; n -= 4) {
+        uint64_t o;
+        __builtin_memcpy(&o, rows, 8);
+        for (int32_t i = 0; i < 4; ++i, dst += wp, o >>= 16)
+            FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, static_cast<uint16_t>(o), flash),
+                           width);
+        rows += 4;
     }
-    if (n > 0) FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, rows[0], flash), width);
+    for (; n > 0; --n, dst += wp)
+        FillRun<kKind>(dst, SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash), width);
 }
 
 // Draws the strip down all its rows.
@@ -319,13 +319,18 @@ __attribute__((always_inline)) inline void DrawStripRows(const Strip& s, uint32_
     const PixelPair* over = s.over;
     const uint16_t* rows = s.rows;
     PixelPair* dst = s.dst;
-    // Sixteen rows a step, then eight, the stores addressed off four pointers.
+    // Sixteen rows a step, then four, the stores addressed off four
+    // pointers.  The pass is bound by its loads and stores, not by its
+    // instructions: four row offsets come in one 8-byte load and are
+    // shifted out in a register.
     const intptr_t wp2 = 2 * wp, wp3 = 3 * wp, wp4 = 4 * wp;
     auto fourRows = [&](PixelPair* at, const uint16_t* r) {
-        at[0] = SliceTexel<kOverlay, kFlash>(src, over, r[0], flash);
-        at[wp] = SliceTexel<kOverlay, kFlash>(src, over, r[1], flash);
-        at[wp2] = SliceTexel<kOverlay, kFlash>(src, over, r[2], flash);
-        at[wp3] = SliceTexel<kOverlay, kFlash>(src, over, r[3], flash);
+        uint64_t o;
+        __builtin_memcpy(&o, r, 8);
+        at[0] = SliceTexel<kOverlay, kFlash>(src, over, static_cast<uint16_t>(o), flash);
+        at[wp] = SliceTexel<kOverlay, kFlash>(src, over, static_cast<uint16_t>(o >> 16), flash);
+        at[wp2] = SliceTexel<kOverlay, kFlash>(src, over, static_cast<uint16_t>(o >> 32), flash);
+        at[wp3] = SliceTexel<kOverlay, kFlash>(src, over, static_cast<uint16_t>(o >> 48), flash);
     };
     for (; n >= 16; n -= 16) {
         fourRows(dst, rows);
@@ -335,12 +340,10 @@ __attribute__((always_inline)) inline void DrawStripRows(const Strip& s, uint32_
         dst += 4 * wp4;
         rows += 16;
     }
-    if (n >= 8) {
+    for (; n >= 4; n -= 4) {
         fourRows(dst, rows);
-        fourRows(dst + wp4, rows + 4);
-        dst += 2 * wp4;
-        rows += 8;
-        n -= 8;
+        dst += wp4;
+        rows += 4;
     }
     for (; n > 0; --n) {
         *dst = SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash);
@@ -420,15 +423,31 @@ __attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& 
         if (kFlash) v = _mm_or_si128(v, f);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
     };
+    // Four rows a step, each strip's four row offsets in one 8-byte load:
+    // the loop is bound by its loads and stores.
+    auto fourRows = [&](int32_t j, PixelPair * at) __attribute__((target("sse4.1"))) {
+        uint64_t o0, o1, o2, o3;
+        __builtin_memcpy(&o0, r0 + j, 8);
+        __builtin_memcpy(&o1, r1 + j, 8);
+        __builtin_memcpy(&o2, r2 + j, 8);
+        __builtin_memcpy(&o3, r3 + j, 8);
+        for (int32_t i = 0; i < 4; ++i, at += wp, o0 >>= 16, o1 >>= 16, o2 >>= 16, o3 >>= 16) {
+            __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(s0[static_cast<uint16_t>(o0)]));
+            v = _mm_insert_epi32(v, static_cast<int32_t>(s1[static_cast<uint16_t>(o1)]), 1);
+            v = _mm_insert_epi32(v, static_cast<int32_t>(s2[static_cast<uint16_t>(o2)]), 2);
+            v = _mm_insert_epi32(v, static_cast<int32_t>(s3[static_cast<uint16_t>(o3)]), 3);
+            if (kFlash) v = _mm_or_si128(v, f);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
+        }
+    };
     // n is read once: the stores may alias q as far as the compiler knows.
     const int32_t n = q.n;
     int32_t j = 0;
-    for (; j + 2 <= n; j += 2) {
-        row(j, dst);
-        row(j + 1, dst + wp);
-        dst += 2 * wp;
+    for (; j + 4 <= n; j += 4) {
+        fourRows(j, dst);
+        dst += 4 * wp;
     }
-    if (j < n) row(j, dst);
+    for (; j < n; ++j, dst += wp) row(j, dst);
 }
 
 __attribute__((target("sse4.1"))) void DrawQuadSse41(const QuadRows& q, uint32_t flash) {
@@ -439,32 +458,40 @@ __attribute__((target("sse4.1"))) void DrawQuadSse41(const QuadRows& q, uint32_t
 }
 #endif
 
-// Rows all of four strips must share before they are drawn together.
-constexpr int32_t kQuadMinRows = 4;
+// Rows all strips drawn together must share.
+constexpr int32_t kSharedMinRows = 4;
 
-// Draws four neighbouring one-pair strips without overlay when they share
-// enough rows: the shared rows four pairs a store, each strip's rows above
-// and below down its column.  0 (nothing drawn) otherwise.
-template <bool kFlash>
-int32_t DrawQuad(const Strip* s, uint32_t flash, BlendPath path) {
-#if defined(__SSE2__)
-    for (int32_t k = 0; k < 4; ++k)
+// The rows k neighbouring one-pair strips without overlay all cover, with
+// each strip's rows above and below them drawn down its column.  0 (nothing
+// drawn) when the strips are not such or share too few rows.
+template <int32_t K, bool kFlash>
+int32_t DrawOutsideShared(const Strip* s, uint32_t flash, const uint16_t** rows, PixelPair** dst,
+                          int32_t* n) {
+    for (int32_t k = 0; k < K; ++k)
         if (s[k].width != 1 || s[k].over || s[k].pair != s[0].pair + k) return 0;
     int32_t first = s[0].top, last = s[0].bottom;
-    for (int32_t k = 1; k < 4; ++k) {
+    for (int32_t k = 1; k < K; ++k) {
         first = s[k].top > first ? s[k].top : first;
         last = s[k].bottom < last ? s[k].bottom : last;
     }
-    if (last - first + 1 < kQuadMinRows) return 0;
-    QuadRows q;
-    for (int32_t k = 0; k < 4; ++k) {
-        q.rows[k] = s[k].rows + (first - s[k].top);
-        q.src[k] = s[k].src;
+    if (last - first + 1 < kSharedMinRows) return 0;
+    for (int32_t k = 0; k < K; ++k) {
+        rows[k] = s[k].rows + (first - s[k].top);
         if (s[k].top < first) DrawStripRows<false, kFlash>(PartOfStrip(s[k], s[k].top, first - 1), flash);
         if (s[k].bottom > last) DrawStripRows<false, kFlash>(PartOfStrip(s[k], last + 1, s[k].bottom), flash);
     }
-    q.dst = s[0].dst + (first - s[0].top) * (gBackBufferPitch / 4);
-    q.n = last - first + 1;
+    *dst = s[0].dst + (first - s[0].top) * (gBackBufferPitch / 4);
+    *n = last - first + 1;
+    return 1;
+}
+
+// Four neighbouring one-pair strips: their shared rows four pairs a store.
+template <bool kFlash>
+int32_t DrawQuad(const Strip* s, uint32_t flash, BlendPath path) {
+#if defined(__SSE2__)
+    QuadRows q;
+    if (!DrawOutsideShared<4, kFlash>(s, flash, q.rows, &q.dst, &q.n)) return 0;
+    for (int32_t k = 0; k < 4; ++k) q.src[k] = s[k].src;
     if (path == BLEND_AVX2)
         DrawQuadSse41(q, flash);
     else
@@ -476,16 +503,53 @@ int32_t DrawQuad(const Strip* s, uint32_t flash, BlendPath path) {
 #endif
 }
 
-// Each strip of a group down all its rows, runs of four one-pair strips
-// together over their shared rows (except on the plain way).  Bands of rows
-// across the group (for the cache) cost more in loop entries and exits than
-// they saved.
+// Two neighbouring one-pair strips: their shared rows one 8-byte store a
+// row, each strip's four row offsets in one load.
 template <bool kFlash>
-void DrawGroup(const Strip* strips, int32_t count, uint32_t flash, BlendPath path) {
+int32_t DrawTwo(const Strip* s, uint32_t flash) {
+    const uint16_t* rows[2];
+    PixelPair* dst;
+    int32_t n;
+    if (!DrawOutsideShared<2, kFlash>(s, flash, rows, &dst, &n)) return 0;
+    const intptr_t wp = gBackBufferPitch / 4;
+    const PixelPair *s0 = s[0].src, *s1 = s[1].src;
+    const uint16_t *r0 = rows[0], *r1 = rows[1];
+    const uint64_t f = flash * 0x100000001ull;
+    auto row = [&](PixelPair* at, uint32_t o0, uint32_t o1) {
+        uint64_t v = s0[o0] | (static_cast<uint64_t>(s1[o1]) << 32);
+        if (kFlash) v |= f;
+        __builtin_memcpy(at, &v, 8);
+    };
+    int32_t j = 0;
+    for (; j + 4 <= n; j += 4, dst += 4 * wp) {
+        uint64_t o0, o1;
+        __builtin_memcpy(&o0, r0 + j, 8);
+        __builtin_memcpy(&o1, r1 + j, 8);
+        row(dst, static_cast<uint16_t>(o0), static_cast<uint16_t>(o1));
+        row(dst + wp, static_cast<uint16_t>(o0 >> 16), static_cast<uint16_t>(o1 >> 16));
+        row(dst + 2 * wp, static_cast<uint16_t>(o0 >> 32), static_cast<uint16_t>(o1 >> 32));
+        row(dst + 3 * wp, static_cast<uint16_t>(o0 >> 48), static_cast<uint16_t>(o1 >> 48));
+    }
+    for (; j < n; ++j, dst += wp) row(dst, r0[j], r1[j]);
+    return 1;
+}
+
+// Each strip down all its rows; except on the plain way, runs of four
+// one-pair strips together over their shared rows, else two.  Bands of
+// rows across the screen (for the cache) cost more in loop entries and
+// exits than they saved: the pass is bound by its loads and stores.
+template <bool kFlash>
+void DrawStrips(const Strip* strips, int32_t count, uint32_t flash, BlendPath path) {
     for (int32_t i = 0; i < count; ++i) {
-        if (path != BLEND_SCALAR && i + 4 <= count && DrawQuad<kFlash>(strips + i, flash, path)) {
-            i += 3;
-            continue;
+        if (path != BLEND_SCALAR) {
+            if (i + 4 <= count && DrawQuad<kFlash>(strips + i, flash, path)) {
+                i += 3;
+                continue;
+            }
+            if (i + 2 <= count && DrawTwo<kFlash>(strips + i, flash)) {
+                ++i;
+                continue;
+            }
         }
         if (strips[i].over)
             DrawStripRows<true, kFlash>(strips[i], flash);
@@ -496,8 +560,9 @@ void DrawGroup(const Strip* strips, int32_t count, uint32_t flash, BlendPath pat
 
 }  // namespace
 
-// Draws the chosen columns and notes the rows drawn in each pair, a strip at
-// a time down all its rows.
+// Draws the chosen columns, except what the hidden corner covers, and notes
+// the rows of each pair's slice (all of them: the floor pass and the sprites
+// look at the wall, not at what is drawn of it).
 void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         spans->top[p] = 1;
@@ -506,32 +571,36 @@ void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans*
     if (!gBackBufferPixels) return;
     const uint32_t flash = FlashPair();
     const BlendPath path = CurrentBlendPath();
-    for (int32_t g = 0; g < VIEW_PAIRS; g += kGroupPairs) {
-        Strip strips[kGroupPairs];
-        int32_t count = 0;
-        for (int32_t p = g; p < g + kGroupPairs;) {
-            if (!chosen[p] || !columns[p].base) {
-                ++p;
-                continue;
-            }
-            int32_t width = 1;
-            while (p + width < g + kGroupPairs && chosen[p + width] &&
-                   SameSlice(columns[p], columns[p + width]))
-                ++width;
-            strips[count++] = StartStrip(columns[p], width);
-            const int16_t top = static_cast<int16_t>(SliceTop(columns[p]));
-            const int16_t bottom = static_cast<int16_t>(SliceBottom(columns[p]));
-            for (int32_t k = 0; k < width; ++k) {
-                spans->top[p + k] = top;
-                spans->bottom[p + k] = bottom;
-            }
-            p += width;
+    const HiddenCorner corner = gHiddenCorner;
+    Strip strips[VIEW_PAIRS];
+    int32_t count = 0;
+    for (int32_t p = 0; p < VIEW_PAIRS;) {
+        if (!chosen[p] || !columns[p].base) {
+            ++p;
+            continue;
         }
-        if (flash)
-            DrawGroup<true>(strips, count, flash, path);
-        else
-            DrawGroup<false>(strips, count, flash, path);
+        // A strip ends where the hidden corner begins; inside it, only the
+        // rows below the corner are drawn.
+        const int32_t end = p < corner.firstPair ? corner.firstPair : VIEW_PAIRS;
+        int32_t width = 1;
+        while (p + width < end && chosen[p + width] && SameSlice(columns[p], columns[p + width])) ++width;
+        const int16_t top = static_cast<int16_t>(SliceTop(columns[p]));
+        const int16_t bottom = static_cast<int16_t>(SliceBottom(columns[p]));
+        const Strip strip = StartStrip(columns[p], width);
+        if (p < corner.firstPair || top >= corner.rows)
+            strips[count++] = strip;
+        else if (bottom >= corner.rows)
+            strips[count++] = PartOfStrip(strip, corner.rows, bottom);
+        for (int32_t k = 0; k < width; ++k) {
+            spans->top[p + k] = top;
+            spans->bottom[p + k] = bottom;
+        }
+        p += width;
     }
+    if (flash)
+        DrawStrips<true>(strips, count, flash, path);
+    else
+        DrawStrips<false>(strips, count, flash, path);
 }
 
 void DrawWallColumn(const WallColumn* col) {

@@ -302,6 +302,9 @@ const MiniMapCase kMiniMapCases[] = {
     {"AFrameBelowTheFloorsTop", [] { gMiniMapFrame.y = 20; }},
     {"AFrameThatLeavesTheView", [] { gMiniMapFrame.x = 470; }},
     {"AFrameNotLoaded", [] { gMiniMapFrame.attr &= ~IMAGE_LOADED; }},
+    // Walls close enough to fill the frame's corner; the tunnel's shimmer.
+    {"FacingAWallClose", [] { PlacePlayer(576, 224, 960); }},
+    {"LookingIntoTheMazeFromAMouth", [] { PlacePlayer(608, 224, 1920); }},
     // Around the floor, but under the blast icons drawn before the minimap.
     {"AFrameUnderTheBlastIcons",
      [] {

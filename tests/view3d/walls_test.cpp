@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "view3d/shade.h"
+#include "view3d/view_internal.h"
 #include "view3d/wall_rows.h"
 #include "view_fixture.h"
 
@@ -458,7 +459,7 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
     // Layouts of neighbouring slices: four or more one-pair columns of
     // differing heights (normal, tall, a few rows), an overlay or a two-pair
     // strip amid them, runs across a 16-pair group's edge, unchosen gaps, and
-    // a whole screen of mixed columns.  Every way draws exactly the tables'
+    // a whole screen of mixed columns, each with and without a hidden corner.  Every way draws exactly the tables'
     // rows and notes the same spans.
     struct Layout {
         const char* name;
@@ -508,20 +509,30 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
             const uint16_t flash = blast ? 14 : 0;
             for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
                 if (SetBlendPath(way) != way) continue;
-                SCOPED_TRACE(testing::Message() << layout.name << " way " << way << " blast " << blast);
-                FillBack(kSentinel);
-                WallSpans spans;
-                DrawChosenColumns(columns, chosen, &spans);
-                for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
-                    const WallColumn& col = columns[p];
-                    const int32_t shown = col.tall ? 480 : col.height;
-                    ASSERT_EQ(spans.top[p], chosen[p] ? col.top : 1) << "pair " << p;
-                    ASSERT_EQ(spans.bottom[p], chosen[p] ? col.top + shown - 1 : 0) << "pair " << p;
-                    for (int32_t y = 0; y < 480; ++y)
-                        for (int32_t x : {2 * p, 2 * p + 1}) {
-                            const uint16_t want = chosen[p] ? SlicePixel(col, x, y, flash) : kSentinel;
-                            ASSERT_EQ(Pixel(x, y), want) << "x " << x << " y " << y;
-                        }
+                // A corner hidden under a picture is left as it is, strips
+                // across its edge included; the spans are the whole slices.
+                for (const HiddenCorner corner :
+                     {kNothingHidden, HiddenCorner{232, 136}, HiddenCorner{62, 300}}) {
+                    SCOPED_TRACE(testing::Message() << layout.name << " way " << way << " blast " << blast
+                                                    << " corner " << corner.firstPair << "," << corner.rows);
+                    FillBack(kSentinel);
+                    WallSpans spans;
+                    gHiddenCorner = corner;
+                    DrawChosenColumns(columns, chosen, &spans);
+                    gHiddenCorner = kNothingHidden;
+                    for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
+                        const WallColumn& col = columns[p];
+                        const int32_t shown = col.tall ? 480 : col.height;
+                        ASSERT_EQ(spans.top[p], chosen[p] ? col.top : 1) << "pair " << p;
+                        ASSERT_EQ(spans.bottom[p], chosen[p] ? col.top + shown - 1 : 0) << "pair " << p;
+                        for (int32_t y = 0; y < 480; ++y)
+                            for (int32_t x : {2 * p, 2 * p + 1}) {
+                                const bool hidden = p >= corner.firstPair && y < corner.rows;
+                                const uint16_t want =
+                                    chosen[p] && !hidden ? SlicePixel(col, x, y, flash) : kSentinel;
+                                ASSERT_EQ(Pixel(x, y), want) << "x " << x << " y " << y;
+                            }
+                    }
                 }
             }
         }
