@@ -77,10 +77,12 @@ AxisStart StartOfAxis(const Viewpoint& view) {
 // greater X (Y).
 //
 // With kCut the search only matters when its hit is nearer than limit.  The
-// distance of a crossing never falls from one line to the next (the
-// crossing moves monotonically away from the viewpoint, and every rounding
-// step of the distance is monotonic), so once a crossing is at limit or
-// beyond, no later one can matter and the search stops with no hit.
+// distance worked out at a crossing never falls from one line to the next
+// (each step moves the crossing the way the ray goes, the distance's scale
+// has the sign of that step, and every rounding on the way is monotonic),
+// so once a crossing's own distance, the very value a hit there would get,
+// is at limit or beyond, no later one can matter: the search stops with no
+// hit.
 template <bool kVertical, bool kForward, bool kCut>
 inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
     const int32_t lines = kVertical ? LEVEL_COLUMNS : LEVEL_ROWS;
@@ -639,7 +641,8 @@ int32_t CastQuarter(const RayFrame& f, int32_t pair, int32_t* angle, bool* verti
          ++pair) {
         // The nearer hit is drawn, and equal distances take the horizontal
         // one.  Neighbouring rays mostly meet the same face: the search that
-        // won the last ray runs first, the other only as far as it could win.
+        // won the last ray runs first, the other only as far as it could
+        // still win (the horizontal one up to and with the same distance).
         Hit v, h;
         if (vFirst) {
             v = Search<true, kRight, false>(f.xs, a, kNoHit);
