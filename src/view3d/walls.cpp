@@ -117,32 +117,31 @@ inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
     }
 }
 
-// The textures of one frame; a texture never filled is null and not drawn.
+// The textures of one frame by what picks them; a texture never filled is
+// null and not drawn.
 struct FrameTextures {
+    const uint16_t* byType[CT_PORTAL + 1];  // base by cell type; other types show the wall
     const uint16_t* wall;
-    const uint16_t* corner;
-    const uint16_t* locked;
-    const uint16_t* portal;
-    const uint16_t* replace[5];  // by wall code 1..4
-    const uint16_t* exitSign;
-    const uint16_t* portalSign;
-    const uint16_t* pictures[7];
+    const uint16_t* replace[WALL_WEST + 1];          // the base instead, by wall code 1..4
+    const uint16_t* overlay[WALL_PICTURE_LAST + 1];  // over the base by wall code, or null
 };
 
 FrameTextures TexturesOfFrame() {
     FrameTextures t;
     t.wall = TexturePixels(&gWallTex, 256, 256);
-    t.corner = TexturePixels(&gCornerTex, 256, 256);
-    t.locked = TexturePixels(&gLockedTex, 256, 256);
-    t.portal = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
+    const uint16_t* corner = TexturePixels(&gCornerTex, 256, 256);
+    for (int32_t type = 0; type <= CT_PORTAL; ++type) t.byType[type] = IsCorner(type) ? corner : t.wall;
+    t.byType[CT_LOCKED] = TexturePixels(&gLockedTex, 256, 256);
+    t.byType[CT_PORTAL] = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
     t.replace[0] = nullptr;
-    t.replace[1] = TexturePixels(&gNorthTex, 256, 256);
-    t.replace[2] = TexturePixels(&gSouthTex, 256, 256);
-    t.replace[3] = TexturePixels(&gEastTex, 256, 256);
-    t.replace[4] = TexturePixels(&gWestTex, 256, 256);
-    t.exitSign = TexturePixels(&gExitSignTex, 256, 256);
-    t.portalSign = TexturePixels(&gPortalSignTex, 256, 256);
-    for (int32_t i = 0; i < 7; ++i) t.pictures[i] = TexturePixels(&gPictureTex[i], 256, 256);
+    t.replace[WALL_NORTH] = TexturePixels(&gNorthTex, 256, 256);
+    t.replace[WALL_SOUTH] = TexturePixels(&gSouthTex, 256, 256);
+    t.replace[WALL_EAST] = TexturePixels(&gEastTex, 256, 256);
+    t.replace[WALL_WEST] = TexturePixels(&gWestTex, 256, 256);
+    for (int32_t code = 0; code < WALL_EXIT_SIGN; ++code) t.overlay[code] = nullptr;
+    t.overlay[WALL_EXIT_SIGN] = TexturePixels(&gExitSignTex, 256, 256);
+    t.overlay[WALL_PORTAL_SIGN] = TexturePixels(&gPortalSignTex, 256, 256);
+    for (int32_t i = 0; i < 7; ++i) t.overlay[WALL_PICTURE + i] = TexturePixels(&gPictureTex[i], 256, 256);
     return t;
 }
 
@@ -167,12 +166,8 @@ __attribute__((always_inline)) inline int32_t ChooseSlice(const Hit& hit, bool v
     // Base texture, corner mirroring by the neighbours along the face:
     // above and below a vertical hit, left and right of a horizontal one.
     const int32_t type = hit.type;
-    if (type == CT_PORTAL) {
-        wc->base = tex.portal;
-    } else if (type == CT_LOCKED) {
-        wc->base = tex.locked;
-    } else if (IsCorner(type)) {
-        wc->base = tex.corner;
+    wc->base = static_cast<uint32_t>(type) <= CT_PORTAL ? tex.byType[type] : tex.wall;
+    if (IsCorner(type)) {
         const int32_t first = vertical ? GridType(hit.row - 1, hit.col) : GridType(hit.row, hit.col - 1);
         const int32_t second = vertical ? GridType(hit.row + 1, hit.col) : GridType(hit.row, hit.col + 1);
         if (IsOpen(first) && IsOpen(second)) {
@@ -180,8 +175,6 @@ __attribute__((always_inline)) inline int32_t ChooseSlice(const Hit& hit, bool v
         } else if (first > 1 && first != CT_PORTAL) {
             wc->texColumn = 255 - wc->texColumn;
         }
-    } else {
-        wc->base = tex.wall;
     }
     wc->overlay = nullptr;
 
@@ -189,15 +182,11 @@ __attribute__((always_inline)) inline int32_t ChooseSlice(const Hit& hit, bool v
     // name no texture and show the plain wall.
     const int32_t code = WallMap[hit.row][hit.col];
     if (height < 1 || code < 0) return 0;
-    if (code >= WALL_NORTH && code <= WALL_WEST) {
-        wc->base = tex.replace[code];
-    } else if (code == WALL_EXIT_SIGN) {
-        wc->overlay = tex.exitSign;
-        if (!vertical) wc->texColumn = (hit.face << 2) & 255;
-    } else if (code == WALL_PORTAL_SIGN) {
-        wc->overlay = tex.portalSign;
-    } else if (code >= WALL_PICTURE && code <= WALL_PICTURE_LAST) {
-        wc->overlay = tex.pictures[code - WALL_PICTURE];
+    if (code <= WALL_PICTURE_LAST) {
+        if (code >= WALL_NORTH && code <= WALL_WEST) wc->base = tex.replace[code];
+        wc->overlay = tex.overlay[code];
+        // The exit sign reads left to right on a horizontal face, corner or not.
+        if (code == WALL_EXIT_SIGN && !vertical) wc->texColumn = (hit.face << 2) & 255;
     }
     return 1;
 }
