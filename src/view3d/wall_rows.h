@@ -20,3 +20,8 @@ void BuildWallRowTables();
 // spans.  Neighbouring columns showing the same pixels are drawn as one
 // strip, and on the vector ways four one-pair strips share their stores.
 void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans);
+
+// The wall pass's casting: the two searches of each of the 320 rays, the
+// nearer hit's slice in columns[p] (chosen[p] when it is drawn) and its
+// distance in gWallDepth.  Needs the projection tables.
+void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen);

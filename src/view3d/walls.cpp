@@ -33,95 +33,123 @@ inline int32_t GridType(int32_t row, int32_t col) {
     return gLevelGrid[row][col];
 }
 
+// The first crossing of one search into a cell that is not open.
 struct Hit {
-    int64_t distance;  // kNoHit when the search left the grid
+    int64_t distance;  // kNoHit when the search left the grid or was cut off
     int32_t face;      // the hit's coordinate along the face, trunc of the crossing
+    int32_t row, col;
     int32_t type;
-    int32_t code;
-    int32_t first;   // neighbour above (vertical hit) or to the left (horizontal hit)
-    int32_t second;  // neighbour below or to the right
 };
+
+constexpr Hit kNoCrossing = {kNoHit, 0, 0, 0, 0};
+
+// What every ray's search across one axis shares in a frame: each way along
+// the axis, the first grid line's offset from the viewpoint and the column
+// (row) beyond it; and the viewpoint's other coordinate.  [0] looks back
+// (towards smaller X or Y), [1] forward.
+struct AxisStart {
+    float ahead[2];
+    int32_t first[2];
+    float other;
+    double otherWide;
+};
+
+template <bool kVertical>
+AxisStart StartOfAxis(const Viewpoint& view) {
+    const int32_t origin = kVertical ? view.x : view.y;
+    const int32_t other = kVertical ? view.y : view.x;
+    const int32_t line = origin & ~63;
+    AxisStart s;
+    s.ahead[0] = static_cast<float>(line - origin);
+    s.ahead[1] = static_cast<float>(line + 64 - origin);
+    // Looking back the probe is one unit behind the line, into the cell before it.
+    s.first[0] = (line - 1) >> 6;
+    s.first[1] = (line + 64) >> 6;
+    s.other = static_cast<float>(other);
+    s.otherWide = static_cast<double>(other);
+    return s;
+}
 
 // One search of a ray: from grid line to grid line across one axis until a
 // cell that is not open.  kVertical walks the vertical grid lines (steps of
 // 64 in X, the crossing's Y moving by the per-angle step), otherwise the
-// horizontal ones (steps in Y, the crossing's X moving).
-template <bool kVertical>
-Hit Search(const Viewpoint& view, int32_t a) {
-    // The first grid line ahead, the step to the next and, looking back
-    // along the axis, the probe that puts the cell beyond the line.
-    const int32_t origin = kVertical ? view.x : view.y;
-    const bool forward = kVertical ? (a < ANGLE_DOWN || a >= ANGLE_UP) : a < ANGLE_LEFT;
-    int32_t line = forward ? (origin & ~63) + 64 : origin & ~63;
-    const int32_t step = forward ? 64 : -64;
-    const int32_t probe = forward ? 0 : -1;
-    // Where the ray crosses the line, along the other axis.
-    const int32_t other = kVertical ? view.y : view.x;
-    float along = static_cast<float>(line - origin) * (kVertical ? gTanTable[a] : gCotTable[a]) +
-                  static_cast<float>(other);
-    const float cross = kVertical ? gCrossYStep[a] : gCrossXStep[a];
+// horizontal ones (steps in Y, the crossing's X moving); kForward towards
+// greater X (Y).
+//
+// With kCut the search only matters when its hit is nearer than limit.  The
+// distance worked out at a crossing never falls from one line to the next
+// (each step moves the crossing the way the ray goes, the distance's scale
+// has the sign of that step, and every rounding on the way is monotonic),
+// so once a crossing's own distance, the very value a hit there would get,
+// is at limit or beyond, no later one can matter: the search stops with no
+// hit.
+template <bool kVertical, bool kForward, bool kCut>
+inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
     const int32_t lines = kVertical ? LEVEL_COLUMNS : LEVEL_ROWS;
-    const float extent = kVertical ? 960.0f : 1280.0f;
+    int32_t across = s.first[kForward];
+    // Where the ray crosses the line, along the other axis.
+    float along = s.ahead[kForward] * (kVertical ? gTanTable[a] : gCotTable[a]) + s.other;
+    const float cross = kVertical ? gCrossYStep[a] : gCrossXStep[a];
+    const double scale = kVertical ? gCscTable[a] : gSecTable[a];
+    const uint32_t extent = kVertical ? 960 : 1280;
+    auto distanceHere = [&] {
+        return static_cast<int64_t>((static_cast<double>(along) - s.otherWide) * scale);
+    };
     for (;;) {
-        const int32_t across = (line + probe) >> 6;
-        // Left the grid: no hit.
-        if (across < 0 || across >= lines || !(along > -1.0f && along < extent))
-            return Hit{kNoHit, 0, 0, 0, 0, 0};
+        // The crossing lies inside the grid (along in -1 < along < extent)
+        // exactly when its truncation does; along never gets near the limits
+        // of an int32_t (at most one step past the grid).
         const int32_t t = static_cast<int32_t>(along);
+        if (static_cast<uint32_t>(across) >= static_cast<uint32_t>(lines) ||
+            static_cast<uint32_t>(t) >= extent)
+            return kNoCrossing;
+        int64_t distance = 0;
+        if (kCut) {
+            distance = distanceHere();
+            if (distance >= limit) return kNoCrossing;
+        }
         const int32_t row = kVertical ? t >> 6 : across;
         const int32_t col = kVertical ? across : t >> 6;
         const int32_t type = gLevelGrid[row][col];
-        if (IsOpen(type)) {
-            along += cross;
-            line += step;
-            continue;
-        }
-        Hit hit;
-        hit.type = type;
-        hit.code = WallMap[row][col];
-        hit.first = kVertical ? GridType(row - 1, col) : GridType(row, col - 1);
-        hit.second = kVertical ? GridType(row + 1, col) : GridType(row, col + 1);
-        const double scale = kVertical ? gCscTable[a] : gSecTable[a];
-        hit.distance =
-            static_cast<int64_t>((static_cast<double>(along) - static_cast<double>(other)) * scale);
-        hit.face = t;
-        return hit;
+        if (!IsOpen(type)) return Hit{kCut ? distance : distanceHere(), t, row, col, type};
+        along += cross;
+        across += kForward ? 1 : -1;
     }
 }
 
-// The textures of one frame; a texture never filled is null and not drawn.
+// The textures of one frame by what picks them; a texture never filled is
+// null and not drawn.
 struct FrameTextures {
+    const uint16_t* byType[CT_PORTAL + 1];  // base by cell type; other types show the wall
     const uint16_t* wall;
-    const uint16_t* corner;
-    const uint16_t* locked;
-    const uint16_t* portal;
-    const uint16_t* replace[5];  // by wall code 1..4
-    const uint16_t* exitSign;
-    const uint16_t* portalSign;
-    const uint16_t* pictures[7];
+    const uint16_t* replace[WALL_WEST + 1];          // the base instead, by wall code 1..4
+    const uint16_t* overlay[WALL_PICTURE_LAST + 1];  // over the base by wall code, or null
 };
 
 FrameTextures TexturesOfFrame() {
     FrameTextures t;
     t.wall = TexturePixels(&gWallTex, 256, 256);
-    t.corner = TexturePixels(&gCornerTex, 256, 256);
-    t.locked = TexturePixels(&gLockedTex, 256, 256);
-    t.portal = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
+    const uint16_t* corner = TexturePixels(&gCornerTex, 256, 256);
+    for (int32_t type = 0; type <= CT_PORTAL; ++type) t.byType[type] = IsCorner(type) ? corner : t.wall;
+    t.byType[CT_LOCKED] = TexturePixels(&gLockedTex, 256, 256);
+    t.byType[CT_PORTAL] = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
     t.replace[0] = nullptr;
-    t.replace[1] = TexturePixels(&gNorthTex, 256, 256);
-    t.replace[2] = TexturePixels(&gSouthTex, 256, 256);
-    t.replace[3] = TexturePixels(&gEastTex, 256, 256);
-    t.replace[4] = TexturePixels(&gWestTex, 256, 256);
-    t.exitSign = TexturePixels(&gExitSignTex, 256, 256);
-    t.portalSign = TexturePixels(&gPortalSignTex, 256, 256);
-    for (int32_t i = 0; i < 7; ++i) t.pictures[i] = TexturePixels(&gPictureTex[i], 256, 256);
+    t.replace[WALL_NORTH] = TexturePixels(&gNorthTex, 256, 256);
+    t.replace[WALL_SOUTH] = TexturePixels(&gSouthTex, 256, 256);
+    t.replace[WALL_EAST] = TexturePixels(&gEastTex, 256, 256);
+    t.replace[WALL_WEST] = TexturePixels(&gWestTex, 256, 256);
+    for (int32_t code = 0; code < WALL_EXIT_SIGN; ++code) t.overlay[code] = nullptr;
+    t.overlay[WALL_EXIT_SIGN] = TexturePixels(&gExitSignTex, 256, 256);
+    t.overlay[WALL_PORTAL_SIGN] = TexturePixels(&gPortalSignTex, 256, 256);
+    for (int32_t i = 0; i < 7; ++i) t.overlay[WALL_PICTURE + i] = TexturePixels(&gPictureTex[i], 256, 256);
     return t;
 }
 
 // The slice of a hit: height, rows, texture column and textures.  0 when
 // the column shows no wall (a negative wall code).
-int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, const FrameTextures& tex,
-                    WallColumn* wc) {
+__attribute__((always_inline)) inline int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair,
+                                                          int32_t depth, const FrameTextures& tex,
+                                                          WallColumn* wc) {
     wc->pair = pair;
     // Slice height; a distance below 1 only comes from a viewpoint inside a
     // wall and is drawn as the tallest slice.
@@ -135,37 +163,30 @@ int32_t ChooseSlice(const Hit& hit, bool vertical, int32_t pair, int32_t depth, 
     wc->top = wc->tall ? 0 : 240 - (height >> 1);
     wc->texColumn = (hit.face << 2) & 255;
 
-    // Base texture, corner mirroring.
+    // Base texture, corner mirroring by the neighbours along the face:
+    // above and below a vertical hit, left and right of a horizontal one.
     const int32_t type = hit.type;
-    if (type == CT_PORTAL) {
-        wc->base = tex.portal;
-    } else if (type == CT_LOCKED) {
-        wc->base = tex.locked;
-    } else if (IsCorner(type)) {
-        wc->base = tex.corner;
-        if (IsOpen(hit.first) && IsOpen(hit.second)) {
+    wc->base = static_cast<uint32_t>(type) <= CT_PORTAL ? tex.byType[type] : tex.wall;
+    if (IsCorner(type)) {
+        const int32_t first = vertical ? GridType(hit.row - 1, hit.col) : GridType(hit.row, hit.col - 1);
+        const int32_t second = vertical ? GridType(hit.row + 1, hit.col) : GridType(hit.row, hit.col + 1);
+        if (IsOpen(first) && IsOpen(second)) {
             if (wc->texColumn >= 128) wc->texColumn = 255 - wc->texColumn;
-        } else if (hit.first > 1 && hit.first != CT_PORTAL) {
+        } else if (first > 1 && first != CT_PORTAL) {
             wc->texColumn = 255 - wc->texColumn;
         }
-    } else {
-        wc->base = tex.wall;
     }
     wc->overlay = nullptr;
 
     // The wall code: a replacement texture or an overlay; codes above 13
     // name no texture and show the plain wall.
-    const int32_t code = hit.code;
+    const int32_t code = WallMap[hit.row][hit.col];
     if (height < 1 || code < 0) return 0;
-    if (code >= WALL_NORTH && code <= WALL_WEST) {
-        wc->base = tex.replace[code];
-    } else if (code == WALL_EXIT_SIGN) {
-        wc->overlay = tex.exitSign;
-        if (!vertical) wc->texColumn = (hit.face << 2) & 255;
-    } else if (code == WALL_PORTAL_SIGN) {
-        wc->overlay = tex.portalSign;
-    } else if (code >= WALL_PICTURE && code <= WALL_PICTURE_LAST) {
-        wc->overlay = tex.pictures[code - WALL_PICTURE];
+    if (code <= WALL_PICTURE_LAST) {
+        if (code >= WALL_NORTH && code <= WALL_WEST) wc->base = tex.replace[code];
+        wc->overlay = tex.overlay[code];
+        // The exit sign reads left to right on a horizontal face, corner or not.
+        if (code == WALL_EXIT_SIGN && !vertical) wc->texColumn = (hit.face << 2) & 255;
     }
     return 1;
 }
@@ -585,6 +606,96 @@ void DrawOverlayColumn(const WallColumn* col) {
     DrawStrip(StartStrip(*col, 1), FlashPair());
 }
 
+namespace {
+
+// What every ray of a frame shares.
+struct RayFrame {
+    AxisStart xs, ys;
+    FrameTextures tex;
+    WallColumn* columns;
+    bool* chosen;
+};
+
+// The rays from pair on while their angle stays in one quarter turn
+// (kQuarter * 960 on), where each search looks the same way for every ray:
+// along +X in quarters 0 and 3, along +Y in quarters 0 and 1.  Returns the
+// next pair; *angle and *verticalFirst move on with the rays.
+template <int kQuarter>
+int32_t CastQuarter(const RayFrame& f, int32_t pair, int32_t* angle, bool* verticalFirst) {
+    constexpr bool kRight = kQuarter == 0 || kQuarter == 3;
+    constexpr bool kDown = kQuarter <= 1;
+    int32_t a = *angle;
+    bool vFirst = *verticalFirst;
+    for (; pair < VIEW_PAIRS && static_cast<uint32_t>(a - kQuarter * ANGLE_QUARTER_TURN) < ANGLE_QUARTER_TURN;
+         ++pair) {
+        // The nearer hit is drawn, and equal distances take the horizontal
+        // one.  Neighbouring rays mostly meet the same face: the search that
+        // won the last ray runs first, the other only as far as it could
+        // still win (the horizontal one up to and with the same distance).
+        Hit v, h;
+        if (vFirst) {
+            v = Search<true, kRight, false>(f.xs, a, kNoHit);
+            h = Search<false, kDown, true>(f.ys, a, v.distance == kNoHit ? kNoHit : v.distance + 1);
+        } else {
+            h = Search<false, kDown, false>(f.ys, a, kNoHit);
+            v = Search<true, kRight, true>(f.xs, a, h.distance);
+        }
+        const bool vertical = v.distance < h.distance;
+        const Hit hit = vertical ? v : h;
+
+        f.chosen[pair] = false;
+        if (hit.distance == kNoHit) {
+            // Neither search met a wall inside the grid (turning inside a
+            // tunnel mouth): the column keeps the floor and ceiling.
+            gWallDepth[2 * pair] = gWallDepth[2 * pair + 1] = WALL_DEPTH_NONE;
+        } else {
+            vFirst = vertical;
+            // Depth for the sprite passes.
+            const int64_t d64 = hit.distance;
+            const int32_t d = d64 > WALL_DEPTH_NONE - 1 ? WALL_DEPTH_NONE - 1
+                              : d64 < INT32_MIN         ? INT32_MIN
+                                                        : static_cast<int32_t>(d64);
+            gWallDepth[2 * pair] = gWallDepth[2 * pair + 1] = d;
+            f.chosen[pair] = ChooseSlice(hit, vertical, pair, d, f.tex, &f.columns[pair]) == 1;
+        }
+        // Next ray; rays never run exactly along the Y axis.
+        a = NextRayAngle(a);
+    }
+    *angle = a;
+    *verticalFirst = vFirst;
+    return pair;
+}
+
+}  // namespace
+
+void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen) {
+    RayFrame f;
+    f.xs = StartOfAxis<true>(view);
+    f.ys = StartOfAxis<false>(view);
+    f.tex = TexturesOfFrame();
+    f.columns = columns;
+    f.chosen = chosen;
+    bool verticalFirst = true;
+    int32_t a = FirstRayAngle(view.angle);
+    // The field of view spans less than a quarter turn: one or two runs.
+    for (int32_t pair = 0; pair < VIEW_PAIRS;) {
+        switch (a / ANGLE_QUARTER_TURN) {
+        case 0:
+            pair = CastQuarter<0>(f, pair, &a, &verticalFirst);
+            break;
+        case 1:
+            pair = CastQuarter<1>(f, pair, &a, &verticalFirst);
+            break;
+        case 2:
+            pair = CastQuarter<2>(f, pair, &a, &verticalFirst);
+            break;
+        default:
+            pair = CastQuarter<3>(f, pair, &a, &verticalFirst);
+            break;
+        }
+    }
+}
+
 void CastWalls(const Viewpoint& view, WallSpans* spans) {
     WallSpans unused;
     if (!spans) spans = &unused;
@@ -592,34 +703,8 @@ void CastWalls(const Viewpoint& view, WallSpans* spans) {
         for (int32_t p = 0; p < VIEW_PAIRS; ++p) spans->top[p] = 1, spans->bottom[p] = 0;
         return;
     }
-    const FrameTextures tex = TexturesOfFrame();
     WallColumn columns[VIEW_PAIRS];
-    bool chosen[VIEW_PAIRS] = {};
-
-    int32_t a = FirstRayAngle(view.angle);
-    for (int32_t pair = 0; pair < VIEW_PAIRS; ++pair) {
-        // Both searches run to their own hit; the nearer one is drawn, and
-        // equal distances take the horizontal one.
-        const Hit v = Search<true>(view, a);
-        const Hit h = Search<false>(view, a);
-        const bool vertical = v.distance < h.distance;
-        const Hit& hit = vertical ? v : h;
-
-        if (hit.distance == kNoHit) {
-            // Neither search met a wall inside the grid (turning inside a
-            // tunnel mouth): the column keeps the floor and ceiling.
-            gWallDepth[2 * pair] = gWallDepth[2 * pair + 1] = WALL_DEPTH_NONE;
-        } else {
-            // Depth for the sprite passes.
-            const int64_t d64 = hit.distance;
-            const int32_t d = d64 > WALL_DEPTH_NONE - 1 ? WALL_DEPTH_NONE - 1
-                              : d64 < INT32_MIN         ? INT32_MIN
-                                                        : static_cast<int32_t>(d64);
-            gWallDepth[2 * pair] = gWallDepth[2 * pair + 1] = d;
-            chosen[pair] = ChooseSlice(hit, vertical, pair, d, tex, &columns[pair]) == 1;
-        }
-        // Next ray; rays never run exactly along the Y axis.
-        a = NextRayAngle(a);
-    }
+    bool chosen[VIEW_PAIRS];
+    CastRays(view, columns, chosen);
     DrawChosenColumns(columns, chosen, spans);
 }
