@@ -374,6 +374,7 @@ Strip PartOfStrip(const Strip& s, int32_t first, int32_t last) {
 struct QuadRows {
     const uint16_t* rows[4];
     const PixelPair* src[4];
+    const PixelPair* over[4];  // the overlays, all null or none (SSE4.1 way only)
     PixelPair* dst;
     int32_t n;
 };
@@ -398,19 +399,36 @@ inline void DrawQuadRowsSse2(const QuadRows& q, uint32_t flash) {
     }
 }
 
-// The same with pinsrd loading the three later texels straight into lanes.
-template <bool kFlash>
+// The four texels of a row at the strips' offsets, pinsrd loading the three
+// later ones straight into lanes; under overlays, an overlay pair of two
+// black pixels shows the base texture.
+template <bool kOverlay>
+__attribute__((target("sse4.1"))) inline __m128i QuadTexels(const PixelPair* const* src,
+                                                            const PixelPair* const* over, uint32_t o0,
+                                                            uint32_t o1, uint32_t o2, uint32_t o3) {
+    __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(src[0][o0]));
+    v = _mm_insert_epi32(v, static_cast<int32_t>(src[1][o1]), 1);
+    v = _mm_insert_epi32(v, static_cast<int32_t>(src[2][o2]), 2);
+    v = _mm_insert_epi32(v, static_cast<int32_t>(src[3][o3]), 3);
+    if (!kOverlay) return v;
+    __m128i w = _mm_cvtsi32_si128(static_cast<int32_t>(over[0][o0]));
+    w = _mm_insert_epi32(w, static_cast<int32_t>(over[1][o1]), 1);
+    w = _mm_insert_epi32(w, static_cast<int32_t>(over[2][o2]), 2);
+    w = _mm_insert_epi32(w, static_cast<int32_t>(over[3][o3]), 3);
+    return _mm_blendv_epi8(w, v, _mm_cmpeq_epi32(w, _mm_setzero_si128()));
+}
+
+// The same rows as the SSE2 way, the texels through QuadTexels.
+template <bool kOverlay, bool kFlash>
 __attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& q, uint32_t flash) {
     const intptr_t wp = gBackBufferPitch / 4;
     const __m128i f = _mm_set1_epi32(static_cast<int32_t>(flash));
     const uint16_t *r0 = q.rows[0], *r1 = q.rows[1], *r2 = q.rows[2], *r3 = q.rows[3];
-    const PixelPair *s0 = q.src[0], *s1 = q.src[1], *s2 = q.src[2], *s3 = q.src[3];
+    const PixelPair* const src[4] = {q.src[0], q.src[1], q.src[2], q.src[3]};
+    const PixelPair* const over[4] = {q.over[0], q.over[1], q.over[2], q.over[3]};
     PixelPair* dst = q.dst;
     auto row = [&](int32_t j, PixelPair * at) __attribute__((target("sse4.1"))) {
-        __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(s0[r0[j]]));
-        v = _mm_insert_epi32(v, static_cast<int32_t>(s1[r1[j]]), 1);
-        v = _mm_insert_epi32(v, static_cast<int32_t>(s2[r2[j]]), 2);
-        v = _mm_insert_epi32(v, static_cast<int32_t>(s3[r3[j]]), 3);
+        __m128i v = QuadTexels<kOverlay>(src, over, r0[j], r1[j], r2[j], r3[j]);
         if (kFlash) v = _mm_or_si128(v, f);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
     };
@@ -423,10 +441,8 @@ __attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& 
         __builtin_memcpy(&o2, r2 + j, 8);
         __builtin_memcpy(&o3, r3 + j, 8);
         for (int32_t i = 0; i < 4; ++i, at += wp, o0 >>= 16, o1 >>= 16, o2 >>= 16, o3 >>= 16) {
-            __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(s0[static_cast<uint16_t>(o0)]));
-            v = _mm_insert_epi32(v, static_cast<int32_t>(s1[static_cast<uint16_t>(o1)]), 1);
-            v = _mm_insert_epi32(v, static_cast<int32_t>(s2[static_cast<uint16_t>(o2)]), 2);
-            v = _mm_insert_epi32(v, static_cast<int32_t>(s3[static_cast<uint16_t>(o3)]), 3);
+            __m128i v = QuadTexels<kOverlay>(src, over, static_cast<uint16_t>(o0), static_cast<uint16_t>(o1),
+                                             static_cast<uint16_t>(o2), static_cast<uint16_t>(o3));
             if (kFlash) v = _mm_or_si128(v, f);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
         }
@@ -442,51 +458,73 @@ __attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& 
 }
 
 __attribute__((target("sse4.1"))) void DrawQuadSse41(const QuadRows& q, uint32_t flash) {
-    if (flash)
-        DrawQuadRowsSse41<true>(q, flash);
-    else
-        DrawQuadRowsSse41<false>(q, flash);
+    if (q.over[0]) {
+        if (flash)
+            DrawQuadRowsSse41<true, true>(q, flash);
+        else
+            DrawQuadRowsSse41<true, false>(q, flash);
+    } else {
+        if (flash)
+            DrawQuadRowsSse41<false, true>(q, flash);
+        else
+            DrawQuadRowsSse41<false, false>(q, flash);
+    }
 }
 #endif
 
 // Rows all strips drawn together must share.
 constexpr int32_t kSharedMinRows = 4;
 
-// The rows k neighbouring one-pair strips without overlay all cover, with
-// each strip's rows above and below them drawn down its column.  0 (nothing
-// drawn) when the strips are not such or share too few rows.
-template <int32_t K, bool kFlash>
+// The rows k neighbouring one-pair strips, all without an overlay or all
+// with one, all cover, with each strip's rows above and below them drawn
+// down its column.  0 (nothing drawn) when the strips are not such or share
+// too few rows.
+template <int32_t K, bool kOverlay, bool kFlash>
 int32_t DrawOutsideShared(const Strip* s, uint32_t flash, const uint16_t** rows, PixelPair** dst,
                           int32_t* n) {
     for (int32_t k = 0; k < K; ++k)
-        if (s[k].width != 1 || s[k].over || s[k].pair != s[0].pair + k) return 0;
+        if (s[k].width != 1 || (s[k].over != nullptr) != kOverlay || s[k].pair != s[0].pair + k) return 0;
     int32_t first = s[0].top, last = s[0].bottom;
     for (int32_t k = 1; k < K; ++k) {
         first = s[k].top > first ? s[k].top : first;
         last = s[k].bottom < last ? s[k].bottom : last;
     }
     if (last - first + 1 < kSharedMinRows) return 0;
+    const intptr_t wp = gBackBufferPitch / 4;
     for (int32_t k = 0; k < K; ++k) {
         rows[k] = s[k].rows + (first - s[k].top);
-        if (s[k].top < first) DrawStripRows<false, kFlash>(PartOfStrip(s[k], s[k].top, first - 1), flash);
-        if (s[k].bottom > last) DrawStripRows<false, kFlash>(PartOfStrip(s[k], last + 1, s[k].bottom), flash);
+        // Neighbouring slices differ by a few rows: these are short.
+        const PixelPair *src = s[k].src, *over = s[k].over;
+        const uint16_t* r = s[k].rows;
+        PixelPair* d = s[k].dst;
+        for (int32_t j = 0; j < first - s[k].top; ++j, d += wp)
+            *d = SliceTexel<kOverlay, kFlash>(src, over, r[j], flash);
+        d = s[k].dst + (last + 1 - s[k].top) * wp;
+        for (int32_t j = last + 1 - s[k].top; j <= s[k].bottom - s[k].top; ++j, d += wp)
+            *d = SliceTexel<kOverlay, kFlash>(src, over, r[j], flash);
     }
-    *dst = s[0].dst + (first - s[0].top) * (gBackBufferPitch / 4);
+    *dst = s[0].dst + (first - s[0].top) * wp;
     *n = last - first + 1;
     return 1;
 }
 
-// Four neighbouring one-pair strips: their shared rows four pairs a store.
+// Four neighbouring one-pair strips: their shared rows four pairs a store;
+// the SSE4.1 way also takes four under overlays.
 template <bool kFlash>
 int32_t DrawQuad(const Strip* s, uint32_t flash, BlendPath path) {
 #if defined(__SSE2__)
     QuadRows q;
-    if (!DrawOutsideShared<4, kFlash>(s, flash, q.rows, &q.dst, &q.n)) return 0;
-    for (int32_t k = 0; k < 4; ++k) q.src[k] = s[k].src;
-    if (path == BLEND_AVX2)
-        DrawQuadSse41(q, flash);
-    else
-        DrawQuadRowsSse2<kFlash>(q, flash);
+    for (int32_t k = 0; k < 4; ++k) q.src[k] = s[k].src, q.over[k] = nullptr;
+    if (DrawOutsideShared<4, false, kFlash>(s, flash, q.rows, &q.dst, &q.n)) {
+        if (path == BLEND_AVX2)
+            DrawQuadSse41(q, flash);
+        else
+            DrawQuadRowsSse2<kFlash>(q, flash);
+        return 1;
+    }
+    if (path != BLEND_AVX2 || !DrawOutsideShared<4, true, kFlash>(s, flash, q.rows, &q.dst, &q.n)) return 0;
+    for (int32_t k = 0; k < 4; ++k) q.over[k] = s[k].over;
+    DrawQuadSse41(q, flash);
     return 1;
 #else
     (void)s, (void)flash, (void)path;
@@ -501,7 +539,7 @@ int32_t DrawTwo(const Strip* s, uint32_t flash) {
     const uint16_t* rows[2];
     PixelPair* dst;
     int32_t n;
-    if (!DrawOutsideShared<2, kFlash>(s, flash, rows, &dst, &n)) return 0;
+    if (!DrawOutsideShared<2, false, kFlash>(s, flash, rows, &dst, &n)) return 0;
     const intptr_t wp = gBackBufferPitch / 4;
     const PixelPair *s0 = s[0].src, *s1 = s[1].src;
     const uint16_t *r0 = rows[0], *r1 = rows[1];

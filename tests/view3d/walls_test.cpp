@@ -475,6 +475,7 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
         {"two-pair strip", 40, {500, 500, 300, 310, 320, 330}, {80, 81, 90, 92, 94, 96}},
         {"gap", 60, {100, 110, 0, 130, 140, 150, 160, 170}, {0, 2, 4, 6, 8, 10, 12, 14}},
         {"four rows shared", 80, {4, 600, 700, 875, 5}, {20, 22, 24, 26, 28}},
+        {"under overlays", 100, {-300, -303, -306, -875, -700, 310, -320}, {0, 40, 80, 120, 160, 200, 240}},
         {"screen", 0, {}, {}},
     };
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
