@@ -75,6 +75,23 @@ bool SameFormat(const ChannelShade& a, const ChannelShade& b) {
 // 5-5-5 rides along, as in the tables).
 uint16_t RedField(const ChannelShade& s) { return static_cast<uint16_t>(0xFFFF << s.redShift); }
 
+// A shade's three channels, red, green, blue: each one's bits in place, the
+// shift of its lowest bit and its multiplier.
+struct ChannelField {
+    uint16_t mask;
+    int32_t shift;
+    uint16_t mul;
+};
+struct ChannelFields {
+    ChannelField f[3];
+    const ChannelField& operator[](int32_t i) const { return f[i]; }
+};
+ChannelFields FieldsOf(const ChannelShade& s) {
+    return ChannelFields{{{RedField(s), s.redShift, s.redMul},
+                          {s.greenMask, s.greenShift, s.greenMul},
+                          {s.blueMask, 0, s.blueMul}}};
+}
+
 // Every value x of a channel (0..top at bit shift) shades to x >> 1.
 bool ChannelHalved(const uint16_t* table, int32_t shift, int32_t top) {
     for (int32_t x = 0; x <= top; ++x) {
@@ -759,14 +776,7 @@ AddShade MakeAddShade(const ChannelShade& view) {
     AddShade a{};
     a.shade = view;
     if (!SameFormat(view, view)) return a;
-    struct Field {
-        uint16_t mask;
-        int32_t shift;
-        uint16_t mul;
-    };
-    const Field fields[3] = {{RedField(view), view.redShift, view.redMul},
-                             {view.greenMask, view.greenShift, view.greenMul},
-                             {view.blueMask, 0, view.blueMul}};
+    const ChannelFields fields = FieldsOf(view);
     // The last channel that is not halved is multiplied (blue when all are).
     int32_t multiplied = 2, notHalved = 0;
     for (int32_t f = 0; f < 3; ++f) {
@@ -787,14 +797,7 @@ SpriteShade MakeSpriteShade(const ChannelShade& tex) {
     SpriteShade s{};
     s.shade = tex;
     if (!SameFormat(tex, tex)) return s;
-    struct Field {
-        uint16_t mask;
-        int32_t shift;
-        uint16_t mul;
-    };
-    const Field fields[3] = {{RedField(tex), tex.redShift, tex.redMul},
-                             {tex.greenMask, tex.greenShift, tex.greenMul},
-                             {tex.blueMask, 0, tex.blueMul}};
+    const ChannelFields fields = FieldsOf(tex);
     // The first channel that is not so shaded, or does not lie within one
     // byte, is multiplied.
     int32_t multiplied = -1;
