@@ -36,13 +36,12 @@ if [ -z "${DISPLAY:-}" ]; then
     Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     export DISPLAY=:$n
+    # Until the server answers, not just until its socket is there: the
+    # socket comes while the server is still starting (its keymap is being
+    # compiled), and the first game's start-up would pay for that.  A
+    # player's X server is up long before the game starts.
     i=0
-    while [ ! -e /tmp/.X11-unix/X$n ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
-    # The socket is there before the server has finished starting (its
-    # keymap is still being compiled): the first game's start-up would pay
-    # for that.  A player's X server is up long before the game starts.
-    i=0
-    while ! xdotool getdisplaygeometry >/dev/null 2>&1 && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    while ! xdotool getdisplaygeometry >/dev/null 2>&1 && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
 fi
 
 ticks=$(getconf CLK_TCK)
