@@ -12,7 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/bindings.h"
 #include "engine/display.h"
+#include "engine/input.h"
 #include "engine/text.h"
 #include "platform/platform.h"
 
@@ -190,16 +192,22 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
     DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
 }
 
-// A key that acts when pressed and, held, repeats.
+// A key, or a controller action (dik 0), that acts when pressed and, held,
+// repeats.
 struct KeyWatch {
     int32_t dik;
     int32_t repeats;
     int32_t held;
     uint32_t nextAt;
+    int32_t action;  // the ACT_ action read on the controller when dik is 0
 };
 
+int32_t WatchDown(const KeyWatch* k, const uint8_t keys[256]) {
+    return k->dik ? (keys[k->dik] & 0x80) != 0 : ActionPadHeld(k->action);
+}
+
 int32_t KeyFires(KeyWatch* k, const uint8_t keys[256], uint32_t now) {
-    if (!(keys[k->dik] & 0x80)) {
+    if (!WatchDown(k, keys)) {
         k->held = 0;
         return 0;
     }
@@ -213,6 +221,11 @@ int32_t KeyFires(KeyWatch* k, const uint8_t keys[256], uint32_t now) {
         return 1;
     }
     return 0;
+}
+
+// The controller, when one is plugged in, into gJoyState.
+void ReadPad() {
+    if (PollController()) ReadJoystick();
 }
 
 void DropLastCharacter(std::string* line) {
@@ -358,12 +371,18 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
 
     uint8_t keys[256];
     PlatReadKeyboard(keys);
-    KeyWatch enter = {DIK_RETURN, 0, 0, 0}, padEnter = {DIK_NUMPADENTER, 0, 0, 0};
-    KeyWatch escape = {DIK_ESCAPE, 0, 0, 0}, up = {DIK_UP, 1, 0, 0}, down = {DIK_DOWN, 1, 0, 0};
-    KeyWatch back = {DIK_BACK, 1, 0, 0};
-    KeyWatch* watches[] = {&enter, &padEnter, &escape, &up, &down, &back};
+    ReadPad();
+    KeyWatch enter = {DIK_RETURN, 0, 0, 0, 0}, padEnter = {DIK_NUMPADENTER, 0, 0, 0, 0};
+    KeyWatch escape = {DIK_ESCAPE, 0, 0, 0, 0}, up = {DIK_UP, 1, 0, 0, 0}, down = {DIK_DOWN, 1, 0, 0, 0};
+    KeyWatch back = {DIK_BACK, 1, 0, 0, 0};
+    // The controller: its confirm and back buttons, and the cross or the
+    // stick to choose.
+    KeyWatch padOk = {0, 0, 0, 0, ACT_CONFIRM}, padCancel = {0, 0, 0, 0, ACT_BACK};
+    KeyWatch padUp = {0, 1, 0, 0, ACT_UP}, padDown = {0, 1, 0, 0, ACT_DOWN};
+    KeyWatch* watches[] = {&enter, &padEnter, &escape,    &up,    &down,
+                           &back,  &padOk,    &padCancel, &padUp, &padDown};
     // Keys down now were pressed before the picker opened.
-    for (KeyWatch* k : watches) k->held = (keys[k->dik] & 0x80) ? 1 : 0;
+    for (KeyWatch* k : watches) k->held = WatchDown(k, keys);
     PlatTextInput(1);
     {
         // Text typed before the picker opened is not part of the name.
@@ -376,6 +395,7 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     uint32_t shownAt = PlatTicks();
     for (;;) {
         PlatReadKeyboard(keys);
+        ReadPad();
         if (PlatQuitRequested()) break;
         const uint32_t now = PlatTicks();
 
@@ -391,20 +411,21 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
             dirty = 1;
         }
         const int32_t count = static_cast<int32_t>(p.files.size());
-        if (KeyFires(&up, keys, now) && count > 0) {
+        if ((KeyFires(&up, keys, now) | KeyFires(&padUp, keys, now)) && count > 0) {
             p.selected = p.selected <= 0 ? 0 : p.selected - 1;
             ShowSelected(&p);
             p.notice = nullptr;
             dirty = 1;
         }
-        if (KeyFires(&down, keys, now) && count > 0) {
+        if ((KeyFires(&down, keys, now) | KeyFires(&padDown, keys, now)) && count > 0) {
             p.selected = p.selected < 0 ? 0 : std::min(p.selected + 1, count - 1);
             ShowSelected(&p);
             p.notice = nullptr;
             dirty = 1;
         }
-        if (KeyFires(&escape, keys, now)) break;
-        const int32_t confirm = KeyFires(&enter, keys, now) | KeyFires(&padEnter, keys, now);
+        if (KeyFires(&escape, keys, now) | KeyFires(&padCancel, keys, now)) break;
+        const int32_t confirm =
+            KeyFires(&enter, keys, now) | KeyFires(&padEnter, keys, now) | KeyFires(&padOk, keys, now);
         if (confirm) {
             p.notice = ConfirmName(p, defaultExt, fileName, size);
             if (!p.notice) {
@@ -427,9 +448,11 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     if (saved) Blt(gPrimarySurface, nullptr, saved, nullptr);
     // The Enter or Esc that closed the picker is let go before the game
     // reads its keys again, so that it does not act a second time there.
-    while (!PlatQuitRequested() && ((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80)) {
+    while (!PlatQuitRequested() && (((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80) ||
+                                    ActionPadHeld(ACT_CONFIRM) || ActionPadHeld(ACT_BACK))) {
         PlatSleep(kPollMs);
         PlatReadKeyboard(keys);
+        ReadPad();
     }
 
     if (frame) ReleaseSurface(frame);

@@ -146,6 +146,23 @@ void ScheduleEvents() {
         case SCRIPT_JOY:
             HeadlessScriptJoystick(e.atMs, e.x, e.y, e.button);
             break;
+        case SCRIPT_PAD_DOWN:
+        case SCRIPT_PAD_UP:
+            HeadlessScriptPadButton(e.atMs, e.button, e.kind == SCRIPT_PAD_DOWN);
+            break;
+        case SCRIPT_PAD_TAP:
+            HeadlessScriptPadButton(e.atMs, e.button, 1);
+            HeadlessScriptPadButton(e.atMs + SCRIPT_TAP_HOLD_MS, e.button, 0);
+            break;
+        case SCRIPT_PAD_AXIS:
+            HeadlessScriptPadAxis(e.atMs, e.axis, e.value);
+            break;
+        case SCRIPT_PAD_PLUG:
+            HeadlessScriptPadPlug(e.atMs);
+            break;
+        case SCRIPT_PAD_UNPLUG:
+            HeadlessScriptJoystickUnplug(e.atMs);
+            break;
         default:
             break;
         }

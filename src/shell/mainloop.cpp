@@ -1,5 +1,6 @@
 // The main loop: one window message, or one frame of the game state, per
 // pass; frames last at least 40 ms.
+#include "engine/bindings.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/sound.h"
@@ -77,8 +78,8 @@ int32_t PausedAction() {
     StopAllSounds();
     DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120, gScreenHeight / 2 + 10,
                    0x0000FF, gPrimarySurface);
-    ReadKeyboard();
-    if (gKeyState[DIK_P]) {
+    ReadControls();
+    if (ActionHeld(ACT_PAUSE)) {
         gGameState = GS_PLAYING;
         ShellSleep(250);
         ResumeLevelSounds();
@@ -110,6 +111,9 @@ int32_t GameLoopPass() {
     }
 
     const uint32_t t0 = PlatTicks();
+    // A controller plugged in or out since the last frame is taken up or
+    // let go at once.
+    gJoystickPresent = PollController();
 
     switch (gGameState) {
     case GS_MENU:

@@ -18,6 +18,9 @@ enum HeadlessEventKind : int32_t {
     HE_KEY,
     HE_JOYSTICK,
     HE_JOYSTICK_UNPLUG,
+    HE_PAD_PLUG,
+    HE_PAD_BUTTON,
+    HE_PAD_AXIS,
     HE_TEXT,
     HE_MESSAGE,
     HE_CALL,
@@ -26,7 +29,8 @@ enum HeadlessEventKind : int32_t {
 struct HeadlessEvent {
     uint64_t at;
     HeadlessEventKind kind;
-    int32_t a, b, c;  // key: dik, down; joystick: x, y, button; message: type, param
+    int32_t a, b, c;  // key: dik, down; joystick: x, y, button; pad button: button, down;
+                      // pad axis: axis, value; message: type, param
     std::string text;
     HeadlessHook call = nullptr;  // call: the function and its argument
     void* user = nullptr;
@@ -49,7 +53,8 @@ struct HeadlessState {
     int32_t textInput = 0;
 
     int32_t joyAttached = 0;
-    int32_t joyX = 0, joyY = 0, joyButton = 0;
+    int32_t joyX = 0, joyY = 0;
+    uint8_t joyButtons[PAD_BUTTONS] = {};  // 1 while held
 
     std::deque<PlatMessage> messages;  // due, not yet taken
     int32_t quitRequested = 0;
@@ -118,11 +123,22 @@ void ApplyEvent(const HeadlessEvent& e) {
         g.joyAttached = 1;
         g.joyX = std::clamp(e.a, -256, 256);
         g.joyY = std::clamp(e.b, -256, 256);
-        g.joyButton = e.c ? 1 : 0;
+        g.joyButtons[0] = e.c ? 1 : 0;
         break;
     case HE_JOYSTICK_UNPLUG:
         g.joyAttached = 0;
-        g.joyX = g.joyY = g.joyButton = 0;
+        g.joyX = g.joyY = 0;
+        std::memset(g.joyButtons, 0, sizeof g.joyButtons);
+        break;
+    case HE_PAD_PLUG:
+        g.joyAttached = 1;
+        break;
+    case HE_PAD_BUTTON:
+        if (g.joyAttached && e.a >= 0 && e.a < PAD_BUTTONS) g.joyButtons[e.a] = e.b ? 1 : 0;
+        break;
+    case HE_PAD_AXIS:
+        if (g.joyAttached && e.a == 0) g.joyX = std::clamp(e.b, -256, 256);
+        if (g.joyAttached && e.a == 1) g.joyY = std::clamp(e.b, -256, 256);
         break;
     case HE_TEXT:
         g.text += e.text;
@@ -367,7 +383,7 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX, int32_t 
     std::memset(out, 0, sizeof *out);
     out->x = ScaleAxis(g.joyX, minX, maxX);
     out->y = ScaleAxis(g.joyY, minY, maxY);
-    out->buttons[0] = g.joyButton ? 0x80 : 0;
+    for (int32_t b = 0; b < PAD_BUTTONS; ++b) out->buttons[b] = g.joyButtons[b] ? 0x80 : 0;
     return 1;
 }
 
@@ -428,6 +444,16 @@ void HeadlessScriptJoystick(uint32_t atMs, int32_t x, int32_t y, int32_t button0
 
 void HeadlessScriptJoystickUnplug(uint32_t atMs) {
     AddEvent(HeadlessEvent{atMs, HE_JOYSTICK_UNPLUG, 0, 0, 0, {}});
+}
+
+void HeadlessScriptPadPlug(uint32_t atMs) { AddEvent(HeadlessEvent{atMs, HE_PAD_PLUG, 0, 0, 0, {}}); }
+
+void HeadlessScriptPadButton(uint32_t atMs, int32_t button, int32_t down) {
+    AddEvent(HeadlessEvent{atMs, HE_PAD_BUTTON, button, down ? 1 : 0, 0, {}});
+}
+
+void HeadlessScriptPadAxis(uint32_t atMs, int32_t axis, int32_t value) {
+    AddEvent(HeadlessEvent{atMs, HE_PAD_AXIS, axis, value, 0, {}});
 }
 
 void HeadlessScriptText(uint32_t atMs, const char* utf8) {
