@@ -135,6 +135,10 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
 
     Settings settings = ReadSettings(folders.settingsFile);
     const std::string before = FormatSettings(settings);
+    std::vector<std::string> problems;
+    BindingsFromSettings(settings, &problems);
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "bixtalmor: %s: %s\n", folders.settingsFile.c_str(), problem.c_str());
     PlatWindowPlacement placement;
     if (ChoosePlacement(settings, options, &placement)) PlatSetWindowPlacement(&placement);
     if (options.pixelFormat) PlatSetEnv("BIX_PIXEL_FORMAT", options.pixelFormat == 555 ? "555" : "565");
@@ -145,6 +149,7 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
 
     if (gClosingPlacementKnown) {
         PlacementToSettings(gClosingPlacement, &settings);
+        BindingsToSettings(&settings);
         WriteSettings(folders.settingsFile, settings, before);
     }
     return ok ? 0 : 1;

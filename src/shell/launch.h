@@ -65,18 +65,22 @@ void ChooseFolders(const FolderFacts& facts, GameFolders* out);
 struct SettingsLine {
     std::string key;
     std::string value;
-    std::string text;  // the comment or blank line itself when key is empty
+    std::string text;  // the line as it was read (a comment, a blank line, or a setting
+                       // while its value is unchanged); empty for a setting written anew
 };
 
 // The settings file, line by line in its own order.
 struct Settings {
     std::vector<SettingsLine> lines;
+    int32_t missingFinalNewline = 0;  // 1 when the file's last line had no line break
+    size_t readLines = 0;             // lines the file had when it was read
 };
 
 // Reads "key = value" lines; '#' or ';' starts a comment line.  Returns 1,
 // or 0 with *error naming the first damaged line (out is then empty).
 int32_t ParseSettings(const std::string& text, Settings* out, std::string* error);
-// The file's text again: settings as "key = value", comments as they were.
+// The file's text again: every line as it was read, a setting changed or
+// added as "key = value".
 std::string FormatSettings(const Settings& settings);
 // The value of key, or null.
 const std::string* FindSetting(const Settings& settings, const std::string& key);
@@ -89,6 +93,16 @@ int32_t PlacementFromSettings(const Settings& settings, PlatWindowPlacement* pla
 // Writes the placement's keys (the place only when known, the size only
 // when set), keeping every other line.
 void PlacementToSettings(const PlatWindowPlacement& placement, Settings* settings);
+
+// --- the bindings in the settings file ------------------------------------------
+// Sets gBindings from the defaults and the file's "key_ACTION" and
+// "button_ACTION" lines.  A line that cannot be read leaves that part of
+// the action at its default and adds a line to *problems (may be null).
+// Returns 1 when every binding line was read.
+int32_t BindingsFromSettings(const Settings& settings, std::vector<std::string>* problems);
+// Writes the bindings back: the lines the file has, and a line for every
+// action that is no longer at its defaults.
+void BindingsToSettings(Settings* settings);
 
 // --- the whole start -------------------------------------------------------------
 // The program: options, folders, settings, RunGame, the settings written
