@@ -288,6 +288,15 @@ const char* ConfirmName(const Picker& p, const char* defaultExt, char* out, int3
 
 }  // namespace
 
+std::string FreeFileName(const char* defaultExt) {
+    const std::string ext = defaultExt && *defaultExt ? defaultExt : "bix";
+    const std::string stem = ContainsNoCase(ext.c_str(), "bmp") ? "shot" : "save";
+    for (int32_t n = 1;; ++n) {
+        const std::string name = stem + std::to_string(n) + "." + ext;
+        if (!PlatFileExists(name.c_str()) || n >= 99999) return name;
+    }
+}
+
 const char* FileDialogTitle(int32_t save, const char* description, const char* defaultExt) {
     if (!save) return "Load Game";
     if (ContainsNoCase(description, "bitmap") || (defaultExt && ContainsNoCase(defaultExt, "bmp")))
@@ -353,6 +362,9 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     p.top = 0;
     p.line = std::string(fileName, strnlen(fileName, static_cast<size_t>(size)));
     if (p.line.size() > kLineLimit) p.line.resize(kLineLimit);
+    // With a controller plugged in, a save starts on a free name, so that
+    // the confirm button alone saves.
+    if (save && p.line.empty() && PollController()) p.line = FreeFileName(defaultExt);
     // Loading starts on the newest game, so that Enter loads it.
     if (!save && newest >= 0) {
         p.selected = newest;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/display.h"
 
@@ -32,6 +33,11 @@ enum : int32_t {
 // 1 when a name was confirmed, 0 when cancelled (fileName unchanged).
 int32_t RunFileDialog(int32_t save, const char* description, const char* pattern, const char* defaultExt,
                       char* fileName, int32_t size);
+
+// The first of "save1.bix", "save2.bix"... (for a defaultExt of "bmp",
+// "shot1.bmp"...) that names nothing in the current directory: what a save
+// picker offers while a controller is plugged in.
+std::string FreeFileName(const char* defaultExt);
 
 // --- the pieces of the picker --------------------------------------------------------
 // The box's title: "Save Game", "Load Game" or "Save Screenshot".
