@@ -4,6 +4,7 @@
 
 #include "engine/bindings.h"
 #include "engine/font.h"
+#include "levels/levelsounds.h"
 
 namespace gameplay_test {
 namespace {
