@@ -124,7 +124,7 @@ int32_t PlayEnding() {
     for (int32_t k = 0; k < 7; ++k) {
         char name[64];
         EndingFileName(k, 0, name, sizeof name);
-        gSndTracks[k] = LoadWav(name, 0);
+        gSndTracks[k] = LoadWav(name, SOUND_MUSIC);
         if (gSndTracks[k] == -1) tracksOk = 0;
     }
     if (!tracksOk) {
