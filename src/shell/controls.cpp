@@ -1,10 +1,13 @@
-// The bindings in the settings file: "key_ACTION = KEY [KEY]" and
-// "button_ACTION = BUTTON" lines, "none" for nothing.
+// The bindings and the player's options in the settings file:
+// "key_ACTION = KEY [KEY]" and "button_ACTION = BUTTON" lines ("none" for
+// nothing), frame_rate, music_volume, effects_volume, reduced_flashing and
+// show_status.
 #include <string>
 #include <vector>
 
 #include "engine/bindings.h"
 #include "shell/launch.h"
+#include "state/options.h"
 
 namespace {
 
@@ -34,8 +37,76 @@ void WritePart(Settings* settings, const std::string& name, const ActionBinding&
     SetSetting(settings, name, keys ? KeysText(now) : ButtonText(now));
 }
 
+// A whole number from lo to hi, as written in the file.
+int32_t ReadNumber(const std::string& text, int32_t lo, int32_t hi, int32_t* out) {
+    if (text.empty() || text.size() > 4) return 0;
+    int32_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    if (n < lo || n > hi) return 0;
+    *out = n;
+    return 1;
+}
+
+struct NumberOption {
+    const char* key;
+    int32_t PlayerOptions::*field;
+    int32_t lo, hi;
+};
+
+constexpr NumberOption kNumberOptions[] = {
+    {"music_volume", &PlayerOptions::musicVolume, 0, 100},
+    {"effects_volume", &PlayerOptions::effectsVolume, 0, 100},
+    {"reduced_flashing", &PlayerOptions::reducedFlashing, 0, 1},
+    {"show_status", &PlayerOptions::showStatus, 0, 1},
+};
+
 }  // namespace
 
+int32_t OptionsFromSettings(const Settings& settings, std::vector<std::string>* problems) {
+    ResetOptions();
+    int32_t ok = 1;
+    auto complain = [&](const std::string& key, const std::string& value, const std::string& what) {
+        ok = 0;
+        if (problems) problems->push_back(key + " = " + value + ": " + what + "; the default kept");
+    };
+    for (const NumberOption& o : kNumberOptions) {
+        const std::string* v = FindSetting(settings, o.key);
+        if (v && !ReadNumber(*v, o.lo, o.hi, &(gOptions.*o.field)))
+            complain(o.key, *v,
+                     "not a whole number from " + std::to_string(o.lo) + " to " + std::to_string(o.hi));
+    }
+    if (const std::string* v = FindSetting(settings, "frame_rate")) {
+        if (*v == "display")
+            gOptions.frameRate = FRAME_RATE_DISPLAY;
+        else if (*v == "classic")
+            gOptions.frameRate = FRAME_RATE_CLASSIC;
+        else
+            complain("frame_rate", *v, "not display or classic");
+    }
+    return ok;
+}
+
+void OptionsToSettings(Settings* settings) {
+    const PlayerOptions now = gOptions;
+    ResetOptions();
+    const PlayerOptions defaults = gOptions;
+    gOptions = now;
+    for (const NumberOption& o : kNumberOptions) {
+        const int32_t value = now.*o.field;
+        const std::string* line = FindSetting(*settings, o.key);
+        int32_t read = 0;
+        const int32_t readable = line && ReadNumber(*line, o.lo, o.hi, &read);
+        if (readable && read == value) continue;                // it says so already, as written
+        if (!readable && value == defaults.*o.field) continue;  // none or damaged: the default is in use
+        SetSetting(settings, o.key, std::to_string(value));
+    }
+    const char* rate = FrameRateSetting();
+    const std::string* line = FindSetting(*settings, "frame_rate");
+    if (rate && (!line || *line != rate)) SetSetting(settings, "frame_rate", rate);
+}
 int32_t BindingsFromSettings(const Settings& settings, std::vector<std::string>* problems) {
     ResetBindings();
     int32_t ok = 1;

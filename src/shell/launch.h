@@ -104,6 +104,14 @@ int32_t BindingsFromSettings(const Settings& settings, std::vector<std::string>*
 // action that is no longer at its defaults.
 void BindingsToSettings(Settings* settings);
 
+// Sets gOptions from the defaults and the file's frame_rate, music_volume,
+// effects_volume, reduced_flashing and show_status lines; one that cannot be
+// read keeps its default and adds a line to *problems.  1 when all were read.
+int32_t OptionsFromSettings(const Settings& settings, std::vector<std::string>* problems);
+// Writes the options back: a line the file has while it still says the
+// same is left as written; an option away from its default is written.
+void OptionsToSettings(Settings* settings);
+
 // --- the whole start -------------------------------------------------------------
 // The program: options, folders, settings, RunGame, the settings written
 // back.  shareDir is the compiled-in share folder; exeDir the binary's

@@ -6,6 +6,7 @@
 
 #include "engine/bindings.h"
 #include "shell/launch.h"
+#include "state/options.h"
 
 namespace {
 
@@ -102,6 +103,56 @@ TEST_F(ControlsInSettings, ADamagedLineIsReportedAndTheDefaultKept) {
     // The damaged lines are kept in the file as they were.
     BindingsToSettings(&s);
     EXPECT_NE(FormatSettings(s).find("key_left = LEFT WRONG\n"), std::string::npos);
+}
+
+struct OptionLine {
+    const char* text;
+    int32_t ok;
+    PlayerOptions want;
+};
+
+TEST(OptionsInSettings, ReadTheGoodLinesAndKeepTheDefaultForADamagedOne) {
+    const OptionLine cases[] = {
+        {"", 1, {FRAME_RATE_UNSET, 100, 100, 0, 0}},
+        {"frame_rate = display\nmusic_volume = 40\n", 1, {FRAME_RATE_DISPLAY, 40, 100, 0, 0}},
+        {"frame_rate = classic\neffects_volume=0\nreduced_flashing = 1\nshow_status = 1\n",
+         1,
+         {FRAME_RATE_CLASSIC, 100, 0, 1, 1}},
+        {"music_volume = 101\n", 0, {FRAME_RATE_UNSET, 100, 100, 0, 0}},
+        {"music_volume = -5\neffects_volume = 7\n", 0, {FRAME_RATE_UNSET, 100, 7, 0, 0}},
+        {"reduced_flashing = yes\nframe_rate = fast\n", 0, {FRAME_RATE_UNSET, 100, 100, 0, 0}},
+    };
+    for (const OptionLine& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings s;
+        std::string error;
+        ASSERT_EQ(ParseSettings(c.text, &s, &error), 1) << error;
+        std::vector<std::string> problems;
+        EXPECT_EQ(OptionsFromSettings(s, &problems), c.ok);
+        EXPECT_EQ(problems.empty(), c.ok == 1);
+        EXPECT_EQ(gOptions.frameRate, c.want.frameRate);
+        EXPECT_EQ(gOptions.musicVolume, c.want.musicVolume);
+        EXPECT_EQ(gOptions.effectsVolume, c.want.effectsVolume);
+        EXPECT_EQ(gOptions.reducedFlashing, c.want.reducedFlashing);
+        EXPECT_EQ(gOptions.showStatus, c.want.showStatus);
+        // Written back unchanged, the file is the same, damaged lines too.
+        OptionsToSettings(&s);
+        EXPECT_EQ(FormatSettings(s), c.text);
+    }
+    ResetOptions();
+}
+
+TEST(OptionsInSettings, AChangeIsWrittenAndADefaultAddsNothing) {
+    Settings s;
+    std::string error;
+    ASSERT_EQ(ParseSettings("# mine\nmusic_volume = 40\n", &s, &error), 1);
+    OptionsFromSettings(s, nullptr);
+    gOptions.musicVolume = 100;  // back to the default: the line says so now
+    gOptions.showStatus = 1;
+    gOptions.frameRate = FRAME_RATE_CLASSIC;
+    OptionsToSettings(&s);
+    EXPECT_EQ(FormatSettings(s), "# mine\nmusic_volume = 100\nshow_status = 1\nframe_rate = classic\n");
+    ResetOptions();
 }
 
 }  // namespace
