@@ -133,7 +133,10 @@ std::string FitLine(const std::string& line, int32_t columns) {
     return "<" + shown;
 }
 
-void FillRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
+}  // namespace
+
+void FillSurfaceRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
+    if (!s || !s->pixels) return;
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, s->width);
@@ -144,6 +147,21 @@ void FillRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bott
         for (int32_t x = left; x < right; ++x) row[x] = colour;
     }
 }
+
+void DrawGamePanel(Surface* frame, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   int32_t bandBottom) {
+    // A bevelled bronze frame, a gold line inside it, a deep blue face and a
+    // title band.
+    FillSurfaceRect(frame, left + 4, top + 4, right + 4, bottom + 4, MakeColour(1, 1, 2));  // shadow
+    FillSurfaceRect(frame, left, top, right, bottom, MakeColour(12, 8, 4));
+    FillSurfaceRect(frame, left, top, right - kBorder, top + kBorder, MakeColour(26, 20, 10));
+    FillSurfaceRect(frame, left, top, left + kBorder, bottom - kBorder, MakeColour(26, 20, 10));
+    FillSurfaceRect(frame, left + 4, top + 4, right - 4, bottom - 4, MakeColour(27, 21, 8));
+    FillSurfaceRect(frame, left + 5, top + 5, right - 5, bottom - 5, MakeColour(2, 3, 9));
+    FillSurfaceRect(frame, left + 5, top + 5, right - 5, bandBottom, MakeColour(4, 6, 16));
+}
+
+namespace {
 
 struct Picker {
     int32_t save;
@@ -158,15 +176,7 @@ struct Picker {
 
 void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
     Blt(frame, nullptr, saved, nullptr);
-    // One of the game's panels: a bevelled bronze frame, a gold line inside
-    // it, a deep blue face and a title band.
-    FillRect(frame, kBoxLeft + 4, kBoxTop + 4, kBoxRight + 4, kBoxBottom + 4, MakeColour(1, 1, 2));  // shadow
-    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, MakeColour(12, 8, 4));
-    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight - kBorder, kBoxTop + kBorder, MakeColour(26, 20, 10));
-    FillRect(frame, kBoxLeft, kBoxTop, kBoxLeft + kBorder, kBoxBottom - kBorder, MakeColour(26, 20, 10));
-    FillRect(frame, kBoxLeft + 4, kBoxTop + 4, kBoxRight - 4, kBoxBottom - 4, MakeColour(27, 21, 8));
-    FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kBoxBottom - 5, MakeColour(2, 3, 9));
-    FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kFilterY - 4, MakeColour(4, 6, 16));
+    DrawGamePanel(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kFilterY - 4);
     DrawScreenText(p.title, kTextLeft, kTitleY, kYellow, frame);
     if (p.description)
         DrawScreenText(FitRow(p.description, kColumns).c_str(), kTextLeft, kFilterY, kGrey, frame);
@@ -177,7 +187,8 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         if (i >= static_cast<int32_t>(p.files.size())) break;
         const int32_t y = kListY + row * kRowHeight;
         if (i == p.selected)
-            FillRect(frame, kTextLeft - 4, y - 2, kBoxRight - 12, y + kRowHeight - 2, MakeColour(6, 10, 22));
+            FillSurfaceRect(frame, kTextLeft - 4, y - 2, kBoxRight - 12, y + kRowHeight - 2,
+                            MakeColour(6, 10, 22));
         DrawScreenText(FitRow(p.files[static_cast<size_t>(i)], kColumns).c_str(), kTextLeft, y,
                        i == p.selected ? kYellow : kWhite, frame);
     }

@@ -39,6 +39,15 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
 // picker offers while a controller is plugged in.
 std::string FreeFileName(const char* defaultExt);
 
+// One of the game's panels, as the picker draws its box: a bevelled bronze
+// frame with its shadow, a gold line, a deep blue face and a title band
+// from the top down to bandBottom.
+void DrawGamePanel(Surface* frame, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   int32_t bandBottom);
+// Fills a rectangle (right and bottom excluded, clipped to the surface) with
+// a colour of the display's format.
+void FillSurfaceRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour);
+
 // --- the pieces of the picker --------------------------------------------------------
 // The box's title: "Save Game", "Load Game" or "Save Screenshot".
 const char* FileDialogTitle(int32_t save, const char* description, const char* defaultExt);

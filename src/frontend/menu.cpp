@@ -107,7 +107,7 @@ int32_t MenuHandleInput() {
                 gSelectorImage.y -= MENU_ITEM_STEP;
                 gUpKeyDelay = 1;
             }
-        } else if (ActionHeld(ACT_DOWN) && gDownKeyDelay == 0 && gSelectorImage.y < MENU_QUIT_Y) {
+        } else if (ActionHeld(ACT_DOWN) && gDownKeyDelay == 0 && gSelectorImage.y < MENU_OPTIONS_Y) {
             gSelectorImage.y += MENU_ITEM_STEP;
             gDownKeyDelay = 1;
         }
@@ -126,6 +126,10 @@ int32_t MenuHandleInput() {
             break;
         case MENU_QUIT_Y:
             return MENU_QUIT;
+        case MENU_OPTIONS_Y:
+            PlaySoundId(gSndSelect, 0);
+            RunOptionsPage();
+            break;
         default:
             break;
         }
