@@ -267,14 +267,33 @@ void PlatUnlockAudio();
 // backslash is the folder separator.  Names are used exactly as written
 // otherwise (case matters).
 
-// fopen of a game file name.
+// fopen of a game file name.  The file is opened without blocking (a FIFO
+// or a device never hangs the game) and given only when it is a regular
+// file; anything else fails.  Opening for writing truncates only a regular
+// file.
 FILE* PlatOpenFile(const char* name, const char* mode);
+
+// Why the last failed PlatOpenFile, PlatWriteFileAtomic or PlatLockBeside
+// failed, as the end of a sentence ("no space left on device", "it is not a
+// regular file", "the file is read-only").
+const char* PlatLastFileError();
 
 // Writes a file so that a crash or power loss never leaves it half written:
 // the bytes go to a temporary file beside it, which then replaces it.  When
 // the name is a symbolic link, the link's target is replaced and the link
-// kept.  Returns 1 when the whole file was written.
+// kept.  Only a regular file is replaced: a name (or a link) that stands for
+// a FIFO, a device or a folder fails, and so does a file without write
+// permission (read-only, also for root).  The new file keeps the old one's
+// mode and group.  Returns 1 when the whole file was written.
 int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size);
+
+// Takes the lock of a file: name with ".lock" added, made beside it when it
+// is missing (a regular file, left in place).  Another program's lock is
+// waited for up to waitMs of real time.  Returns a handle for PlatUnlock, or
+// -1 (the reason in PlatLastFileError).  A lock ends with its program.
+int32_t PlatLockBeside(const char* name, uint32_t waitMs);
+// Gives a lock of PlatLockBeside back.
+void PlatUnlock(int32_t handle);
 
 // Removes the temporary files PlatWriteFileAtomic leaves when the game is
 // killed mid-write (".bix-" and six letters or digits, plain files, not
