@@ -275,6 +275,12 @@ const char* ConfirmName(const Picker& p, const char* defaultExt, char* out, int3
 
 }  // namespace
 
+void ReportFailedWrite(const char* file, const char* reason) {
+    std::string text = std::string("Unable to write ") + (file ? file : "the file");
+    if (reason && *reason) text += std::string(": ") + reason;
+    PlatMessageBox((text + ".").c_str());
+}
+
 const char* FileDialogTitle(int32_t save, const char* description, const char* defaultExt) {
     if (!save) return "Load Game";
     if (ContainsNoCase(description, "bitmap") || (defaultExt && ContainsNoCase(defaultExt, "bmp")))

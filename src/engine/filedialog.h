@@ -33,6 +33,10 @@ enum : int32_t {
 int32_t RunFileDialog(int32_t save, const char* description, const char* pattern, const char* defaultExt,
                       char* fileName, int32_t size);
 
+// A write of a player's file that failed, shown in a message box naming the
+// file and the reason (PlatLastFileError's words); the game goes on.
+void ReportFailedWrite(const char* file, const char* reason);
+
 // --- the pieces of the picker --------------------------------------------------------
 // The box's title: "Save Game", "Load Game" or "Save Screenshot".
 const char* FileDialogTitle(int32_t save, const char* description, const char* defaultExt);

@@ -180,7 +180,7 @@ std::vector<Scenario> Scenarios() {
          .script = kSixPointsToNameEntry + kThreeGlyphs,
          .until = 80000,
          .state = "level=1 score=6 lives=3 blasts=3",
-         .filesAfter = {{"HighScore.dat", ScoreTable(6)}},
+         .filesAfter = {{"HighScore.dat", ScoreTable(6)}, {"HighScore.dat.lock", ""}},
          .shots = {{43000, "HighScore"}, {50500, "Credits"}}},
         // Six pellets, Esc, a new game, and three of the same six again:
         // three points only when the score started afresh and the pellets
