@@ -9,7 +9,8 @@
 
 // The whole program: platform up, start directory, the game, the high
 // scores, the credits, the shut-down.  1 after a normal run (also when the
-// player closed the window), 0 after a failure that was reported.
+// player closed the window), 0 after a failure that was reported (also a
+// level that could not be set up, which leaves through the shut-down).
 int32_t RunGame();
 
 // How the window stood just before RunGame's shut-down closed it, for the

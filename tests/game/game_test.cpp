@@ -152,21 +152,32 @@ std::vector<Scenario> Scenarios() {
          .messages = {"Unable to Open Bitmap: Bitmaps\\Main_Menu.bmp", "Error displaying menu.",
                       "Error in game, shutting down."},
          .exitCode = 1},
-        // A new game that cannot be set up leaves through Quit: the table and
-        // the credits still follow.
+        // A new or loaded game that cannot be set up names the file and
+        // leaves through the shut-down with a failure: no table, no credits.
         {.name = "MissingWallFileAtNewGame",
          .script = NewGame(),
          .missing = {"Levels/Lvl1.3DD"},
          .until = 60000,
-         .state = "level=1 score=0 lives=3 blasts=3",
-         .filesAfter = {{"HighScore.dat", ""}}},
+         .messages = {"Unable to load the level file Levels\\Lvl1.3DD: it is missing or damaged."},
+         .exitCode = 1,
+         .state = "level=1 score=0 lives=3 blasts=3"},
+        {.name = "MissingWallFileAtALoad",
+         .script = std::string(kToMenu) + LoadFromMenu(18000, "twelve.bix"),
+         .missing = {"Levels/Lvl12.3DD"},
+         .filesBefore = {{"twelve.bix", SavedGameBytes(40, 2, 12, 3300)}},
+         .until = 60000,
+         .messages = {"Unable to load the level file Levels\\Lvl12.3DD: it is missing or damaged."},
+         .exitCode = 1,
+         .state = "level=12 score=40 lives=2 blasts=3",
+         .filesAfter = {{"twelve.bix", SavedGameBytes(40, 2, 12, 3300)}}},
         // Inside a running game the same file ends the program.
         {.name = "MissingWallFileOfTheNextLevel",
          .script = NewGame() + Immunity(26400) + LeaveEmptyLevel(27500),
          .missing = {"Levels/Lvl2.3DD"},
          .emptyLevels = 1,
          .until = 60000,
-         .messages = {"Error in game, shutting down."},
+         .messages = {"Unable to load the level file Levels\\Lvl2.3DD: it is missing or damaged.",
+                      "Error in game, shutting down."},
          .exitCode = 1,
          .state = "level=2 score=0 lives=3 blasts=3"},
 

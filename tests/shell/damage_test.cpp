@@ -166,9 +166,13 @@ std::vector<Case> PlayTimeCases() {
         c.label = Label("Missing_", f.name);
         c.file = f.name;
         c.level = f.level;
-        const std::vector<std::string> reader = ReaderMessages(c.file, false);
+        std::vector<std::string> reader = ReaderMessages(c.file, false);
+        if (f.group == PT_FLOOR || f.group == PT_WALLS)
+            reader = Then(reader, {"Unable to load the level file " + std::string(f.name) +
+                                   ": it is missing or damaged."});
         // The first level's files are read when a new game is set up, which
-        // fails back to the menu; it leaves, and the run ends normally.
+        // fails back to the menu; it leaves through the shut-down, and the
+        // run ends as a failure.
         const bool atSetUp = f.level == 1 || f.group == PT_FLOOR;
         switch (f.group) {
         case PT_MENU:
@@ -182,7 +186,7 @@ std::vector<Case> PlayTimeCases() {
             // Files a start-up also reads are taken away once the menu is up.
             c.removeAtMenu = f.group == PT_FLOOR || (f.group == PT_WORLD && f.level == 1);
             if (atSetUp) {
-                c.result = 1;
+                c.result = 0;
                 c.messages = reader;
             } else {
                 c.action = 1;
