@@ -61,10 +61,24 @@ void PlatToggleFullscreen();
 // Where and how the window was last shown, remembered between runs.
 struct PlatWindowPlacement {
     int32_t fullscreen;     // 1 full screen, 0 a window
-    int32_t x, y;           // the window's place on the desktop
+    int32_t x, y;           // the place of the window's frame (its title bar's corner) on the desktop
     int32_t width, height;  // the window's size; 0 = the game's own choice
     int32_t hasPlace;       // 1 when x and y are known
 };
+// A rectangle of the desktop: a display's usable part.
+struct PlatRect {
+    int32_t x, y, w, h;
+};
+// The smallest window the game opens.
+enum : int32_t { PLAT_MIN_WINDOW_WIDTH = 640, PLAT_MIN_WINDOW_HEIGHT = 480 };
+// Brings a remembered placement into what the displays can show: a size
+// (when set) becomes at least 640x480 and at most the display the window
+// opens on (the one under its middle, else the first); a place that leaves
+// too little of the window on every display to grab it is dropped
+// (hasPlace 0: the window opens in the middle).  Without displays only the
+// smallest size is enforced.
+void PlatFitWindow(PlatWindowPlacement* placement, const PlatRect* displays, int32_t count);
+
 // How the screen opens, from the weakest choice to the strongest:
 //  1. full screen, in a window of the game's own size;
 //  2. the environment: BIX_WINDOWED=1 opens a window, BIX_WINDOWED=0 full

@@ -330,6 +330,68 @@ void PlatUnlock(int32_t handle) {
     close(handle);
 }
 
+namespace {
+
+// What must show of a window on some display for the player to grab it.
+constexpr int32_t kGrabWidth = 64, kGrabHeight = 32;
+
+int64_t Overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+    const int64_t lo = a0 > b0 ? a0 : b0;
+    const int64_t hi = a1 < b1 ? a1 : b1;
+    return hi > lo ? hi - lo : 0;
+}
+
+}  // namespace
+
+void PlatFitWindow(PlatWindowPlacement* p, const PlatRect* displays, int32_t count) {
+    if (!p) return;
+    if (!displays) count = 0;
+    const int32_t setSize = p->width > 0 && p->height > 0;
+    const int64_t w = setSize ? p->width : PLAT_MIN_WINDOW_WIDTH;
+    const int64_t h = setSize ? p->height : PLAT_MIN_WINDOW_HEIGHT;
+    // The display it opens on: the one under its middle, else the first.
+    int32_t home = 0;
+    if (p->hasPlace) {
+        const int64_t cx = static_cast<int64_t>(p->x) + w / 2, cy = static_cast<int64_t>(p->y) + h / 2;
+        for (int32_t i = 0; i < count; ++i) {
+            const PlatRect& d = displays[i];
+            if (cx >= d.x && cx < static_cast<int64_t>(d.x) + d.w && cy >= d.y &&
+                cy < static_cast<int64_t>(d.y) + d.h) {
+                home = i;
+                break;
+            }
+        }
+    }
+    if (setSize) {
+        int32_t width = p->width < PLAT_MIN_WINDOW_WIDTH ? PLAT_MIN_WINDOW_WIDTH : p->width;
+        int32_t height = p->height < PLAT_MIN_WINDOW_HEIGHT ? PLAT_MIN_WINDOW_HEIGHT : p->height;
+        if (count > 0 && displays[home].w > 0 && displays[home].h > 0) {
+            if (width > displays[home].w) width = displays[home].w;
+            if (height > displays[home].h) height = displays[home].h;
+        }
+        p->width = width;
+        p->height = height;
+    }
+    if (p->hasPlace && count > 0) {
+        const int64_t x0 = p->x, y0 = p->y;
+        const int64_t x1 = x0 + (setSize ? p->width : w), y1 = y0 + (setSize ? p->height : h);
+        int32_t seen = 0;
+        for (int32_t i = 0; i < count && !seen; ++i) {
+            const PlatRect& d = displays[i];
+            // The top of the frame must be on the display: the title bar is
+            // what the player grabs.
+            const int64_t across = Overlap(x0, x1, d.x, static_cast<int64_t>(d.x) + d.w);
+            const int64_t down = Overlap(y0, y0 + kGrabHeight, d.y, static_cast<int64_t>(d.y) + d.h);
+            seen = across >= kGrabWidth && down >= kGrabHeight && y1 > y0;
+        }
+        if (!seen) {
+            p->hasPlace = 0;
+            p->x = 0;
+            p->y = 0;
+        }
+    }
+}
+
 int32_t PlatGetCurrentDir(char* out, int32_t size) {
     if (!out || size <= 0) return 0;
     if (!getcwd(out, static_cast<size_t>(size))) {

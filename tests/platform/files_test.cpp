@@ -480,3 +480,41 @@ TEST_F(PlatformFiles, ALockBesideAFileKeepsASecondTakerOut) {
     ASSERT_EQ(mkfifo((dir / "Fifo.dat.lock").c_str(), 0666), 0);
     EXPECT_EQ(PlatLockBeside("Fifo.dat", 0), -1);
 }
+
+// A remembered window brought into what the displays can show.
+TEST(WindowFit, SizesAndPlacesAreKeptInsideTheDisplays) {
+    const PlatRect two[] = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        const char* what;
+        PlatWindowPlacement in;
+        PlatWindowPlacement out;
+    } cases[] = {
+        {"fits as it is", {0, 100, 120, 1280, 960, 1}, {0, 100, 120, 1280, 960, 1}},
+        {"too large", {0, 0, 0, 20000, 999999, 0}, {0, 0, 0, 1920, 1080, 0}},
+        {"too small", {0, 10, 10, 20, 30, 1}, {0, 10, 10, 640, 480, 1}},
+        {"the game's own size", {0, 10, 10, 0, 0, 1}, {0, 10, 10, 0, 0, 1}},
+        {"off to the right", {0, 5000, 5000, 800, 600, 1}, {0, 0, 0, 800, 600, 0}},
+        {"far above and left", {0, -99999, -99999, 800, 600, 1}, {0, 0, 0, 800, 600, 0}},
+        {"title bar above the top", {0, 100, -40, 800, 600, 1}, {0, 0, 0, 800, 600, 0}},
+        {"mostly off the left, still grabbed", {0, -700, 50, 800, 600, 1}, {0, -700, 50, 800, 600, 1}},
+        {"on the second display, its size", {0, 2000, 100, 1920, 1080, 1}, {0, 2000, 100, 1280, 1024, 1}},
+        {"in the gap below the second", {0, 2000, 1050, 800, 600, 1}, {0, 0, 0, 800, 600, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatWindowPlacement p = c.in;
+        PlatFitWindow(&p, two, 2);
+        EXPECT_EQ(p.width, c.out.width);
+        EXPECT_EQ(p.height, c.out.height);
+        EXPECT_EQ(p.hasPlace, c.out.hasPlace);
+        if (c.out.hasPlace) {
+            EXPECT_EQ(p.x, c.out.x);
+            EXPECT_EQ(p.y, c.out.y);
+        }
+    }
+    // Without displays only the smallest size holds.
+    PlatWindowPlacement p = {0, 5000, 5000, 100, 100, 1};
+    PlatFitWindow(&p, nullptr, 0);
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.hasPlace, 1);
+}
