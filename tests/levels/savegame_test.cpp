@@ -131,6 +131,7 @@ TEST_F(SaveGameTest, ReplacesAnOlderFileWhole) {
     WriteAll(dir_ / "old.bix", std::vector<uint8_t>(40, 0xAA));
     HeadlessScriptTap(50, DIK_DOWN, 40);  // the one file in the list
     HeadlessScriptTap(150, DIK_RETURN, 40);
+    HeadlessScriptTap(300, DIK_Y, 40);  // yes, replace it
     SaveGame();
     EXPECT_EQ(ReadAll(dir_ / "old.bix"), Record(1234, 2, 7, 1800));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // and music.wav
