@@ -27,6 +27,7 @@
 #include "engine/input.h"
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
+#include "gameplay/levelsetup.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 
@@ -35,6 +36,7 @@ int32_t gHighScoreRank = 0;
 int32_t gNameCursor = 0;
 int32_t gNameSlots[3] = {NAME_SLOT_EMPTY, NAME_SLOT_EMPTY, NAME_SLOT_EMPTY};
 uint32_t gHighScoreLockWaitMs = 3000;
+BitmapImage gHighScoreImage, gEnterImage, gLetterSelImage;
 
 namespace {
 
