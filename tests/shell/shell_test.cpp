@@ -41,21 +41,22 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 INSTANTIATE_TEST_SUITE_P(
     MissingFiles, StartUpFailureTest,
     ::testing::Values(
-        StartUpFailure{
-            "garage",
-            {"Sounds/garage.wav"},
-            Then({"Unable to Open.WAV File.", "Unable to Load garage.wav.", "Unable to Load Sound FX."},
-                 kEndOfFailedStart)},
+        StartUpFailure{"garage",
+                       {"Sounds/garage.wav"},
+                       Then({"Unable to Open.WAV File: Sounds\\garage.wav", "Unable to Load garage.wav.",
+                             "Unable to Load Sound FX."},
+                            kEndOfFailedStart)},
         // Every effect is tried before the step gives up.
-        StartUpFailure{
-            "deathAndThud",
-            {"Sounds/death.wav", "Sounds/thud.wav"},
-            Then({"Unable to Open.WAV File.", "Unable to Load Death.wav.", "Unable to Open.WAV File.",
-                  "Unable to Load Thud.wav.", "Unable to Load Sound FX."},
-                 kEndOfFailedStart)},
+        StartUpFailure{"deathAndThud",
+                       {"Sounds/death.wav", "Sounds/thud.wav"},
+                       Then({"Unable to Open.WAV File: Sounds\\death.wav", "Unable to Load Death.wav.",
+                             "Unable to Open.WAV File: Sounds\\thud.wav", "Unable to Load Thud.wav.",
+                             "Unable to Load Sound FX."},
+                            kEndOfFailedStart)},
         StartUpFailure{"menuMusic",
                        {"Sounds/Menu.wav"},
-                       Then({"Unable to Open.WAV File.", "Unable to Load Music Tracks."}, kEndOfFailedStart)},
+                       Then({"Unable to Open.WAV File: Sounds\\Menu.wav", "Unable to Load Music Tracks."},
+                            kEndOfFailedStart)},
         // After both logos.
         StartUpFailure{"loadingPicture",
                        {"Bitmaps/Loading.bmp"},
@@ -324,8 +325,8 @@ TEST_P(EndingTest, LastLevelGoesStraightToTheEnding) {
     if (missing.empty())
         EXPECT_TRUE(HeadlessMessages().empty());
     else
-        EXPECT_EQ(HeadlessMessages(),
-                  (std::vector<std::string>{"Unable to Open.WAV File.", "Unable to Load Music Tracks."}));
+        EXPECT_EQ(HeadlessMessages(), (std::vector<std::string>{"Unable to Open.WAV File: Sounds\\End5.wav",
+                                                                "Unable to Load Music Tracks."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ending, EndingTest, ::testing::Values("", "Sounds/End5.wav"));
