@@ -338,6 +338,10 @@ int32_t PlatSetCurrentDir(const char* dir);
 // Null or "" opens data relative to the current directory again.
 void PlatSetDataDir(const char* dir);
 
+// The data folder set by PlatSetDataDir (made absolute); "" for the current
+// directory.
+const char* PlatDataDir();
+
 // 1 when path names a folder.
 int32_t PlatIsDirectory(const char* path);
 // 1 when path names a plain file (a link is followed).

@@ -416,6 +416,8 @@ void PlatSetDataDir(const char* dir) {
     while (gDataDir.size() > 1 && gDataDir.back() == '/') gDataDir.pop_back();
 }
 
+const char* PlatDataDir() { return gDataDir.c_str(); }
+
 int32_t PlatIsDirectory(const char* path) {
     struct stat st;
     return path && stat(path, &st) == 0 && S_ISDIR(st.st_mode) ? 1 : 0;

@@ -89,6 +89,14 @@ struct PlayTimeFile {
 };
 int32_t ListPlayTimeFiles(PlayTimeFile* out, int32_t max);
 
+// Looks for every file of the start-up and of play before anything is
+// loaded.  When kMissingForOneMessage or more are missing (an empty or wrong
+// data folder), one message says so, naming the folder and the first three,
+// and 0 is returned; fewer are left to the start-up's own messages, which
+// name each.
+enum : size_t { kMissingForOneMessage = 3 };
+int32_t CheckDataFolder();
+
 // The file of the ending's page (picture 1) or track (0) k, 0..6.
 void EndingFileName(int32_t k, int32_t picture, char* out, size_t size);
 

@@ -22,6 +22,11 @@ int32_t RunGame() {
     // off by a kill leaves its temporary file behind, which goes now.
     PlatRemoveStaleTempFiles(gStartDir);
     PlatShowCursor(0);
+    // An empty or wrong data folder is one message, not one for each file.
+    if (!CheckDataFolder()) {
+        PlatShutdown();
+        return 0;
+    }
 
     if (!GameMain()) {
         PlatMessageBox("Error in game, shutting down.");

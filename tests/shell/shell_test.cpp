@@ -30,6 +30,27 @@ TEST_P(StartUpFailureTest, ReportsEachStepAndEnds) {
     EXPECT_EQ(HeadlessMessages(), GetParam().messages);
 }
 
+// An empty or wrong data folder is one message naming the folder and the
+// first files missing, and nothing is started.
+TEST_F(ShellTest, AnIncompleteDataFolderIsOneMessage) {
+    EnterDataCopy({"Sounds/blast.wav", "Sounds/kr.wav", "Levels/Lvl7.3DD"});
+    const std::string here = fs::current_path().string();
+    EXPECT_EQ(RunGame(), 0);
+    EXPECT_EQ(HeadlessMessages(),
+              (std::vector<std::string>{
+                  "The game's data is missing or incomplete: 3 files are not in the folders "
+                  "Bitmaps, Sounds and Levels of " +
+                  here + ", among them Sounds\\blast.wav, Sounds\\kr.wav and Levels\\Lvl7.3DD."}));
+    EXPECT_EQ(HeadlessFrameCount(), 0);
+
+    // A folder with nothing of the game in it.
+    HeadlessReset();
+    for (const char* folder : {"Bitmaps", "Sounds", "Levels"}) fs::remove_all(folder);
+    EXPECT_EQ(RunGame(), 0);
+    ASSERT_EQ(HeadlessMessages().size(), 1u);
+    EXPECT_EQ(HeadlessMessages()[0].rfind("The game's data is missing or incomplete: ", 0), 0u);
+}
+
 const std::vector<std::string> kEndOfFailedStart = {"Unable to Init DirectX.", "Error initializing game.",
                                                     "Error in game, shutting down."};
 
