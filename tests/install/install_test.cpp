@@ -42,9 +42,10 @@ protected:
         game_ = prefix_ / BIX_BIN_INSTALL_DIR / "bixtalmor";
         std::string log;
         // As make install does it: the binary stripped on the way.
-        ASSERT_EQ(Shell("DESTDIR=" + Quote(destDir_) + " '" BIX_CMAKE "' --install '" BIX_BUILD_DIR "' --strip",
-                        &log),
-                  0)
+        ASSERT_EQ(
+            Shell("DESTDIR=" + Quote(destDir_) + " '" BIX_CMAKE "' --install '" BIX_BUILD_DIR "' --strip",
+                  &log),
+            0)
             << log;
     }
 
@@ -52,10 +53,10 @@ protected:
 };
 
 TEST_F(InstallTest, LayoutHasEveryPart) {
-    for (const char* rel : {"share/applications/bixtalmor.desktop",
-                            "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml",
-                            "share/man/man6/bixtalmor.6", "share/doc/bixtalmor/README.md",
-                            "share/doc/bixtalmor/NOTICE", "share/doc/bixtalmor/LICENSE"})
+    for (const char* rel :
+         {"share/applications/bixtalmor.desktop", "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml",
+          "share/man/man6/bixtalmor.6", "share/doc/bixtalmor/README.md", "share/doc/bixtalmor/NOTICE",
+          "share/doc/bixtalmor/LICENSE"})
         EXPECT_TRUE(fs::is_regular_file(prefix_ / rel)) << rel;
     for (const char* rel : {"Bitmaps/Credits.bmp", "Sounds/gulp.wav", "Levels/Lvl30.flr"})
         EXPECT_TRUE(fs::is_regular_file(share_ / rel)) << rel;
@@ -116,7 +117,8 @@ TEST_P(InstallValidators, AcceptTheInstalledFile) {
 INSTANTIATE_TEST_SUITE_P(Table, InstallValidators,
                          ::testing::Values(Validator{"desktop-file-validate", "desktop-file-utils", "",
                                                      "share/applications/bixtalmor.desktop"},
-                                           Validator{"appstreamcli", "appstream", "validate --strict --no-net",
+                                           Validator{"appstreamcli", "appstream",
+                                                     "validate --strict --no-net",
                                                      "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml"}));
 
 TEST_F(InstallTest, DesktopEntryStartsTheInstalledBinaryWithItsIcon) {
@@ -175,8 +177,7 @@ TEST_P(InstalledBinary, AnswersTheCommandLine) {
     const fs::path elsewhere = MakeTemp("elsewhere");
     std::string out;
     const std::string command = "cd " + Quote(elsewhere) + " && HOME=" + Quote(home_) +
-                                " BIX_DATA_DIR=" + Quote(share_) + " " + Quote(game_) +
-                                " " + c.args;
+                                " BIX_DATA_DIR=" + Quote(share_) + " " + Quote(game_) + " " + c.args;
     EXPECT_EQ(Shell(command, &out), c.status) << out;
     std::string says = c.says;
     const size_t at = says.find("HOME");
