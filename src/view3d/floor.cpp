@@ -299,7 +299,8 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) { DrawRow
 
 }  // namespace
 
-void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
+void DrawFloorAndCeiling(const Scene& scene, const WallSpans* around) {
+    const Viewpoint& view = scene.view;
     if (!gBackBufferPixels || !gSinTable) return;
     const PixelPair* floorTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gFloorTex, 128, 128));
     const PixelPair* ceilTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gCeilingTex, 128, 128));
@@ -318,7 +319,7 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     // Sine and cosine in 4.12 fixed point.
     job.s = static_cast<int32_t>(gSinTable[view.angle] * 4096.0f);
     job.c = static_cast<int32_t>(gCosTable[view.angle] * 4096.0f);
-    job.flash = FlashPair();
+    job.flash = FlashPair(scene);
     job.pairs = &pairs;
     BlockNeeds blocks;
     WorkOutBlockNeeds(pairs, &blocks);

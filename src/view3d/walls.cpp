@@ -28,9 +28,12 @@ inline bool IsOpen(int32_t type) { return type == 0 || type == 1; }
 
 inline bool IsCorner(int32_t type) { return (type >= 4 && type <= 7) || (type >= 9 && type <= 12); }
 
-inline int32_t GridType(int32_t row, int32_t col) {
+// The scene's cell types, row by row.
+typedef const int32_t (*Grid)[LEVEL_COLUMNS];
+
+inline int32_t GridType(Grid grid, int32_t row, int32_t col) {
     if (row < 0 || row >= LEVEL_ROWS || col < 0 || col >= LEVEL_COLUMNS) return kOffGridNeighbour;
-    return gLevelGrid[row][col];
+    return grid[row][col];
 }
 
 // The first crossing of one search into a cell that is not open.
@@ -48,6 +51,7 @@ constexpr Hit kNoCrossing = {kNoHit, 0, 0, 0, 0};
 // (row) beyond it; and the viewpoint's other coordinate.  [0] looks back
 // (towards smaller X or Y), [1] forward.
 struct AxisStart {
+    Grid grid;
     float ahead[2];
     int32_t first[2];
     float other;
@@ -55,11 +59,12 @@ struct AxisStart {
 };
 
 template <bool kVertical>
-AxisStart StartOfAxis(const Viewpoint& view) {
+AxisStart StartOfAxis(const Viewpoint& view, Grid grid) {
     const int32_t origin = kVertical ? view.x : view.y;
     const int32_t other = kVertical ? view.y : view.x;
     const int32_t line = origin & ~63;
     AxisStart s;
+    s.grid = grid;
     s.ahead[0] = static_cast<float>(line - origin);
     s.ahead[1] = static_cast<float>(line + 64 - origin);
     // Looking back the probe is one unit behind the line, into the cell before it.
@@ -110,7 +115,7 @@ inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
         }
         const int32_t row = kVertical ? t >> 6 : across;
         const int32_t col = kVertical ? across : t >> 6;
-        const int32_t type = gLevelGrid[row][col];
+        const int32_t type = s.grid[row][col];
         if (!IsOpen(type)) return Hit{kCut ? distance : distanceHere(), t, row, col, type};
         along += cross;
         across += kForward ? 1 : -1;
@@ -120,19 +125,23 @@ inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
 // The textures of one frame by what picks them; a texture never filled is
 // null and not drawn.
 struct FrameTextures {
-    const uint16_t* byType[CT_PORTAL + 1];  // base by cell type; other types show the wall
+    Grid grid;                                  // the scene's cell types
+    const int32_t (*wallCodes)[LEVEL_COLUMNS];  // and its walls' view codes
+    const uint16_t* byType[CT_PORTAL + 1];      // base by cell type; other types show the wall
     const uint16_t* wall;
     const uint16_t* replace[WALL_WEST + 1];          // the base instead, by wall code 1..4
     const uint16_t* overlay[WALL_PICTURE_LAST + 1];  // over the base by wall code, or null
 };
 
-FrameTextures TexturesOfFrame() {
+FrameTextures TexturesOfScene(const Scene& scene) {
     FrameTextures t;
+    t.grid = scene.grid;
+    t.wallCodes = scene.wallCodes;
     t.wall = TexturePixels(&gWallTex, 256, 256);
     const uint16_t* corner = TexturePixels(&gCornerTex, 256, 256);
     for (int32_t type = 0; type <= CT_PORTAL; ++type) t.byType[type] = IsCorner(type) ? corner : t.wall;
     t.byType[CT_LOCKED] = TexturePixels(&gLockedTex, 256, 256);
-    t.byType[CT_PORTAL] = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
+    t.byType[CT_PORTAL] = TexturePixels(&gPortalTex[scene.portalFrame & 3], 256, 256);
     t.replace[0] = nullptr;
     t.replace[WALL_NORTH] = TexturePixels(&gNorthTex, 256, 256);
     t.replace[WALL_SOUTH] = TexturePixels(&gSouthTex, 256, 256);
@@ -168,8 +177,11 @@ __attribute__((always_inline)) inline int32_t ChooseSlice(const Hit& hit, bool v
     const int32_t type = hit.type;
     wc->base = static_cast<uint32_t>(type) <= CT_PORTAL ? tex.byType[type] : tex.wall;
     if (IsCorner(type)) {
-        const int32_t first = vertical ? GridType(hit.row - 1, hit.col) : GridType(hit.row, hit.col - 1);
-        const int32_t second = vertical ? GridType(hit.row + 1, hit.col) : GridType(hit.row, hit.col + 1);
+        const Grid g = tex.grid;
+        const int32_t first =
+            vertical ? GridType(g, hit.row - 1, hit.col) : GridType(g, hit.row, hit.col - 1);
+        const int32_t second =
+            vertical ? GridType(g, hit.row + 1, hit.col) : GridType(g, hit.row, hit.col + 1);
         if (IsOpen(first) && IsOpen(second)) {
             if (wc->texColumn >= 128) wc->texColumn = 255 - wc->texColumn;
         } else if (first > 1 && first != CT_PORTAL) {
@@ -180,7 +192,7 @@ __attribute__((always_inline)) inline int32_t ChooseSlice(const Hit& hit, bool v
 
     // The wall code: a replacement texture or an overlay; codes above 13
     // name no texture and show the plain wall.
-    const int32_t code = WallMap[hit.row][hit.col];
+    const int32_t code = tex.wallCodes[hit.row][hit.col];
     if (height < 1 || code < 0) return 0;
     if (code <= WALL_PICTURE_LAST) {
         if (code >= WALL_NORTH && code <= WALL_WEST) wc->base = tex.replace[code];
@@ -339,20 +351,6 @@ __attribute__((always_inline)) inline void DrawStripRows(const Strip& s, uint32_
     for (; n > 0; --n) {
         *dst = SliceTexel<kOverlay, kFlash>(src, over, *rows++, flash);
         dst += wp;
-    }
-}
-
-void DrawStrip(const Strip& s, uint32_t flash) {
-    if (s.over) {
-        if (flash)
-            DrawStripRows<true, true>(s, flash);
-        else
-            DrawStripRows<true, false>(s, flash);
-    } else {
-        if (flash)
-            DrawStripRows<false, true>(s, flash);
-        else
-            DrawStripRows<false, false>(s, flash);
     }
 }
 
@@ -592,15 +590,15 @@ void DrawStrips(const Strip* strips, int32_t count, uint32_t flash, BlendPath pa
 // Draws the chosen columns, except what the hidden corner covers, and notes
 // the rows of each pair's slice (all of them: the floor pass and the sprites
 // look at the wall, not at what is drawn of it).
-void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans) {
+void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans, uint32_t flashPixel,
+                       HiddenCorner corner) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         spans->top[p] = 1;
         spans->bottom[p] = 0;
     }
     if (!gBackBufferPixels) return;
-    const uint32_t flash = FlashPair();
+    const uint32_t flash = flashPixel | (flashPixel << 16);
     const BlendPath path = CurrentBlendPath();
-    const HiddenCorner corner = gHiddenCorner;
     Strip strips[VIEW_PAIRS];
     int32_t count = 0;
     for (int32_t p = 0; p < VIEW_PAIRS;) {
@@ -630,18 +628,6 @@ void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans*
         DrawStrips<true>(strips, count, flash, path);
     else
         DrawStrips<false>(strips, count, flash, path);
-}
-
-void DrawWallColumn(const WallColumn* col) {
-    if (!gBackBufferPixels || !col->base) return;
-    WallColumn plain = *col;
-    plain.overlay = nullptr;
-    DrawStrip(StartStrip(plain, 1), FlashPair());
-}
-
-void DrawOverlayColumn(const WallColumn* col) {
-    if (!gBackBufferPixels || !col->base) return;
-    DrawStrip(StartStrip(*col, 1), FlashPair());
 }
 
 namespace {
@@ -706,11 +692,12 @@ int32_t CastQuarter(const RayFrame& f, int32_t pair, int32_t* angle, bool* verti
 
 }  // namespace
 
-void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen) {
+void CastRays(const Scene& scene, WallColumn* columns, bool* chosen) {
+    const Viewpoint& view = scene.view;
     RayFrame f;
-    f.xs = StartOfAxis<true>(view);
-    f.ys = StartOfAxis<false>(view);
-    f.tex = TexturesOfFrame();
+    f.xs = StartOfAxis<true>(view, scene.grid);
+    f.ys = StartOfAxis<false>(view, scene.grid);
+    f.tex = TexturesOfScene(scene);
     f.columns = columns;
     f.chosen = chosen;
     bool verticalFirst = true;
@@ -734,7 +721,7 @@ void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen) {
     }
 }
 
-void CastWalls(const Viewpoint& view, WallSpans* spans) {
+void CastWalls(const Scene& scene, WallSpans* spans) {
     WallSpans unused;
     if (!spans) spans = &unused;
     if (!gBackBufferPixels || !gTanTable) {
@@ -743,6 +730,6 @@ void CastWalls(const Viewpoint& view, WallSpans* spans) {
     }
     WallColumn columns[VIEW_PAIRS];
     bool chosen[VIEW_PAIRS];
-    CastRays(view, columns, chosen);
-    DrawChosenColumns(columns, chosen, spans);
+    CastRays(scene, columns, chosen);
+    DrawChosenColumns(columns, chosen, spans, FlashPixel(scene), scene.hidden);
 }
