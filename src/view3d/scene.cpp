@@ -110,7 +110,10 @@ void BuildScene(Scene* scene) {
     s.ringEnemies = last > 9 ? 10 : last + 1;
     s.pulseRadius = gPulseRadius;
     s.pulseColour = gPulseColour;
-    FindPellets(s.view, s.pellets, &s.bonusSlot, &s.adjacent);
+    // The pellets ahead (none on the overhead map, which does not show them).
+    Viewpoint ahead = s.view;
+    ahead.alongAxis = ahead.alongAxis && !s.mapView;
+    FindPellets(ahead, s.pellets, &s.bonusSlot, &s.adjacent);
     for (int32_t k = 0; k < 4; ++k) s.pelletBob[k] = gPelletBob[k];
     s.referenceDepth = gLastSpriteDepth;
     s.noiseSeed = gRandomState;

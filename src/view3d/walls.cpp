@@ -242,16 +242,29 @@ Strip StartStrip(const WallColumn& col, int32_t width) {
     return s;
 }
 
-// The pair at a row offset: an overlay pair of two black pixels shows the
-// base texture; the flash is ORed in either way.
+// All ones where an overlay pair is two black pixels, for one pair or for
+// four in a vector.
+inline uint32_t BlackPairs(uint32_t over) { return over == 0 ? ~0u : 0u; }
+#if defined(__SSE2__)
+inline __m128i BlackPairs(__m128i over) { return _mm_cmpeq_epi32(over, _mm_setzero_si128()); }
+#endif
+
+// The walls' texel rule, written once for every way of drawing (one pair,
+// two side by side in 64 bits, four in a vector): an overlay pair of two
+// black pixels shows the base texture, any other covers it; the flash is
+// ORed in either way.  Two pairs side by side never carry an overlay.
+template <bool kOverlay, bool kFlash, typename Pairs>
+inline Pairs WallTexels(Pairs base, Pairs over, Pairs flash) {
+    Pairs p = base;
+    if constexpr (kOverlay) p = over | (BlackPairs(over) & base);
+    if constexpr (kFlash) p = p | flash;
+    return p;
+}
+
+// The pair of a slice at a row offset.
 template <bool kOverlay, bool kFlash>
 inline uint32_t SliceTexel(const PixelPair* src, const PixelPair* over, int32_t offset, uint32_t flash) {
-    uint32_t p = src[offset];
-    if (kOverlay) {
-        const uint32_t o = over[offset];
-        p = o != 0 ? o : p;
-    }
-    return kFlash ? p | flash : p;
+    return WallTexels<kOverlay, kFlash, uint32_t>(src[offset], kOverlay ? over[offset] : 0u, flash);
 }
 
 // The stores of one row of a strip wider than one pair: its texel over the
@@ -390,30 +403,31 @@ inline void DrawQuadRowsSse2(const QuadRows& q, uint32_t flash) {
                                              _mm_cvtsi32_si128(static_cast<int32_t>(s1[r1[j]])));
         const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(s2[r2[j]])),
                                              _mm_cvtsi32_si128(static_cast<int32_t>(s3[r3[j]])));
-        __m128i v = _mm_unpacklo_epi64(a, b);
-        if (kFlash) v = _mm_or_si128(v, f);
+        const __m128i v = WallTexels<false, kFlash, __m128i>(_mm_unpacklo_epi64(a, b), f, f);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
         dst += wp;
     }
 }
 
-// The four texels of a row at the strips' offsets, pinsrd loading the three
-// later ones straight into lanes; under overlays, an overlay pair of two
-// black pixels shows the base texture.
-template <bool kOverlay>
+// The four pairs of a row at the strips' offsets, pinsrd loading the three
+// later ones straight into lanes, through the walls' texel rule.
+template <bool kOverlay, bool kFlash>
 __attribute__((target("sse4.1"))) inline __m128i QuadTexels(const PixelPair* const* src,
                                                             const PixelPair* const* over, uint32_t o0,
-                                                            uint32_t o1, uint32_t o2, uint32_t o3) {
+                                                            uint32_t o1, uint32_t o2, uint32_t o3,
+                                                            __m128i flash) {
     __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(src[0][o0]));
     v = _mm_insert_epi32(v, static_cast<int32_t>(src[1][o1]), 1);
     v = _mm_insert_epi32(v, static_cast<int32_t>(src[2][o2]), 2);
     v = _mm_insert_epi32(v, static_cast<int32_t>(src[3][o3]), 3);
-    if (!kOverlay) return v;
-    __m128i w = _mm_cvtsi32_si128(static_cast<int32_t>(over[0][o0]));
-    w = _mm_insert_epi32(w, static_cast<int32_t>(over[1][o1]), 1);
-    w = _mm_insert_epi32(w, static_cast<int32_t>(over[2][o2]), 2);
-    w = _mm_insert_epi32(w, static_cast<int32_t>(over[3][o3]), 3);
-    return _mm_blendv_epi8(w, v, _mm_cmpeq_epi32(w, _mm_setzero_si128()));
+    __m128i w = v;
+    if constexpr (kOverlay) {
+        w = _mm_cvtsi32_si128(static_cast<int32_t>(over[0][o0]));
+        w = _mm_insert_epi32(w, static_cast<int32_t>(over[1][o1]), 1);
+        w = _mm_insert_epi32(w, static_cast<int32_t>(over[2][o2]), 2);
+        w = _mm_insert_epi32(w, static_cast<int32_t>(over[3][o3]), 3);
+    }
+    return WallTexels<kOverlay, kFlash, __m128i>(v, w, flash);
 }
 
 // The same rows as the SSE2 way, the texels through QuadTexels.
@@ -426,8 +440,7 @@ __attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& 
     const PixelPair* const over[4] = {q.over[0], q.over[1], q.over[2], q.over[3]};
     PixelPair* dst = q.dst;
     auto row = [&](int32_t j, PixelPair * at) __attribute__((target("sse4.1"))) {
-        __m128i v = QuadTexels<kOverlay>(src, over, r0[j], r1[j], r2[j], r3[j]);
-        if (kFlash) v = _mm_or_si128(v, f);
+        const __m128i v = QuadTexels<kOverlay, kFlash>(src, over, r0[j], r1[j], r2[j], r3[j], f);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
     };
     // Four rows a step, each strip's four row offsets in one 8-byte load:
@@ -439,9 +452,9 @@ __attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& 
         __builtin_memcpy(&o2, r2 + j, 8);
         __builtin_memcpy(&o3, r3 + j, 8);
         for (int32_t i = 0; i < 4; ++i, at += wp, o0 >>= 16, o1 >>= 16, o2 >>= 16, o3 >>= 16) {
-            __m128i v = QuadTexels<kOverlay>(src, over, static_cast<uint16_t>(o0), static_cast<uint16_t>(o1),
-                                             static_cast<uint16_t>(o2), static_cast<uint16_t>(o3));
-            if (kFlash) v = _mm_or_si128(v, f);
+            const __m128i v =
+                QuadTexels<kOverlay, kFlash>(src, over, static_cast<uint16_t>(o0), static_cast<uint16_t>(o1),
+                                             static_cast<uint16_t>(o2), static_cast<uint16_t>(o3), f);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
         }
     };
@@ -543,8 +556,8 @@ int32_t DrawTwo(const Strip* s, uint32_t flash) {
     const uint16_t *r0 = rows[0], *r1 = rows[1];
     const uint64_t f = flash * 0x100000001ull;
     auto row = [&](PixelPair* at, uint32_t o0, uint32_t o1) {
-        uint64_t v = s0[o0] | (static_cast<uint64_t>(s1[o1]) << 32);
-        if (kFlash) v |= f;
+        const uint64_t v =
+            WallTexels<false, kFlash, uint64_t>(s0[o0] | (static_cast<uint64_t>(s1[o1]) << 32), f, f);
         __builtin_memcpy(at, &v, 8);
     };
     int32_t j = 0;
