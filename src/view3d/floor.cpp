@@ -325,13 +325,13 @@ void DrawFloorAndCeiling(const Scene& scene, const WallSpans* around) {
     WorkOutBlockNeeds(pairs, &blocks);
     job.blocks = &blocks;
     // The translucent passes' choice of way.
-    const BlendPath path = CurrentBlendPath();
+    const DrawWay path = CurrentDrawWay();
 #if defined(BIX_FLOOR_VECTOR)
-    if (path == BLEND_AVX2) {
+    if (path == WAY_AVX2) {
         DrawRowsAvx2(job);
         return;
     }
-    if (path == BLEND_SSE2) {
+    if (path == WAY_SSE2) {
         DrawRowsSse2(job);
         return;
     }

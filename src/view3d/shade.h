@@ -22,17 +22,20 @@ struct ChannelShade {
 // then uses the table.
 ChannelShade MakeChannelShade(int32_t level);
 
-// The ways the runs below (and the floor pass) can be worked out, each
-// giving the same pixels: one pixel at a time, in SSE2 vectors or in AVX2
-// ones.  The widest the machine runs is chosen at the first use.
-enum BlendPath : int32_t { BLEND_SCALAR = 0, BLEND_SSE2 = 1, BLEND_AVX2 = 2 };
-// The widest path this machine and this build can take.
-BlendPath BestBlendPath();
-// The path taken now.
-BlendPath CurrentBlendPath();
-// Forces a path (for tests and benchmarks); one wider than BestBlendPath()
-// is lowered to it.  Returns the path now taken.
-BlendPath SetBlendPath(BlendPath path);
+// The ways the runs below, the floor pass and the wall pass can be worked
+// out, each giving the same pixels: the plain way, one pixel (or pair) at a
+// time; the SSE2 way, built for SSE2 alone; the AVX2 way, whose code is
+// built for AVX2 (wider vectors where they pay, the VEX forms of the narrower
+// instructions elsewhere) and runs only on a machine that has it.  The widest
+// the machine runs is chosen at the first use.
+enum DrawWay : int32_t { WAY_PLAIN = 0, WAY_SSE2 = 1, WAY_AVX2 = 2 };
+// The widest way this machine and this build can take.
+DrawWay BestDrawWay();
+// The way taken now.
+DrawWay CurrentDrawWay();
+// Forces a way (for tests and benchmarks); one wider than BestDrawWay()
+// is lowered to it.  Returns the way now taken.
+DrawWay SetDrawWay(DrawWay path);
 
 // The blend of one pixel through the tables.
 inline uint16_t BlendPixel(const ChannelShade& view, const ChannelShade& tex, uint16_t under, uint16_t p,

@@ -385,7 +385,7 @@ Strip PartOfStrip(const Strip& s, int32_t first, int32_t last) {
 struct QuadRows {
     const uint16_t* rows[4];
     const PixelPair* src[4];
-    const PixelPair* over[4];  // the overlays, all null or none (SSE4.1 way only)
+    const PixelPair* over[4];  // the overlays, all null or none (AVX2 way only)
     PixelPair* dst;
     int32_t n;
 };
@@ -409,13 +409,14 @@ inline void DrawQuadRowsSse2(const QuadRows& q, uint32_t flash) {
     }
 }
 
-// The four pairs of a row at the strips' offsets, pinsrd loading the three
-// later ones straight into lanes, through the walls' texel rule.
+// The four pairs of a row at the strips' offsets, vpinsrd loading the three
+// later ones straight into lanes, through the walls' texel rule.  Built for
+// AVX2 (the AVX2 way runs it), it takes the VEX forms of the SSE4.1 loads.
 template <bool kOverlay, bool kFlash>
-__attribute__((target("sse4.1"))) inline __m128i QuadTexels(const PixelPair* const* src,
-                                                            const PixelPair* const* over, uint32_t o0,
-                                                            uint32_t o1, uint32_t o2, uint32_t o3,
-                                                            __m128i flash) {
+__attribute__((target("avx2"))) inline __m128i QuadTexels(const PixelPair* const* src,
+                                                          const PixelPair* const* over, uint32_t o0,
+                                                          uint32_t o1, uint32_t o2, uint32_t o3,
+                                                          __m128i flash) {
     __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(src[0][o0]));
     v = _mm_insert_epi32(v, static_cast<int32_t>(src[1][o1]), 1);
     v = _mm_insert_epi32(v, static_cast<int32_t>(src[2][o2]), 2);
@@ -430,22 +431,23 @@ __attribute__((target("sse4.1"))) inline __m128i QuadTexels(const PixelPair* con
     return WallTexels<kOverlay, kFlash, __m128i>(v, w, flash);
 }
 
-// The same rows as the SSE2 way, the texels through QuadTexels.
+// The same rows as the SSE2 way, the texels through QuadTexels: the AVX2
+// way's quads.
 template <bool kOverlay, bool kFlash>
-__attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& q, uint32_t flash) {
+__attribute__((target("avx2"))) inline void DrawQuadRowsAvx2(const QuadRows& q, uint32_t flash) {
     const intptr_t wp = gBackBufferPitch / 4;
     const __m128i f = _mm_set1_epi32(static_cast<int32_t>(flash));
     const uint16_t *r0 = q.rows[0], *r1 = q.rows[1], *r2 = q.rows[2], *r3 = q.rows[3];
     const PixelPair* const src[4] = {q.src[0], q.src[1], q.src[2], q.src[3]};
     const PixelPair* const over[4] = {q.over[0], q.over[1], q.over[2], q.over[3]};
     PixelPair* dst = q.dst;
-    auto row = [&](int32_t j, PixelPair * at) __attribute__((target("sse4.1"))) {
+    auto row = [&](int32_t j, PixelPair * at) __attribute__((target("avx2"))) {
         const __m128i v = QuadTexels<kOverlay, kFlash>(src, over, r0[j], r1[j], r2[j], r3[j], f);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
     };
     // Four rows a step, each strip's four row offsets in one 8-byte load:
     // the loop is bound by its loads and stores.
-    auto fourRows = [&](int32_t j, PixelPair * at) __attribute__((target("sse4.1"))) {
+    auto fourRows = [&](int32_t j, PixelPair * at) __attribute__((target("avx2"))) {
         uint64_t o0, o1, o2, o3;
         __builtin_memcpy(&o0, r0 + j, 8);
         __builtin_memcpy(&o1, r1 + j, 8);
@@ -468,17 +470,17 @@ __attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& 
     for (; j < n; ++j, dst += wp) row(j, dst);
 }
 
-__attribute__((target("sse4.1"))) void DrawQuadSse41(const QuadRows& q, uint32_t flash) {
+__attribute__((target("avx2"))) void DrawQuadAvx2(const QuadRows& q, uint32_t flash) {
     if (q.over[0]) {
         if (flash)
-            DrawQuadRowsSse41<true, true>(q, flash);
+            DrawQuadRowsAvx2<true, true>(q, flash);
         else
-            DrawQuadRowsSse41<true, false>(q, flash);
+            DrawQuadRowsAvx2<true, false>(q, flash);
     } else {
         if (flash)
-            DrawQuadRowsSse41<false, true>(q, flash);
+            DrawQuadRowsAvx2<false, true>(q, flash);
         else
-            DrawQuadRowsSse41<false, false>(q, flash);
+            DrawQuadRowsAvx2<false, false>(q, flash);
     }
 }
 #endif
@@ -520,22 +522,22 @@ int32_t DrawOutsideShared(const Strip* s, uint32_t flash, const uint16_t** rows,
 }
 
 // Four neighbouring one-pair strips: their shared rows four pairs a store;
-// the SSE4.1 way also takes four under overlays.
+// the AVX2 way also takes four under overlays.
 template <bool kFlash>
-int32_t DrawQuad(const Strip* s, uint32_t flash, BlendPath path) {
+int32_t DrawQuad(const Strip* s, uint32_t flash, DrawWay path) {
 #if defined(__SSE2__)
     QuadRows q;
     for (int32_t k = 0; k < 4; ++k) q.src[k] = s[k].src, q.over[k] = nullptr;
     if (DrawOutsideShared<4, false, kFlash>(s, flash, q.rows, &q.dst, &q.n)) {
-        if (path == BLEND_AVX2)
-            DrawQuadSse41(q, flash);
+        if (path == WAY_AVX2)
+            DrawQuadAvx2(q, flash);
         else
             DrawQuadRowsSse2<kFlash>(q, flash);
         return 1;
     }
-    if (path != BLEND_AVX2 || !DrawOutsideShared<4, true, kFlash>(s, flash, q.rows, &q.dst, &q.n)) return 0;
+    if (path != WAY_AVX2 || !DrawOutsideShared<4, true, kFlash>(s, flash, q.rows, &q.dst, &q.n)) return 0;
     for (int32_t k = 0; k < 4; ++k) q.over[k] = s[k].over;
-    DrawQuadSse41(q, flash);
+    DrawQuadAvx2(q, flash);
     return 1;
 #else
     (void)s, (void)flash, (void)path;
@@ -579,9 +581,9 @@ int32_t DrawTwo(const Strip* s, uint32_t flash) {
 // rows across the screen (for the cache) cost more in loop entries and
 // exits than they saved: the pass is bound by its loads and stores.
 template <bool kFlash>
-void DrawStrips(const Strip* strips, int32_t count, uint32_t flash, BlendPath path) {
+void DrawStrips(const Strip* strips, int32_t count, uint32_t flash, DrawWay path) {
     for (int32_t i = 0; i < count; ++i) {
-        if (path != BLEND_SCALAR) {
+        if (path != WAY_PLAIN) {
             if (i + 4 <= count && DrawQuad<kFlash>(strips + i, flash, path)) {
                 i += 3;
                 continue;
@@ -611,7 +613,7 @@ void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans*
     }
     if (!gBackBufferPixels) return;
     const uint32_t flash = flashPixel | (flashPixel << 16);
-    const BlendPath path = CurrentBlendPath();
+    const DrawWay path = CurrentDrawWay();
     Strip strips[VIEW_PAIRS];
     int32_t count = 0;
     for (int32_t p = 0; p < VIEW_PAIRS;) {

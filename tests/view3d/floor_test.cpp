@@ -154,7 +154,7 @@ TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
     // height, with and without the flash.
     MakeRichLevel();
     ASSERT_NE(LockBackBuffer(), nullptr);
-    const BlendPath chosen = CurrentBlendPath();
+    const DrawWay chosen = CurrentDrawWay();
     struct Spot {
         int32_t x, y, angle;
     };
@@ -166,13 +166,13 @@ TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
             PlacePlayer(s.x, s.y, s.angle);
             const Viewpoint view = PlayerViewpoint();
             WallSpans spans;
-            SetBlendPath(BLEND_SCALAR);
+            SetDrawWay(WAY_PLAIN);
             FillBack(0x0007);
             CastWalls(SceneOf(view), &spans);
             DrawFloorAndCeiling(SceneOf(view), &spans);
             const std::vector<uint16_t> want = Picture();
-            for (BlendPath lanes : {BLEND_SSE2, BLEND_AVX2}) {
-                if (SetBlendPath(lanes) != lanes) continue;
+            for (DrawWay lanes : {WAY_SSE2, WAY_AVX2}) {
+                if (SetDrawWay(lanes) != lanes) continue;
                 SCOPED_TRACE(testing::Message() << "lanes " << lanes << " blast " << blast << " at " << s.x
                                                 << ", " << s.y << " angle " << s.angle);
                 FillBack(0x0007);
@@ -184,7 +184,7 @@ TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
             }
         }
     }
-    SetBlendPath(chosen);
+    SetDrawWay(chosen);
 }
 
 TEST_F(FloorAroundWallsTest, AWallWithoutItsTextureLeavesTheFloorToShow) {
@@ -227,7 +227,7 @@ protected:
     }
     // The whole floor and ceiling of view, the plain way.
     static std::vector<uint16_t> Unwalled(const Viewpoint& view) {
-        SetBlendPath(BLEND_SCALAR);
+        SetDrawWay(WAY_PLAIN);
         FillBack(kFill);
         DrawFloorAndCeiling(SceneOf(view));
         return Picture();
@@ -238,8 +238,8 @@ protected:
     }
     static void ExpectEveryWay(const Viewpoint& view, const WallSpans& spans, const char* what) {
         const std::vector<uint16_t> full = Unwalled(view);
-        for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-            if (SetBlendPath(way) != way) continue;
+        for (DrawWay way : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+            if (SetDrawWay(way) != way) continue;
             SCOPED_TRACE(testing::Message() << what << ", way " << way);
             FillBack(kFill);
             DrawFloorAndCeiling(SceneOf(view), &spans);
@@ -254,14 +254,14 @@ protected:
     // reads the textures themselves.
     static void ExpectTexelsOf(const Viewpoint& view) {
         const std::vector<uint16_t> got = Picture();
-        const BlendPath way = CurrentBlendPath();
+        const DrawWay way = CurrentDrawWay();
         const std::vector<uint16_t> want = Unwalled(view);
-        SetBlendPath(way);
+        SetDrawWay(way);
         for (size_t i = 0; i < want.size(); ++i)
             ASSERT_EQ(got[i], want[i]) << "x " << i % 640 << " y " << i / 640;
     }
     void TearDown() override {
-        SetBlendPath(BestBlendPath());
+        SetDrawWay(BestDrawWay());
         ViewTest::TearDown();
     }
 };
@@ -316,8 +316,8 @@ TEST_F(FloorSpansTest, TexturesRewrittenBetweenFramesShowAtOnce) {
     // a copy of an earlier frame's.
     ASSERT_NE(LockBackBuffer(), nullptr);
     const Viewpoint view = WorldView(608, 288, 2160);
-    for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-        if (SetBlendPath(way) != way) continue;
+    for (DrawWay way : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+        if (SetDrawWay(way) != way) continue;
         SCOPED_TRACE(testing::Message() << "way " << way);
         MakeTextures();
         FillBack(kFill);

@@ -102,17 +102,17 @@ INSTANTIATE_TEST_SUITE_P(Formats, ShadeTest, ::testing::Values(PLAT_FORMAT_565, 
 
 // Each way of working out the runs, forced in turn, against the tables.
 class BlendPathTest : public ViewTest,
-                      public ::testing::WithParamInterface<std::tuple<PlatPixelFormat, BlendPath>> {
+                      public ::testing::WithParamInterface<std::tuple<PlatPixelFormat, DrawWay>> {
 protected:
     PlatPixelFormat Format() const override { return std::get<0>(GetParam()); }
     void SetUp() override {
         ViewTest::SetUp();
-        const BlendPath path = std::get<1>(GetParam());
-        if (path > BestBlendPath()) GTEST_SKIP() << "this machine does not run path " << path;
-        ASSERT_EQ(SetBlendPath(path), path);
+        const DrawWay path = std::get<1>(GetParam());
+        if (path > BestDrawWay()) GTEST_SKIP() << "this machine does not run path " << path;
+        ASSERT_EQ(SetDrawWay(path), path);
     }
     void TearDown() override {
-        SetBlendPath(BestBlendPath());
+        SetDrawWay(BestDrawWay());
         ViewTest::TearDown();
     }
     std::mt19937 random{12345};
@@ -580,7 +580,7 @@ TEST(PickPlanTest, APlanHoldsOnlyThePicksItWasMadeOf) {
     EXPECT_FALSE(PlanHolds(plan, columns.data(), 40, 2, 512));
 }
 
-std::string PathName(const ::testing::TestParamInfo<std::tuple<PlatPixelFormat, BlendPath>>& info) {
+std::string PathName(const ::testing::TestParamInfo<std::tuple<PlatPixelFormat, DrawWay>>& info) {
     static const char* const kPaths[] = {"Scalar", "Sse2", "Avx2"};
     return std::string(std::get<0>(info.param) == PLAT_FORMAT_565 ? "F565" : "F555") +
            kPaths[std::get<1>(info.param)];
@@ -588,7 +588,7 @@ std::string PathName(const ::testing::TestParamInfo<std::tuple<PlatPixelFormat, 
 
 INSTANTIATE_TEST_SUITE_P(FormatsAndPaths, BlendPathTest,
                          ::testing::Combine(::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),
-                                            ::testing::Values(BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2)),
+                                            ::testing::Values(WAY_PLAIN, WAY_SSE2, WAY_AVX2)),
                          PathName);
 
 }  // namespace

@@ -272,9 +272,9 @@ TEST_F(SpritesTest, PicturesPaintedInPlaceAreDrawnAsTheyAreNow) {
     const uint16_t* const pelletPixels = gPelletTex.pixels;
     // Every way of drawing the rows (whole rows with their black blocks
     // skipped, or rows trimmed to their ends first) draws the same.
-    for (BlendPath path : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-        if (path > BestBlendPath()) continue;
-        SetBlendPath(path);
+    for (DrawWay path : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+        if (path > BestDrawWay()) continue;
+        SetDrawWay(path);
         SCOPED_TRACE("path " + std::to_string(path));
         for (const Picture& pic : pictures) {
             for (int32_t r = 0; r < 512; ++r)
@@ -313,7 +313,7 @@ TEST_F(SpritesTest, PicturesPaintedInPlaceAreDrawnAsTheyAreNow) {
             ExpectPellet(gPelletTex, 204, 217, 148, 204);
         }
     }
-    SetBlendPath(BestBlendPath());
+    SetDrawWay(BestDrawWay());
 }
 
 TEST_F(SpritesTest, PelletTwoCellsAheadMidStep) {
@@ -337,9 +337,9 @@ TEST_F(SpritesTest, PelletsOfEverySizeInEveryWay) {
     // Distance 64 * ahead, size trunc(39250.035 / distance), h = size - size / 2.
     const Case cases[] = {{2, 153}, {3, 102}, {4, 77}, {5, 61}};
     gLastSpriteDepth = 100000;
-    for (BlendPath path : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-        if (path > BestBlendPath()) continue;
-        SetBlendPath(path);
+    for (DrawWay path : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+        if (path > BestDrawWay()) continue;
+        SetDrawWay(path);
         for (const Case& c : cases) {
             MakeLevel();
             SetCell(7, 2 + c.ahead, CT_PELLET);
@@ -352,7 +352,7 @@ TEST_F(SpritesTest, PelletsOfEverySizeInEveryWay) {
             ExpectPellet(gPelletTex, c.h, 319 - (c.h >> 1), 240 - (c.h >> 1), c.h);
         }
     }
-    SetBlendPath(BestBlendPath());
+    SetDrawWay(BestDrawWay());
 }
 
 // Walking up to a pellet draws it at a new size every step; the plans kept

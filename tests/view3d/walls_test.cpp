@@ -488,7 +488,7 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
         layouts.back().heights.push_back(h);
         layouts.back().columns.push_back((p * 37) & 255);
     }
-    const BlendPath chosenWay = CurrentBlendPath();
+    const DrawWay chosenWay = CurrentDrawWay();
     for (const Layout& layout : layouts) {
         WallColumn columns[VIEW_PAIRS] = {};
         bool chosen[VIEW_PAIRS] = {};
@@ -510,8 +510,8 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
             gBlastActive = blast;
             gFlashPhase = 1;
             const uint16_t flash = blast ? 14 : 0;
-            for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-                if (SetBlendPath(way) != way) continue;
+            for (DrawWay way : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+                if (SetDrawWay(way) != way) continue;
                 // A corner hidden under a picture is left as it is, strips
                 // across its edge included; the spans are the whole slices.
                 for (const HiddenCorner corner :
@@ -538,7 +538,7 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
             }
         }
     }
-    SetBlendPath(chosenWay);
+    SetDrawWay(chosenWay);
     gBlastActive = 0;
 }
 
