@@ -153,9 +153,11 @@ void DrawRowsScalar(const FloorJob& job) {
 #if defined(__SSE2__) && defined(__x86_64__)
 #define BIX_FLOOR_VECTOR 1
 
-// The vector ways read both textures from one table built each frame:
-// entry V * 64 + U holds floor pair (U, 2V) then ceiling pair (U, 2V), both
-// with the flash, so one 8-byte load fetches a pair's two texels.
+// The vector ways read both textures from one table built each picture
+// (scratch, not a cache: nothing in it outlives the picture, since a texture
+// can change between two): entry V * 64 + U holds floor pair (U, 2V) then
+// ceiling pair (U, 2V), both with the flash, so one 8-byte load fetches a
+// pair's two texels.
 alignas(64) uint32_t sTexelPairs[kTexels][2];
 
 __attribute__((always_inline)) inline void BuildTexelPairs(const FloorJob& job) {

@@ -324,11 +324,6 @@ void DrawMiniMapFramed(const Scene& scene, bool framed) {
 
 }  // namespace
 
-int32_t DrawMiniMap(const Scene& scene) {
-    DrawMiniMapFramed(scene, false);
-    return 1;
-}
-
 int32_t DrawOverheadMap(const Scene& scene) {
     // The prepared floor and cell pictures.
     DrawMapPictures(gBackSurface, gMapFloorSurface, gMapCellSurface);

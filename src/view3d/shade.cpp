@@ -715,6 +715,13 @@ ChannelShade MakeChannelShade(int32_t level) {
     return s;
 }
 
+// The one-run forms of the blend (the tests' reference for the vector
+// kernels; the passes take the planned forms), declared where they are used.
+void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
+              const ChannelShade& tex, uint16_t flash, bool skipBlack);
+void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
+
 void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
               const ChannelShade& tex, uint16_t flash, bool skipBlack) {
     int32_t i = 0;

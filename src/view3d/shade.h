@@ -43,15 +43,6 @@ inline uint16_t BlendPixel(const ChannelShade& view, const ChannelShade& tex, ui
     return static_cast<uint16_t>(static_cast<uint16_t>(view.table[under] + tex.table[p]) | flash);
 }
 
-// The blend of a run of count pixels: dst[i] becomes the blend of dst[i] and
-// src[i], except where skipBlack is set and src[i] is 0 (left as it is).
-void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
-              const ChannelShade& tex, uint16_t flash, bool skipBlack);
-// The same with the sprite's pixels picked from a texture row:
-// src[i] = texRow[columns[i]]; black sprite pixels leave the view alone.
-void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
-                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
-
 // The same blend in two steps, for a sprite row drawn over many screen rows:
 // ShadeRun shades a run of pixels once (dst[i] = shade of src[i]), and
 // AddShadedRun blends such a shaded run over the view (no pixel left out).

@@ -147,9 +147,6 @@ const PickPlan& PelletPlan(const int32_t* columns, int32_t h) {
 // size and clipping); anything else makes it anew.
 PickPlan sSpritePlanCache[10];
 
-// The ring radius of an enemy sprite of size pixels.
-int32_t SpriteRingRadius(const Scene& scene, int32_t size) { return (scene.pulseRadius >> 2) * (size >> 3); }
-
 }  // namespace
 
 int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch) {
@@ -160,6 +157,10 @@ int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int
     return 1;
 }
 
+namespace {
+
+// The points mirrored from (x, y) around (cx, cy): eight, or four on the
+// axes and the diagonals, so none is plotted twice.
 void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t x, int32_t y,
                       uint16_t colour) {
     if (x == 0) {
@@ -184,6 +185,8 @@ void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, i
     }
 }
 
+}  // namespace
+
 void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t r, uint16_t colour) {
     int32_t x = 0;
     int32_t y = r;
@@ -201,10 +204,15 @@ void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t
     }
 }
 
+namespace {
+
+// The pulse ring of a scene around an enemy sprite of size pixels centred at (cx, cy).
 void DrawSpriteRing(const Scene& scene, int32_t cx, int32_t cy, int32_t size) {
-    const int32_t radius = SpriteRingRadius(scene, size);
+    const int32_t radius = (scene.pulseRadius >> 2) * (size >> 3);
     if (radius < 239) DrawCircle(gBackBufferPixels, gBackBufferPitch, cx, cy, radius, scene.pulseColour);
 }
+
+}  // namespace
 
 int32_t DrawEnemySprites(const Scene& scene) {
     const Viewpoint& view = scene.view;

@@ -244,18 +244,9 @@ int32_t DrawEnemySprites(const Scene& scene);
 // and bobbing, nearer than referenceDepth, while the view looks along an
 // axis.  Returns 1 when the pass ran (it looked along an axis).
 int32_t DrawPellets(const Scene& scene, int32_t referenceDepth);
-// The pellet slots straight ahead of a viewpoint, the bonus slot (-1 for
-// none) and whether the first pellet is in the next cell, from the level's cells.
-void FindPellets(const Viewpoint& view, PelletSlot slots[4], int32_t* bonusSlot, bool* adjacent);
-// The pulse ring of a scene around an enemy sprite of size pixels centred at (cx, cy).
-void DrawSpriteRing(const Scene& scene, int32_t cx, int32_t cy, int32_t size);
 // A circle of radius r around (cx, cy) by the midpoint method, clipped to
 // the 640 x 480 picture.
 void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t r, uint16_t colour);
-// The points mirrored from (x, y) around (cx, cy): eight, or four on the
-// axes and the diagonals, so none is plotted twice.
-void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t x, int32_t y,
-                      uint16_t colour);
 // One pixel, skipped outside the 640 x 480 picture.  Returns 1.
 int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch);
 
@@ -270,8 +261,6 @@ void DrawPortalShimmer(const Scene& scene);
 // The map surfaces, enemies, bonus item, player, blast panel, tunnel
 // markers, rings and blast icons into the back buffer.  Returns 1.
 int32_t DrawOverheadMap(const Scene& scene);
-// The mini-map in the 3D view's top-right corner.  Returns 1.
-int32_t DrawMiniMap(const Scene& scene);
 // The brackets beside the two tunnel mouths on the overhead map.  Returns 1.
 int32_t DrawTunnelMarkers(const Scene& scene);
 // The rings around the enemies in play on the overhead map or the mini-map.

@@ -26,3 +26,8 @@ inline int32_t WrapAngle(int32_t angle) {
     angle %= ANGLES_PER_TURN;
     return angle < 0 ? angle + ANGLES_PER_TURN : angle;
 }
+
+// The pellet slots straight ahead of a viewpoint, the bonus slot (-1 for
+// none) and whether the first pellet is in the next cell, from the level's
+// cells (BuildScene's part of the scene).
+void FindPellets(const Viewpoint& view, PelletSlot slots[4], int32_t* bonusSlot, bool* adjacent);

@@ -369,9 +369,21 @@ TEST_P(MiniMapTest, OnePassGivesTheSeparateCopiesPicture) {
         SetBobPosition(&gBlastIconBob, 83 + 35 * i, 445);
         DrawBob(&gBlastIconBob, gBackSurface, 1);
     }
+    // The minimap's pictures, its Bobs and its rings, one after the other.
+    for (Surface* picture : {gMiniFloorSurface, gMiniCellSurface}) {
+        const Rect whole{0, 0, picture->width, picture->height};
+        BltFast(gBackSurface, 472, 8, picture, &whole, picture == gMiniCellSurface ? 1 : 0);
+    }
+    for (int32_t i = 0; i < 10; ++i) {
+        if (!(gEnemies[i].attr & BOB_VISIBLE)) continue;
+        SetBobPosition(&gMiniEnemyBobs[i], (gEnemies[i].x >> 2) + 472, (gEnemies[i].y >> 2) + 8);
+        DrawBob(&gMiniEnemyBobs[i], gBackSurface, 1);
+    }
+    SetBobPosition(&gMiniPlayerBob, (gPlayer.x >> 2) + 472, (gPlayer.y >> 2) + 8);
+    DrawBob(&gMiniPlayerBob, gBackSurface, 1);
     Scene scene;
     BuildScene(&scene);
-    DrawMiniMap(scene);
+    DrawMiniMapRings(scene, gBackSurface);
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(got[y * 640 + x], Pixel(x, y)) << x << " " << y;
 }

@@ -11,6 +11,17 @@
 #include "view3d/shade.h"
 #include "view_fixture.h"
 
+// The one-run forms of the blend, which the game's runs are built on (the
+// library keeps them for these tests; the passes take the planned forms):
+// dst[i] becomes the blend of dst[i] and src[i], except where skipBlack is
+// set and src[i] is 0 (left as it is); and the same with the sprite's
+// pixels picked from a texture row, src[i] = texRow[columns[i]], black ones
+// leaving the view alone.
+void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
+              const ChannelShade& tex, uint16_t flash, bool skipBlack);
+void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
+
 namespace {
 
 using namespace viewtest;

@@ -17,6 +17,7 @@
 #include "platform/headless/headless.h"
 #include "state/globals.h"
 #include "view3d/view3d.h"
+#include "view3d/view_internal.h"
 
 namespace viewtest {
 
