@@ -10,6 +10,7 @@
 #include "engine/filedialog.h"
 #include "engine/sound.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 
