@@ -542,6 +542,8 @@ int32_t HeadlessWriteAudioWav(const char* path) {
     if (!path) return 0;
     const uint32_t dataBytes = static_cast<uint32_t>(g.audio.size() * 2);
     uint8_t header[44];
+    // The chunk tags are four letters each, with no terminator in the file.
+    // NOLINTBEGIN(bugprone-not-null-terminated-result)
     std::memcpy(header, "RIFF", 4);
     PutLe32(header + 4, 36 + dataBytes);
     std::memcpy(header + 8, "WAVE", 4);
@@ -554,6 +556,7 @@ int32_t HeadlessWriteAudioWav(const char* path) {
     PutLe16(header + 32, 4);                    // bytes a frame
     PutLe16(header + 34, 16);                   // bits a sample
     std::memcpy(header + 36, "data", 4);
+    // NOLINTEND(bugprone-not-null-terminated-result)
     PutLe32(header + 40, dataBytes);
 
     std::vector<uint8_t> body(dataBytes);
