@@ -422,12 +422,7 @@ int32_t HandleControls() {
     }
     if (KeyDown(DIK_ESCAPE)) {
         gGameState = GS_MENU;
-        gPlayerStepping = 0;
-        gPlayer.xv = 0;
-        gPlayer.yv = 0;
-        gBlastActive = 0;
-        gBlastTimer = 0;
-        gBonusShown = 0;
+        StopPlayerAndBlast();
         return 1;
     }
     int32_t move = -1;
@@ -519,6 +514,15 @@ void AdvancePulse() {
 }
 
 void AnimatePlayer() { AnimateBob(&gPlayer); }
+
+void StopPlayerAndBlast() {
+    gPlayerStepping = 0;
+    gPlayer.xv = 0;
+    gPlayer.yv = 0;
+    gBlastActive = 0;
+    gBlastTimer = 0;
+    gBonusShown = 0;
+}
 
 int32_t GameTick() {
     UpdatePlayer();

@@ -200,6 +200,18 @@ void PutLe32(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
+// A file of a header and a body, as the BMP and WAV writers make them: 1
+// when both were written and the file closed cleanly, else 0.
+int32_t WriteHeaderAndBody(const char* path, const uint8_t* header, size_t headerBytes,
+                           const std::vector<uint8_t>& body) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return 0;
+    bool ok = std::fwrite(header, 1, headerBytes, f) == headerBytes &&
+              std::fwrite(body.data(), 1, body.size(), f) == body.size();
+    ok = (std::fclose(f) == 0) && ok;
+    return ok ? 1 : 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -524,12 +536,7 @@ int32_t HeadlessWriteFrameBmp(const char* path) {
         }
     }
 
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok ? 1 : 0;
+    return WriteHeaderAndBody(path, header, sizeof header, body);
 }
 
 const std::vector<int16_t>& HeadlessAudio() { return g.audio; }
@@ -563,12 +570,7 @@ int32_t HeadlessWriteAudioWav(const char* path) {
     for (size_t i = 0; i < g.audio.size(); ++i)
         PutLe16(body.data() + i * 2, static_cast<uint16_t>(g.audio[i]));
 
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok ? 1 : 0;
+    return WriteHeaderAndBody(path, header, sizeof header, body);
 }
 
 void HeadlessSetAudioAvailable(int32_t available) { g.audioAvailable = available ? 1 : 0; }
