@@ -26,7 +26,7 @@ enum : int32_t {
 
 // save 1: a save picker (the default extension is added to a name typed
 // without one); 0: an open picker (the file must exist).  description is
-// the filter's text ("Bix Talmor Game Format(*.bix)"), pattern its files
+// the filter's text ("Bix Talmor Game Format (*.bix)"), pattern its files
 // ("*.bix"), defaultExt the extension without its dot ("bix").  fileName
 // (size bytes) holds the starting name and receives the chosen one.
 // 1 when a name was confirmed, 0 when cancelled (fileName unchanged).

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/display.h"
 #include "platform/platform.h"
 
 // The whole program: platform up, start directory, the game, the high
@@ -109,6 +110,8 @@ int32_t GameLoopPass();
 int32_t GameEndAction();
 // GS_PAUSED: the pause text; P resumes.
 int32_t PausedAction();
+// The pause line on its band over the picture on surface.
+void DrawPauseLine(Surface* surface);
 
 // The two studio logos, each with its sound.
 int32_t ShowQvLogo();

@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kGameFilter = "Bix Talmor Game Format(*.bix)";
+const char* const kGameFilter = "Bix Talmor Game Format (*.bix)";
 
 uint16_t& PixelAt(Surface* s, int32_t x, int32_t y) {
     return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +

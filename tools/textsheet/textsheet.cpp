@@ -118,18 +118,11 @@ int main(int argc, char** argv) {
     for (int32_t k = 0; k < 2; ++k)
         for (int32_t screen = 0; screen < 3; ++screen) {
             if (!ShowView(levels[k])) return 1;
-            // The callers' own places and colours.
-            if (screen == 0)
-                DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120,
-                               gScreenHeight / 2 + 10, 0x0000FF, gPrimarySurface);
-            if (screen == 1) {
-                DrawScreenText("You have found MAGIC mode!", gScreenWidth / 2 - 110, gScreenHeight / 2 + 11,
-                               0xFFFFFF, gPrimarySurface);
-                DrawScreenText("Do you wish to use it (Y/N) ?", gScreenWidth / 2 - 105,
-                               gScreenHeight / 2 + 33, 0xFFFFFF, gPrimarySurface);
-            }
+            // The game's own prompts.
+            if (screen == 0) DrawPauseLine(gPrimarySurface);
+            if (screen == 1) DrawMagicQuestion(gPrimarySurface);
             if (screen == 2)
-                DrawFileDialogPreview(gPrimarySurface, 0, "Bix Talmor Game Format(*.bix)", files, 4, 2,
+                DrawFileDialogPreview(gPrimarySurface, 0, "Bix Talmor Game Format (*.bix)", files, 4, 2,
                                       nullptr, k ? "No such file." : nullptr);
             const std::vector<Rgb> shot = Grab(gPrimarySurface);
             for (int32_t y = 0; y < 480; ++y)
