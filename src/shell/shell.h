@@ -113,7 +113,8 @@ int32_t PausedAction();
 // The pause line on its band over the picture on surface.
 void DrawPauseLine(Surface* surface);
 
-// The two studio logos, each with its sound.
+// The two logos (the project's name, then the game's title card), each with
+// its sound.
 int32_t ShowQvLogo();
 int32_t ShowKrLogo();
 // The seven intro pages with their tracks; Esc, Enter or Space skips the rest.
