@@ -763,6 +763,66 @@ Canvas CardFace(const ArtData& data, int n) {
     return c;
 }
 
+// The card round's table.  The cards (100 x 130, 140 and 150 pixels apart
+// from (40, 25)) and their frame (6 pixels outside) take 34..566 across and
+// 19..461 down; the side panel and the rule lie in the margins around them.
+// The game writes its figures under the panel's labels: the misses left
+// from y 102, the pairs from 146, the prize from 193, the points won from
+// 264 and the lives won from 300, centred on x = 607, and the result over
+// the rule's line (27..573, 463..480).
+Canvas CardTable(const ArtData& data, const World& w) {
+    Canvas c(PW, PH);
+    // The world's wall all round, dimmed, and its floor as the table.
+    Canvas wall = WorldWallTexture(w), floor = WorldFloorTile(w);
+    for (int y = 0; y < PH; y++)
+        for (int x = 0; x < PW; x++) c.At(x, y) = wall.At((x * 2) % wall.w, (y * 2) % wall.h) * 0.42f;
+    const float tx0 = 27, ty0 = 12, tx1 = 573, ty1 = 463;
+    for (int y = int(ty0); y < int(ty1); y++)
+        for (int x = int(tx0); x < int(tx1); x++)
+            if (SdBox(x + 0.5f, y + 0.5f, (tx0 + tx1) / 2, (ty0 + ty1) / 2, (tx1 - tx0) / 2, (ty1 - ty0) / 2,
+                      8) < 0)
+                c.At(x, y) = floor.At(x % floor.w, y % floor.h) * 0.38f;
+    StrokeRoundRect(c, tx0, ty0, tx1, ty1, 8, 2, w.metal * 0.9f);
+    StrokeRoundRect(c, tx0 + 3, ty0 + 3, tx1 - 3, ty1 - 3, 6, 1, w.accent, 0.8f);
+
+    // The side panel: a plate in the world's dark colour.
+    const float px0 = 578, px1 = 636, cx = 607;
+    DrawPlate(c, px0, 12, px1, 463, 8, w.dark * 0.55f, w.metal);
+    const ArtSection& s = data.Find("cards");
+    auto all = [&](const char* key, std::vector<std::string> fallback) {
+        std::vector<std::string> v = s.All(key);
+        return v.empty() ? fallback : v;
+    };
+    TextStyle title = TitleStyle(kGoldTop, kGoldBottom, kGoldLine, 1.2f);
+    TextStyle label = Plain(Mix(w.light, Grey(1), 0.5f), 0.6f);
+    TextStyle head = Plain(w.emblem, 0.6f);
+    SetTextBox("side panel", px0, 12, px1, 463);
+    std::vector<std::string> t = all("title", {"BONUS", "ROUND"});
+    for (size_t k = 0; k < t.size() && k < 2; k++)
+        DrawText(c, FONT_SANS_BOLD, Fit(FONT_SANS_BOLD, 12, t[k], 46), cx, 38 + 17.f * k, t[k], title, 0);
+    Line(c, px0 + 8, 64, px1 - 8, 64, 1, w.metal, 0.7f);
+    std::vector<std::string> m = all("misses", {"MISSES", "LEFT"});
+    for (size_t k = 0; k < m.size() && k < 2; k++)
+        DrawText(c, FONT_SANS, Fit(FONT_SANS, 10.5f, m[k], 52), cx, 84 + 12.f * k, m[k], label, 0);
+    DrawText(c, FONT_SANS, 10.5f, cx, 140, s.Get("pairs", "PAIRS"), label, 0);
+    DrawText(c, FONT_SANS, 10.5f, cx, 184, s.Get("prize", "PRIZE"), label, 0);
+    FillRoundRect(c, px0 + 4, 189, px1 - 4, 211, 4, Grey(0.02f), 0.8f);
+    StrokeRoundRect(c, px0 + 4, 189, px1 - 4, 211, 4, 1, w.emblem, 0.7f);
+    Line(c, px0 + 8, 224, px1 - 8, 224, 1, w.metal, 0.7f);
+    DrawText(c, FONT_SANS_BOLD, 11, cx, 244, s.Get("won", "WON"), head, 0);
+    DrawText(c, FONT_SANS, 10.5f, cx, 258, s.Get("points", "POINTS"), label, 0);
+    DrawText(c, FONT_SANS, 10.5f, cx, 294, s.Get("lives", "LIVES"), label, 0);
+    // The newest Watcher of the world keeps an eye on the table.
+    DrawEnemy(c, w.number - 1, px0 + 6, 396, 46);
+
+    // The rule under the cards.
+    SetTextBox("rule", tx0, 463, tx1, 480);
+    const std::string rule = s.Get("rule");
+    DrawText(c, FONT_SANS, Fit(FONT_SANS, 11.5f, rule, tx1 - tx0 - 8), (tx0 + tx1) / 2, 475, rule,
+             Plain(Mix(w.light, Grey(1), 0.6f), 0.8f), 0);
+    return c;
+}
+
 // A glowing frame around a black window (the black lets what lies under it show).
 Canvas SelectionFrame(int w, int h, float width, float radius, Col col) {
     Canvas c(w, h);
@@ -883,6 +943,12 @@ void MakePages(const ArtData& data, std::vector<Picture>& out) {
         out, "Enter.bmp", [&] { return EnterPage(data); }, PG_PAGE);
     Page(
         out, "Credits.bmp", [&] { return Credits(data); }, PG_PAGE);
+    // The card round's table; a round follows the third level of worlds 1 to 9.
+    for (int n = 1; n <= 9; n++) {
+        const World world = ReadWorld(data, n);
+        Page(
+            out, "CardTable" + std::to_string(n) + ".bmp", [&] { return CardTable(data, world); }, PG_PAGE);
+    }
 }
 
 void MakeSmallPictures(const ArtData& data, std::vector<Picture>& out) {

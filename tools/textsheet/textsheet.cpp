@@ -1,8 +1,11 @@
 // bix_textsheet DIR: the texts the game draws on the screen itself (the
 // pause line, the MAGIC question, the file picker), each in its place over a
 // bright and a dark 3D view drawn by the game's own renderer from the
-// generated data, into DIR/sheet_screen_texts.bmp.  Run from the build
-// folder (make sheet does).
+// generated data, into DIR/sheet_screen_texts.bmp; and the card round as the
+// game draws it (dealt, under way, a life not paid, the result) in four
+// worlds, into DIR/sheet_card_round.bmp.  Run from the build folder (make
+// sheet does).
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,6 +14,7 @@
 #include "engine/display.h"
 #include "engine/filedialog.h"
 #include "engine/text.h"
+#include "gameplay/cards.h"
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
@@ -83,6 +87,30 @@ bool ShowView(int32_t level) {
     return FlipDisplay() == 1;
 }
 
+// One moment of a card round after world `world`: the first `pairs` pairs
+// found and paid (places 2k and 2k + 1 hold a pair) with `lives` held
+// before, one more card turned when `picked`, the result line when `result`.
+bool ShowCards(int32_t world, int32_t pairs, int32_t picked, int32_t misses, int32_t lives, int32_t result) {
+    if (!LoadCardTable(world)) return false;
+    DealCards();
+    gScore = 0;
+    gLives = lives;
+    for (int32_t i = 0; i < CARD_PLACES; ++i) {
+        gCardValue[i] = (i / 2 + world) % CARD_VALUES;
+        gCardFaceUp[i] = i < 2 * pairs + picked;
+    }
+    for (int32_t k = 0; k < pairs; ++k) PayCardPrize(gCardValue[2 * k]);
+    gCardPairs = pairs;
+    gCardMisses = misses;
+    gCardShowResult = result;
+    gCardCursor = std::max(0, 2 * pairs + picked - 1);
+    gCardSelImage.x = CardLeft(gCardCursor) - (CARD_LEFT - CARD_FRAME_LEFT);
+    gCardSelImage.y = CardTop(gCardCursor) - (CARD_TOP - CARD_FRAME_TOP);
+    DrawCardTable();
+    ReleaseCardTable();
+    return true;
+}
+
 double Brightness(const std::vector<Rgb>& px) {
     double sum = 0;
     for (const Rgb& p : px) sum += 0.3 * p.r + 0.59 * p.g + 0.11 * p.b;
@@ -135,5 +163,29 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("bix_textsheet: %s (levels %d and %d)\n", path.c_str(), bright, dark);
+
+    const struct {
+        int32_t world, pairs, picked, misses, lives, result;
+    } kMoments[] = {
+        {1, 0, 0, 0, 3, 0},  // dealt
+        {4, 2, 1, 1, 3, 0},  // two pairs found, one card of the next turned
+        {7, 2, 0, 2, 6, 0},  // the second pair a life with six held: nothing paid
+        {8, 6, 0, 0, 3, 1},  // every pair found: the result
+    };
+    std::vector<Rgb> cards(size_t(1280) * 960);
+    for (int32_t k = 0; k < 4; ++k) {
+        const auto& m = kMoments[k];
+        if (!ShowCards(m.world, m.pairs, m.picked, m.misses, m.lives, m.result)) return 1;
+        const std::vector<Rgb> shot = Grab(gPrimarySurface);
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x)
+                cards[size_t((k / 2) * 480 + y) * 1280 + (k % 2) * 640 + x] = shot[size_t(y) * 640 + x];
+    }
+    const std::string cardPath = std::string(argv[1]) + "/sheet_card_round.bmp";
+    if (!WriteBmp(cardPath, cards, 1280, 960)) {
+        std::fprintf(stderr, "bix_textsheet: cannot write %s\n", cardPath.c_str());
+        return 1;
+    }
+    std::printf("bix_textsheet: %s\n", cardPath.c_str());
     return 0;
 }
