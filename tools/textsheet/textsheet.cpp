@@ -3,8 +3,10 @@
 // bright and a dark 3D view drawn by the game's own renderer from the
 // generated data, into DIR/sheet_screen_texts.bmp; and the card round as the
 // game draws it (dealt, under way, a life not paid, the result) in four
-// worlds, into DIR/sheet_card_round.bmp.  Run from the build folder (make
-// sheet does).
+// worlds, into DIR/sheet_card_round.bmp; and the overhead map of every level
+// as the game shows it at the level's start, the blast panel's band
+// outlined, into DIR/sheet_maps.bmp.  Run from the build folder (make sheet
+// does).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "engine/text.h"
 #include "gameplay/cards.h"
 #include "gameplay/gameplay.h"
+#include "gameplay/levelsetup.h"
 #include "levels/levels.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
@@ -111,6 +114,39 @@ bool ShowCards(int32_t world, int32_t pairs, int32_t picked, int32_t misses, int
     return true;
 }
 
+// The overhead maps of all 30 levels at half size, six to a row, each with
+// a red outline where the blast panel and its three icons lie.
+bool WriteMapSheet(const std::string& path) {
+    const int32_t perRow = 6, w = 320, h = 240;
+    std::vector<Rgb> sheet(size_t(perRow * w) * (LEVEL_COUNT / perRow) * h);
+    for (int32_t level = 1; level <= LEVEL_COUNT; ++level) {
+        gMapView = 1;
+        gLevel = level;
+        gLevelBase = LevelBaseOf(level);
+        gBlasts = 3;
+        gPelletsTotal = gPelletsEaten = 0;
+        if (!SetUpLevel() || !RenderFrame()) return false;
+        const std::vector<Rgb> shot = Grab(gBackSurface);
+        const int32_t ox = ((level - 1) % perRow) * w, oy = ((level - 1) / perRow) * h;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                // The brighter of each 2 x 2 block keeps pellets and lines.
+                Rgb best = shot[size_t(2 * y) * 640 + 2 * x];
+                for (int32_t k = 1; k < 4; ++k) {
+                    const Rgb& p = shot[size_t(2 * y + k / 2) * 640 + 2 * x + k % 2];
+                    if (p.r + p.g + p.b > best.r + best.g + best.b) best = p;
+                }
+                sheet[size_t(oy + y) * (perRow * w) + ox + x] = best;
+            }
+        const int32_t left = 214 / 2, right = (293 + 2 * 35 + 32) / 2, top = 192 / 2, bottom = 224 / 2;
+        for (int32_t x = left; x < right; ++x)
+            for (int32_t y : {top - 1, bottom}) sheet[size_t(oy + y) * (perRow * w) + ox + x] = {255, 64, 48};
+        for (int32_t y = top - 1; y <= bottom; ++y)
+            for (int32_t x : {left - 1, right}) sheet[size_t(oy + y) * (perRow * w) + ox + x] = {255, 64, 48};
+    }
+    return WriteBmp(path, sheet, perRow * w, (LEVEL_COUNT / perRow) * h);
+}
+
 double Brightness(const std::vector<Rgb>& px) {
     double sum = 0;
     for (const Rgb& p : px) sum += 0.3 * p.r + 0.59 * p.g + 0.11 * p.b;
@@ -125,7 +161,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     HeadlessReset();
-    if (!OpenDisplay(640, 480, 16) || !InitMiscBitmaps() || !InitLevels()) {
+    if (!InitGame()) {
         std::fprintf(stderr, "bix_textsheet: the game's data did not load (run it from the build folder)\n");
         return 1;
     }
@@ -187,5 +223,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("bix_textsheet: %s\n", cardPath.c_str());
+
+    const std::string mapPath = std::string(argv[1]) + "/sheet_maps.bmp";
+    if (!WriteMapSheet(mapPath)) {
+        std::fprintf(stderr, "bix_textsheet: the maps could not be drawn into %s\n", mapPath.c_str());
+        return 1;
+    }
+    std::printf("bix_textsheet: %s\n", mapPath.c_str());
     return 0;
 }
