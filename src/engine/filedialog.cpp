@@ -155,7 +155,7 @@ struct Picker {
     // selected: the first character typed replaces it, Backspace or an
     // arrow beside it keeps it to edit.
     int32_t lineSelected;
-    const char* notice;  // null when none
+    std::string notice;  // empty when none
 };
 
 void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
@@ -197,7 +197,8 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
                  MakeColour(6, 10, 22));
     }
     DrawScreenText(shown.c_str(), nameX, kNameY, p.lineSelected ? kYellow : kWhite, frame);
-    if (p.notice) DrawScreenText(p.notice, kTextLeft, kNoticeY, kRed, frame);
+    if (!p.notice.empty())
+        DrawScreenText(FitRow(p.notice, kColumns).c_str(), kTextLeft, kNoticeY, kRed, frame);
     DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
 }
 
@@ -274,6 +275,8 @@ const char* ConfirmName(const Picker& p, const char* defaultExt, char* out, int3
             std::strlen(full.data()) > FILE_NAME_MAX_BYTES)
             return "That name is too long.";
         if (IsFolder(full.data())) return "That name is a folder.";
+        // A FIFO, a device or a link to one is never written over.
+        if (PlatFileExists(full.data()) && !IsRegularFile(full.data())) return "That is not a plain file.";
     } else {
         // An existing file as typed; otherwise the name with the default
         // extension, when it was typed without one.
@@ -284,12 +287,68 @@ const char* ConfirmName(const Picker& p, const char* defaultExt, char* out, int3
                 return "No such file.";
         }
     }
+    if (const char* refused = RefusePickedName(full.data(), defaultExt)) return refused;
     if (static_cast<int32_t>(std::strlen(full.data())) >= size) return "That name is too long.";
     std::strcpy(out, full.data());
     return nullptr;
 }
 
+int32_t EqualNoCase(const char* a, const char* b) {
+    while (*a && *b && Lower(*a) == Lower(*b)) ++a, ++b;
+    return *a == *b;
+}
+
+// Shows the picker as it stands now.
+void ShowPicker(Surface* frame, Surface* saved, const Picker& p) {
+    if (!frame || !saved) return;
+    DrawPicker(frame, saved, p);
+    Blt(gPrimarySurface, nullptr, frame, nullptr);
+}
+
 }  // namespace
+
+const char* RefusePickedName(const char* name, const char* ownExt) {
+    if (!name) return "Type a file name.";
+    static const char* const kOwnFiles[] = {"HighScore.dat", "HighScore.dat.lock", "bixtalmor.cfg"};
+    for (const char* own : kOwnFiles)
+        if (EqualNoCase(name, own)) return "That is one of the game's own files.";
+    static const char* const kGameKinds[] = {"bix", "bmp", "wav", "flr", "3dd", "dat", "cfg", "lock"};
+    const char* dot = std::strrchr(name, '.');
+    if (!dot) return nullptr;
+    for (const char* kind : kGameKinds)
+        if (EqualNoCase(dot + 1, kind) && !(ownExt && EqualNoCase(dot + 1, ownExt)))
+            return "That name is for another kind of file.";
+    return nullptr;
+}
+
+int32_t WaitForYesNo() {
+    uint8_t keys[256];
+    PlatReadKeyboard(keys);
+    KeyWatch yes = {DIK_Y, 0, (keys[DIK_Y] & 0x80) ? 1 : 0, 0};
+    KeyWatch no = {DIK_N, 0, (keys[DIK_N] & 0x80) ? 1 : 0, 0};
+    KeyWatch escape = {DIK_ESCAPE, 0, (keys[DIK_ESCAPE] & 0x80) ? 1 : 0, 0};
+    int32_t answer = 0;
+    for (;;) {
+        PlatReadKeyboard(keys);
+        if (PlatQuitRequested()) break;
+        const uint32_t now = PlatTicks();
+        if (KeyFires(&yes, keys, now)) {
+            answer = 1;
+            break;
+        }
+        if (KeyFires(&no, keys, now) | KeyFires(&escape, keys, now)) break;
+        PlatSleep(kPollMs);
+    }
+    char typed[256];
+    while (PlatReadText(typed, sizeof typed) > 0) {}
+    return answer;
+}
+
+void ReportFailedWrite(const char* file, const char* reason) {
+    std::string text = std::string("Unable to write ") + (file ? file : "the file");
+    if (reason && *reason) text += std::string(": ") + reason;
+    PlatMessageBox((text + ".").c_str());
+}
 
 const char* FileDialogTitle(int32_t save, const char* description, const char* defaultExt) {
     if (!save) return "Load Game";
@@ -333,7 +392,7 @@ void DrawFileDialogPreview(Surface* frame, int32_t save, const char* description
     p.top = 0;
     p.line = line ? line : "";
     p.lineSelected = 0;
-    p.notice = notice;
+    p.notice = notice ? notice : "";
     ShowSelected(&p);
     if (line) p.line = line, p.lineSelected = 0;
     Surface* under = CreateOffscreenSurface(frame->width, frame->height, SURF_SYSTEM_MEMORY);
@@ -363,7 +422,7 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
         p.selected = newest;
         ShowSelected(&p);
     }
-    p.notice = nullptr;
+    p.notice.clear();
 
     // The picture under the box, to draw over and to put back.
     Surface* saved = nullptr;
@@ -400,13 +459,13 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
         const std::string before = p.line;
         TakeTypedText(&p.line, &p.lineSelected);
         if (p.line != before) {
-            p.notice = nullptr;
+            p.notice.clear();
             dirty = 1;
         }
         if (KeyFires(&back, keys, now)) {
             p.lineSelected = 0;
             DropLastCharacter(&p.line);
-            p.notice = nullptr;
+            p.notice.clear();
             dirty = 1;
         }
         // Left or Right leaves the selected name in the line to edit.
@@ -418,20 +477,35 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
         if (KeyFires(&up, keys, now) && count > 0) {
             p.selected = p.selected <= 0 ? 0 : p.selected - 1;
             ShowSelected(&p);
-            p.notice = nullptr;
+            p.notice.clear();
             dirty = 1;
         }
         if (KeyFires(&down, keys, now) && count > 0) {
             p.selected = p.selected < 0 ? 0 : std::min(p.selected + 1, count - 1);
             ShowSelected(&p);
-            p.notice = nullptr;
+            p.notice.clear();
             dirty = 1;
         }
         if (KeyFires(&escape, keys, now)) break;
         const int32_t confirm = KeyFires(&enter, keys, now) | KeyFires(&padEnter, keys, now);
         if (confirm) {
-            p.notice = ConfirmName(p, defaultExt, fileName, size);
-            if (!p.notice) {
+            // The name goes out only when confirmed; a No leaves fileName as it was.
+            std::vector<char> chosen(static_cast<size_t>(size), 0);
+            const char* refused = ConfirmName(p, defaultExt, chosen.data(), size);
+            p.notice = refused ? refused : "";
+            int32_t take = refused == nullptr;
+            if (take && save && IsRegularFile(chosen.data())) {
+                // An existing file is replaced only when the player says so.
+                p.notice = std::string("Replace ") + chosen.data() + "? (Y/N)";
+                ShowPicker(frame, saved, p);
+                take = WaitForYesNo();
+                p.notice.clear();
+                PlatReadKeyboard(keys);
+                for (KeyWatch* k : watches) k->held = (keys[k->dik] & 0x80) ? 1 : 0;
+                if (PlatQuitRequested()) break;
+            }
+            if (take) {
+                std::memcpy(fileName, chosen.data(), static_cast<size_t>(size));
                 result = 1;
                 break;
             }

@@ -45,6 +45,9 @@ uint64_t gSilentRemainder = 0;  // thousandths of an output frame
 
 constexpr int32_t kMinRate = 100;  // the range a sound buffer takes
 constexpr int32_t kMaxRate = 200000;
+// The most sample data a sound may hold (over a minute and a half of CD
+// stereo, several times the longest track); a larger file counts as damaged.
+constexpr uint32_t kMaxSoundBytes = 16u << 20;
 constexpr int32_t kMinAttenuation = -10000;  // hundredths of a decibel
 
 bool ValidId(int32_t id) { return id >= 0 && id < MAX_SOUNDS; }
@@ -189,6 +192,7 @@ int32_t FindWavChunks(FILE* f, long fileLength, WavFormat* format, long* dataOff
             format->rate = static_cast<int32_t>(rate);
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
+            if (size > kMaxSoundBytes) return 0;
             *dataOffset = static_cast<long>(body);
             *dataSize = size;
             haveData = true;
@@ -246,7 +250,9 @@ int32_t LoadWav(const char* name, int32_t flags) {
 
     FILE* f = name ? PlatOpenFile(name, "rb") : nullptr;
     if (!f) {
-        PlatMessageBox("Unable to Open.WAV File.");
+        char text[300];
+        std::snprintf(text, sizeof text, "Unable to Open.WAV File: %s", name ? name : "");
+        PlatMessageBox(text);
         return -1;
     }
     long fileLength = -1;

@@ -29,6 +29,9 @@ extern BitmapImage gMenuImage;      // "Bitmaps\Main_Menu.bmp", while the menu r
 extern BitmapImage gHowToImage;     // "Bitmaps\HowTo.bmp"
 extern BitmapImage gSelectorImage;  // "Bitmaps\Selector.bmp", 500x70
 extern int32_t gMenuChoice;         // last result of MenuHandleInput
+// Loaded at start-up: the menu's music and the sound of a choice (-1 when
+// not loaded).
+extern int32_t gSndMenu, gSndSelect;
 
 // What a window message does to the game (the main loop and the menu's own
 // loop both use it): activation and minimising switch gAppInactive, a paint
@@ -73,18 +76,32 @@ extern int32_t gHighScoreRank;                        // where gScore enters the
 // so far.
 extern int32_t gNameCursor;
 extern int32_t gNameSlots[3];
+// The pictures of the table and the name entry, loaded at start-up: the
+// table's page, the name entry's page and its letter frame.
+extern BitmapImage gHighScoreImage, gEnterImage, gLetterSelImage;
 
 // After a game: a qualifying gScore enters the table with a three-letter
 // name and the table is saved.  1 when a new entry was saved, else 0.
 int32_t RunHighScoreEntry();
 // Reads "HighScore.dat" in the start folder; 1 when gScore enters the
-// table (gHighScoreRank set), else 0.
+// table (gHighScoreRank set), else 0.  A record with a negative score is
+// damage and is dropped (the records below it move up).
 int32_t LoadHighScores();
 // The glyph grid: 1 when three glyphs were chosen and the table updated,
 // 0 on Esc (or when the window was closed).
 int32_t EnterHighScoreName();
-// Writes the table to "HighScore.dat" in the current folder.
-void SaveHighScores();
+// Writes the table to "HighScore.dat" in the current folder; a failure is
+// shown with the file and the reason.  1 when it was written.
+int32_t SaveHighScores();
+// Enters name and score into the table as the file holds it now: under the
+// lock beside the file ("HighScore.dat.lock") the file is read again, the
+// entry merged in, the file written and the lock given back, so that two
+// games ending at once both keep their scores.  gHighScores becomes the
+// merged table.  The wait for another game's lock is gHighScoreLockWaitMs;
+// a lock that is not given, like a failed write, is shown with the reason.
+// 1 when the file was written.
+int32_t RecordHighScore(const uint8_t name[3], int32_t score);
+extern uint32_t gHighScoreLockWaitMs;
 // The table on screen for six seconds.
 int32_t ShowHighScores();
 

@@ -11,7 +11,11 @@
 // records a file holds are the table: a short file leaves the rest empty
 // and bytes past the three records are ignored.  A file that exists but
 // cannot be read is left exactly as it is: no name is asked for and the
-// table shown is empty.
+// table shown is empty.  A record with a negative score can only come from
+// damage: it is dropped when the file is read.
+//
+// Two games may end at once in one folder: the new entry is merged into
+// the table as the file holds it at that moment, under a lock beside it.
 #include <cstdio>
 #include <cstring>
 
@@ -19,9 +23,11 @@
 #include "engine/bob.h"
 #include "engine/bytes.h"
 #include "engine/display.h"
+#include "engine/filedialog.h"
 #include "engine/input.h"
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
+#include "gameplay/levelsetup.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 
@@ -29,6 +35,8 @@ HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
 int32_t gHighScoreRank = 0;
 int32_t gNameCursor = 0;
 int32_t gNameSlots[3] = {NAME_SLOT_EMPTY, NAME_SLOT_EMPTY, NAME_SLOT_EMPTY};
+uint32_t gHighScoreLockWaitMs = 3000;
+BitmapImage gHighScoreImage, gEnterImage, gLetterSelImage;
 
 namespace {
 
@@ -145,9 +153,12 @@ void InsertHighScore(HighScoreEntry table[HIGH_SCORE_COUNT], int32_t rank, const
     table[rank].score = score;
 }
 
-int32_t LoadHighScores() {
-    if (gStartDir[0]) PlatSetCurrentDir(gStartDir);
+namespace {
 
+// The table as the file holds it into table; 0 when the file is there but
+// cannot be read (it is then left as it is), after making a missing one.
+int32_t ReadHighScoreFile(HighScoreEntry table[HIGH_SCORE_COUNT]) {
+    std::memset(table, 0, sizeof(HighScoreEntry) * HIGH_SCORE_COUNT);
     FILE* file = PlatOpenFile(kHighScoreFile, "rb");
     if (!file) {
         // A file that is there but cannot be read is not replaced: it may
@@ -164,27 +175,62 @@ int32_t LoadHighScores() {
     // The whole records the file holds are the table; a short file leaves
     // the rest empty, and bytes past the table are ignored, so a damaged file
     // never costs the scores it still holds.
-    std::memset(gHighScores, 0, sizeof gHighScores);
     const size_t tableBytes = HIGH_SCORE_FILE_BYTES;
     const size_t whole = (got < tableBytes ? got : tableBytes) / 8;
     if (whole > 0) {
-        uint8_t table[HIGH_SCORE_FILE_BYTES] = {};
-        std::memcpy(table, bytes, whole * 8);
+        uint8_t raw[HIGH_SCORE_FILE_BYTES] = {};
+        std::memcpy(raw, bytes, whole * 8);
         HighScoreEntry read[3];
-        DecodeHighScores(table, read);
-        for (size_t i = 0; i < whole; ++i) gHighScores[i] = read[i];
+        DecodeHighScores(raw, read);
+        size_t kept = 0;
+        for (size_t i = 0; i < whole; ++i)
+            if (read[i].score >= 0) table[kept++] = read[i];
     }
+    return 1;
+}
 
+}  // namespace
+
+int32_t LoadHighScores() {
+    if (gStartDir[0]) PlatSetCurrentDir(gStartDir);
+    if (!ReadHighScoreFile(gHighScores)) return 0;
     const int32_t rank = HighScoreRankOf(gHighScores, gScore);
     if (rank < 0) return 0;
     gHighScoreRank = rank;
     return 1;
 }
 
-void SaveHighScores() {
+int32_t SaveHighScores() {
     uint8_t bytes[HIGH_SCORE_FILE_BYTES];
     EncodeHighScores(gHighScores, bytes);
-    PlatWriteFileAtomic(kHighScoreFile, bytes, sizeof bytes);  // a failure is quiet
+    if (PlatWriteFileAtomic(kHighScoreFile, bytes, sizeof bytes)) return 1;
+    ReportFailedWrite(kHighScoreFile, PlatLastFileError());
+    return 0;
+}
+
+int32_t RecordHighScore(const uint8_t name[3], int32_t score) {
+    const int32_t lock = PlatLockBeside(kHighScoreFile, gHighScoreLockWaitMs);
+    if (lock < 0) {
+        ReportFailedWrite(kHighScoreFile, PlatLastFileError());
+        return 0;
+    }
+    HighScoreEntry table[HIGH_SCORE_COUNT];
+    int32_t written = 0;
+    if (ReadHighScoreFile(table)) {
+        // What another game wrote since this one read the table stays; the
+        // unused byte of the line taken over is the one the file has now.
+        std::memcpy(gHighScores, table, sizeof table);
+        const int32_t rank = HighScoreRankOf(gHighScores, score);
+        if (rank >= 0) {
+            InsertHighScore(gHighScores, rank, name, score);
+            gHighScoreRank = rank;
+        }
+        written = SaveHighScores();
+    } else {
+        ReportFailedWrite(kHighScoreFile, "it cannot be read");
+    }
+    PlatUnlock(lock);
+    return written;
 }
 
 int32_t EnterHighScoreName() {
@@ -269,7 +315,8 @@ int32_t RunHighScoreEntry() {
     gHighScoreRank = 0;
     std::memset(gHighScores, 0, sizeof gHighScores);
     if (LoadHighScores() && EnterHighScoreName()) {
-        SaveHighScores();
+        const HighScoreEntry entered = gHighScores[gHighScoreRank];
+        RecordHighScore(entered.name, entered.score);
         return 1;
     }
     return 0;

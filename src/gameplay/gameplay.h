@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/bob.h"
 #include "engine/display.h"
 #include "state/play.h"
 
@@ -26,6 +27,17 @@ enum : int32_t {
 
 // Enemy directions: the way a run goes.
 enum : int32_t { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
+
+// --- the picture of play -------------------------------------------------------------
+// Draws the picture of play as the game stands (view3d's scene of the game)
+// into the back buffer, and moves the view's clocks on with it: before the
+// picture the tunnel texture (every 125 ms of the clock) and, on the
+// overhead map, the tunnel markers; after it the pellets' reference depth,
+// their bob, the random numbers the tunnel's noise drew and the blast flash.
+// Returns 1.
+int32_t RenderFrame();
+// Moves the tunnel texture on, every 125 ms of the clock.
+void AdvancePortalFrame();
 
 // --- the tick and the player ------------------------------------------------------
 extern int32_t gMagicMode;       // 1: no enemy can touch the player (the secret mode)
@@ -54,6 +66,16 @@ void DrawMagicQuestion(Surface* surface);
 // Ticks the item has lain; it goes after 135.  Cleared only when an item
 // expires, so an item eaten early leaves its count to the next one.
 extern int32_t gBonusTicks;
+
+// --- the sounds and tiles of play, loaded at start-up -------------------------------
+// A pellet eaten, the bonus item earned and eaten, the gate unlocking and
+// closing behind the player, the idle burp (-1 when not loaded).
+extern int32_t gSndGulp, gSndPupEarn, gSndPupEat, gSndUnlock, gSndDtsclos, gSndBurp;
+// An enemy eaten during a blast, the player caught.
+extern int32_t gSndBlast, gSndDeath;
+// The map tiles of each cell type (CT_), on the overhead map and the mini-map.
+extern Bob gCellBobs[18];
+extern Bob gMiniCellBobs[18];
 
 // --- enemies ---------------------------------------------------------------------
 extern int32_t gEnemyMoving[10];     // 1 while an enemy is on a run

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "common/wav_file.h"
 #include "engine/sound.h"
 #include "platform/headless/headless.h"
 
@@ -143,8 +144,27 @@ TEST_F(SoundTest, MissingFileShowsItsMessage) {
     ASSERT_EQ(InitSound(), 1);
     EXPECT_EQ(LoadWav((dir_ / "none.wav").string().c_str(), 0), -1);
     ASSERT_EQ(HeadlessMessages().size(), 1u);
-    EXPECT_EQ(HeadlessMessages()[0], "Unable to Open.WAV File.");
+    EXPECT_EQ(HeadlessMessages()[0], "Unable to Open.WAV File: " + (dir_ / "none.wav").string());
     EXPECT_EQ(gSounds[0].state, 0);
+}
+
+// A sound of more than 16 MB of samples is refused like a damaged file; one
+// just under the limit loads.
+TEST_F(SoundTest, AnOversizedSoundIsRefused) {
+    ASSERT_EQ(InitSound(), 1);
+    struct Case {
+        uint32_t frames;
+        bool loads;
+    } cases[] = {{(16u << 20) + 1, false}, {16u << 20, true}};
+    for (const Case& c : cases) {
+        const std::string path = (dir_ / "big.wav").string();
+        ASSERT_EQ(testutil::WriteTestWav(path, c.frames, 22050), 1);
+        const int32_t id = LoadWav(path.c_str(), 0);
+        EXPECT_EQ(id >= 0, c.loads) << c.frames;
+        if (id >= 0) DeleteSoundId(id);
+        std::filesystem::remove(path);
+    }
+    EXPECT_TRUE(HeadlessMessages().empty());
 }
 
 TEST_F(SoundTest, StatusBitsFollowPlayAndStop) {

@@ -22,6 +22,9 @@
 // Back to the start: clock 0, no script, no messages, no frames, no audio.
 // The pixel format of the next PlatOpenScreen is 5-6-5 unless set.
 void HeadlessReset();
+
+// The one display a window placement is fitted to (PlatFitWindow), at 0, 0.
+enum : int32_t { HEADLESS_DISPLAY_WIDTH = 1920, HEADLESS_DISPLAY_HEIGHT = 1080 };
 // The pixel format the next PlatOpenScreen reports.
 void HeadlessSetPixelFormat(PlatPixelFormat format);
 

@@ -263,10 +263,13 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
 
 void PlatShowCursor(int32_t show) { g.cursorShown = show ? 1 : 0; }
 
-// The placement is only kept, so that tests can read back what was set;
-// a toggle turns its fullscreen flag over.
+// The placement is kept, fitted to the one virtual display, so that tests
+// can read back what was set; a toggle turns its fullscreen flag over.
 void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
-    if (placement) g.placement = *placement;
+    if (!placement) return;
+    g.placement = *placement;
+    const PlatRect display = {0, 0, HEADLESS_DISPLAY_WIDTH, HEADLESS_DISPLAY_HEIGHT};
+    PlatFitWindow(&g.placement, &display, 1);
 }
 
 void PlatSetFullscreenChoice(int32_t fullscreen) {
