@@ -345,7 +345,7 @@ void PayCardPrize(int32_t value) {
 }
 
 const char* CardPrizeText() {
-    static const char* const kPrizes[CARD_VALUES] = {"+5", "+10", "+1 LIFE", "+100", "+50", "+25"};
+    static const char* const kPrizes[CARD_VALUES] = {"+5", "+10", "1UP", "+100", "+50", "+25"};
     if (!ValidValue(gCardLastPrize)) return "";
     if (gCardLastPrize == 2 && !gCardLastPrizePaid) return "FULL";
     return kPrizes[gCardLastPrize];

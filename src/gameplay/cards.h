@@ -30,6 +30,7 @@ enum : int32_t {
     CARD_PANEL_MISSES_Y = 102,
     CARD_PANEL_PAIRS_Y = 146,
     CARD_PANEL_PRIZE_Y = 193,
+    CARD_PANEL_PRIZE_WIDTH = 46,  // inside the prize's box
     CARD_PANEL_POINTS_Y = 264,
     CARD_PANEL_LIVES_Y = 300,
     // The rule's line under the cards, where the result is written at the end.
@@ -95,7 +96,7 @@ void DrawCardTable();
 int32_t LoadCardTable(int32_t world);
 // Frees the table picture.
 void ReleaseCardTable();
-// The text the side panel shows for the last prize ("+100", "+1 LIFE",
+// The text the side panel shows for the last prize ("+100", "1UP",
 // "FULL" for a life not paid, "" before the first pair).
 const char* CardPrizeText();
 // The round's result line ("Round over: 4 pairs, 165 points and 1 life

@@ -20,6 +20,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "engine/text.h"
 #include "gameplay/cards.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
@@ -187,8 +188,8 @@ struct PrizeCase {
 
 TEST_P(CardTest, EachPairPaysItsPrize) {
     const PrizeCase cases[] = {
-        {0, 3, 5, 3, "+5"},   {1, 3, 10, 3, "+10"},   {2, 3, 0, 4, "+1 LIFE"}, {2, 5, 0, 6, "+1 LIFE"},
-        {2, 6, 0, 6, "FULL"}, {3, 3, 100, 3, "+100"}, {4, 3, 50, 3, "+50"},    {5, 3, 25, 3, "+25"},
+        {0, 3, 5, 3, "+5"},   {1, 3, 10, 3, "+10"},   {2, 3, 0, 4, "1UP"},  {2, 5, 0, 6, "1UP"},
+        {2, 6, 0, 6, "FULL"}, {3, 3, 100, 3, "+100"}, {4, 3, 50, 3, "+50"}, {5, 3, 25, 3, "+25"},
     };
     for (const PrizeCase& c : cases) {
         SCOPED_TRACE("value " + std::to_string(c.value) + ", lives " + std::to_string(c.livesBefore));
@@ -204,6 +205,7 @@ TEST_P(CardTest, EachPairPaysItsPrize) {
         EXPECT_STREQ(CardPrizeText(), "");
         EXPECT_EQ(TurnCard(9), 0);
         EXPECT_STREQ(CardPrizeText(), c.shown);
+        EXPECT_LE(ScreenTextWidth(CardPrizeText()), CARD_PANEL_PRIZE_WIDTH) << "wider than its box";
         EXPECT_EQ(gCardPointsWon, c.points);
         EXPECT_EQ(gCardLivesWon, c.livesAfter - c.livesBefore);
         EXPECT_EQ(gScore, 1000 + c.points);
@@ -260,6 +262,7 @@ TEST(CardResult, SaysWhatTheRoundWon) {
         char text[96];
         CardResultText(text, sizeof text);
         EXPECT_STREQ(text, c.text);
+        EXPECT_LE(ScreenTextWidth(text), CARD_RESULT_RIGHT - CARD_RESULT_LEFT - 8);
     }
     gCardPairs = gCardPointsWon = gCardLivesWon = 0;
 }
