@@ -288,7 +288,8 @@ const char* ConfirmName(const Picker& p, const char* defaultExt, char* out, int3
     } else {
         // An existing file as typed; otherwise the name with the default
         // extension, when it was typed without one.
-        std::strcpy(full.data(), p.line.c_str());
+        // The name's length was checked above; full holds one more byte.
+        std::strcpy(full.data(), p.line.c_str());  // NOLINT(clang-analyzer-security.insecureAPI.strcpy)
         if (!IsRegularFile(full.data())) {
             if (!AddDefaultExtension(p.line.c_str(), defaultExt, full.data(), fullSize) ||
                 std::strlen(full.data()) > FILE_NAME_MAX_BYTES || !IsRegularFile(full.data()))
@@ -297,7 +298,7 @@ const char* ConfirmName(const Picker& p, const char* defaultExt, char* out, int3
     }
     if (const char* refused = RefusePickedName(full.data(), defaultExt)) return refused;
     if (static_cast<int32_t>(std::strlen(full.data())) >= size) return "That name is too long.";
-    std::strcpy(out, full.data());
+    std::strcpy(out, full.data());  // NOLINT(clang-analyzer-security.insecureAPI.strcpy): fits, checked above
     return nullptr;
 }
 

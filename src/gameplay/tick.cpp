@@ -429,12 +429,7 @@ int32_t HandleControls() {
     }
     if (Held(ACT_BACK)) {
         gGameState = GS_MENU;
-        gPlayerStepping = 0;
-        gPlayer.xv = 0;
-        gPlayer.yv = 0;
-        gBlastActive = 0;
-        gBlastTimer = 0;
-        gBonusShown = 0;
+        StopPlayerAndBlast();
         return 1;
     }
     int32_t move = -1;
@@ -526,6 +521,15 @@ void AdvancePulse() {
 }
 
 void AnimatePlayer() { AnimateBob(&gPlayer); }
+
+void StopPlayerAndBlast() {
+    gPlayerStepping = 0;
+    gPlayer.xv = 0;
+    gPlayer.yv = 0;
+    gBlastActive = 0;
+    gBlastTimer = 0;
+    gBonusShown = 0;
+}
 
 int32_t GameTick() {
     UpdatePlayer();

@@ -28,6 +28,10 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
 // The usage text, for --help and after a wrong option.
 std::string UsageText();
 
+// The value of --level, as both programs read it: 1 with *level set to a
+// whole number from 1 to 30, else 0 with *error saying what was wrong.
+int32_t ReadStartLevel(const std::string& text, int32_t* level, std::string* error);
+
 // --- the folders -----------------------------------------------------------------
 // What the platform reports about the machine, as the choice needs it.
 struct FolderFacts {

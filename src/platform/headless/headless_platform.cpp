@@ -216,6 +216,18 @@ void PutLe32(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
+// A file of a header and a body, as the BMP and WAV writers make them: 1
+// when both were written and the file closed cleanly, else 0.
+int32_t WriteHeaderAndBody(const char* path, const uint8_t* header, size_t headerBytes,
+                           const std::vector<uint8_t>& body) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return 0;
+    bool ok = std::fwrite(header, 1, headerBytes, f) == headerBytes &&
+              std::fwrite(body.data(), 1, body.size(), f) == body.size();
+    ok = (std::fclose(f) == 0) && ok;
+    return ok ? 1 : 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -553,12 +565,7 @@ int32_t HeadlessWriteFrameBmp(const char* path) {
         }
     }
 
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok ? 1 : 0;
+    return WriteHeaderAndBody(path, header, sizeof header, body);
 }
 
 const std::vector<int16_t>& HeadlessAudio() { return g.audio; }
@@ -571,6 +578,8 @@ int32_t HeadlessWriteAudioWav(const char* path) {
     if (!path) return 0;
     const uint32_t dataBytes = static_cast<uint32_t>(g.audio.size() * 2);
     uint8_t header[44];
+    // The chunk tags are four letters each, with no terminator in the file.
+    // NOLINTBEGIN(bugprone-not-null-terminated-result)
     std::memcpy(header, "RIFF", 4);
     PutLe32(header + 4, 36 + dataBytes);
     std::memcpy(header + 8, "WAVE", 4);
@@ -583,18 +592,14 @@ int32_t HeadlessWriteAudioWav(const char* path) {
     PutLe16(header + 32, 4);                    // bytes a frame
     PutLe16(header + 34, 16);                   // bits a sample
     std::memcpy(header + 36, "data", 4);
+    // NOLINTEND(bugprone-not-null-terminated-result)
     PutLe32(header + 40, dataBytes);
 
     std::vector<uint8_t> body(dataBytes);
     for (size_t i = 0; i < g.audio.size(); ++i)
         PutLe16(body.data() + i * 2, static_cast<uint16_t>(g.audio[i]));
 
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok ? 1 : 0;
+    return WriteHeaderAndBody(path, header, sizeof header, body);
 }
 
 void HeadlessSetAudioAvailable(int32_t available) { g.audioAvailable = available ? 1 : 0; }
