@@ -144,6 +144,8 @@ int32_t ShowHowTo() {
         DrawBitmapImage(&gHowToImage, gBackBufferPixels, gBackBufferPitch, 0);
         UnlockBackBuffer();
     }
+    // The caps show the keys as they are bound now.
+    if (!BindingsAreDefault()) DrawBoundKeys(gBackSurface);
     SquareWipe();
     for (;;) {
         ReadControls();
