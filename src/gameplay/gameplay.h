@@ -93,6 +93,9 @@ void UpdatePlayer();
 void AdvancePulse();
 // The player's animation step.
 void AnimatePlayer();
+// The player stops where it stands (a running step or turn is dropped), the
+// blast ends and the bonus item goes: play is left for the menu or the exit.
+void StopPlayerAndBlast();
 // The rules of the cell a step has just ended on: a pellet is eaten (and may
 // bring out the bonus item or clear the board), the bonus item is picked up.
 void OnPlayerArrived();
