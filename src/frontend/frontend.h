@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/bitmap.h"
+#include "engine/display.h"
 
 struct PlatMessage;  // a window message (platform/platform.h)
 
@@ -53,6 +54,10 @@ int32_t ShowHowTo();
 // level is set up and playing, MENU_STAY when nothing was loaded, MENU_QUIT
 // when the level could not be set up.
 int32_t RunLoadDialog();
+
+// Paints the how-to page's key caps on page with the keys bound now (the
+// picture shows the game's own keys).
+void DrawBoundKeys(Surface* page);
 
 // The options page over the picture on the screen, until Back: the screen,
 // the picture rate, the volumes, reduced flashing, the score and lives in
