@@ -14,6 +14,7 @@
 // table shown is empty.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/bitmap.h"
 #include "engine/bob.h"
@@ -22,6 +23,7 @@
 #include "engine/input.h"
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 
@@ -31,8 +33,6 @@ int32_t gNameCursor = 0;
 int32_t gNameSlots[3] = {NAME_SLOT_EMPTY, NAME_SLOT_EMPTY, NAME_SLOT_EMPTY};
 
 namespace {
-
-const char* const kHighScoreFile = "HighScore.dat";
 
 constexpr int32_t kGridColumns = 12;
 constexpr int32_t kGridPitch = 52;
@@ -147,15 +147,18 @@ void InsertHighScore(HighScoreEntry table[HIGH_SCORE_COUNT], int32_t rank, const
 
 int32_t LoadHighScores() {
     if (gStartDir[0]) PlatSetCurrentDir(gStartDir);
+    // A maze pack keeps a table of its own beside the official one.
+    const std::string name = HighScoreFileName();
+    const char* tableFile = name.c_str();
 
-    FILE* file = PlatOpenFile(kHighScoreFile, "rb");
+    FILE* file = PlatOpenFile(tableFile, "rb");
     if (!file) {
         // A file that is there but cannot be read is not replaced: it may
         // hold scores the player can get back.
-        if (PlatFileExists(kHighScoreFile)) return 0;
+        if (PlatFileExists(tableFile)) return 0;
         // A first game: the file is made, empty.
-        if (!PlatWriteFileAtomic(kHighScoreFile, nullptr, 0)) return 0;
-        file = PlatOpenFile(kHighScoreFile, "rb");
+        if (!PlatWriteFileAtomic(tableFile, nullptr, 0)) return 0;
+        file = PlatOpenFile(tableFile, "rb");
         if (!file) return 0;
     }
     uint8_t bytes[HIGH_SCORE_FILE_BYTES + 1];
@@ -184,7 +187,7 @@ int32_t LoadHighScores() {
 void SaveHighScores() {
     uint8_t bytes[HIGH_SCORE_FILE_BYTES];
     EncodeHighScores(gHighScores, bytes);
-    PlatWriteFileAtomic(kHighScoreFile, bytes, sizeof bytes);  // a failure is quiet
+    PlatWriteFileAtomic(HighScoreFileName().c_str(), bytes, sizeof bytes);  // a failure is quiet
 }
 
 int32_t EnterHighScoreName() {

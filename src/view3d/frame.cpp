@@ -11,6 +11,7 @@
 
 #include "engine/random.h"
 #include "levels/levels.h"
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 #include "view3d/shade.h"
@@ -287,13 +288,13 @@ int32_t DrawTunnelMarkers() {
 
 namespace {
 
-// Rings around the enemies in play (the first (gLevel - 1) / 3 + 1), on a map
+// Rings around the enemies in play (the first LevelWorld(gLevel) + 1), on a map
 // whose cells are 32 >> shift pixels, drawn at (x0, y0) of the surface.
 void DrawRings(Surface* surface, int32_t shift, int32_t x0, int32_t y0) {
     int32_t pitch = 0;
     uint16_t* pixels = LockSurface(surface, &pitch);
     if (!pixels) return;
-    int32_t last = (gLevel - 1) / 3;
+    int32_t last = LevelWorld(gLevel);
     if (last > 9) last = 9;
     for (int32_t i = 0; i <= last; ++i) {
         const Bob& enemy = gEnemies[i];
