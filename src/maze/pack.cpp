@@ -146,27 +146,56 @@ int ParsePackFile(const std::string& text, const std::string& label, PackInfo* o
     return 1;
 }
 
+namespace {
+
+// Level n of the pack through the compiler: 1, or 0 with the message.
+int CompileLevel(const std::string& label, const PackReader& read, CompiledPack* out, size_t n,
+                 std::string* error) {
+    const std::string& file = out->info.levels[n].file;
+    const std::string shown = label + "/" + file;
+    std::string maze, why;
+    if (!read(file, &maze)) return Fail(error, shown + ": cannot be read");
+    if (maze.size() > kMaxFileBytes) return Fail(error, shown + ": larger than 65536 bytes");
+    size_t bad = 0;
+    if (!IsPlainText(maze, &bad))
+        return Fail(error, shown + ": not a text file (byte " + std::to_string(bad) + ")");
+    if (!ParseMaze(maze, &out->mazes[n], &why) || !CheckDecoration(out->mazes[n], &why))
+        return Fail(error, shown + ": " + MazeMessageWithLine(maze, why));
+    if (const int twin = SameMazeAs(out->mazes, static_cast<int>(n), out->mazes[n]))
+        return Fail(error, shown + ": the same maze as level " + std::to_string(twin));
+    return 1;
+}
+
+}  // namespace
+
 int CompilePack(const std::string& label, const PackReader& read, CompiledPack* out, std::string* error) {
+    std::vector<std::string> faults;
+    if (CheckPack(label, read, out, &faults, 1)) return 1;
+    return Fail(error, faults.empty() ? label + ": broken" : faults[0]);
+}
+
+int CheckPack(const std::string& label, const PackReader& read, CompiledPack* out,
+              std::vector<std::string>* faults, int firstOnly) {
     *out = CompiledPack{};
-    std::string text;
+    std::string text, error;
     if (!read("pack.txt", &text))
-        return Fail(error, label + "/pack.txt: missing (every maze pack needs one)");
-    if (text.size() > kMaxFileBytes) return Fail(error, label + "/pack.txt: larger than 65536 bytes");
-    if (!ParsePackFile(text, label, &out->info, error)) return 0;
+        error = label + "/pack.txt: missing (every maze pack needs one)";
+    else if (text.size() > kMaxFileBytes)
+        error = label + "/pack.txt: larger than 65536 bytes";
+    else
+        ParsePackFile(text, label, &out->info, &error);
+    if (!error.empty()) {
+        faults->push_back(error);
+        return 0;
+    }
     out->mazes.assign(out->info.levels.size(), Maze{});
     for (size_t n = 0; n < out->info.levels.size(); n++) {
-        const std::string& file = out->info.levels[n].file;
-        const std::string shown = label + "/" + file;
-        std::string maze, why;
-        if (!read(file, &maze)) return Fail(error, shown + ": cannot be read");
-        if (maze.size() > kMaxFileBytes) return Fail(error, shown + ": larger than 65536 bytes");
-        size_t bad = 0;
-        if (!IsPlainText(maze, &bad))
-            return Fail(error, shown + ": not a text file (byte " + std::to_string(bad) + ")");
-        if (!ParseMaze(maze, &out->mazes[n], &why) || !CheckDecoration(out->mazes[n], &why))
-            return Fail(error, shown + ": " + MazeMessageWithLine(maze, why));
-        if (const int twin = SameMazeAs(out->mazes, static_cast<int>(n), out->mazes[n]))
-            return Fail(error, shown + ": the same maze as level " + std::to_string(twin));
+        if (CompileLevel(label, read, out, n, &error)) continue;
+        faults->push_back(error);
+        if (firstOnly) return 0;
+        // A broken level takes no part in the comparison with the others.
+        out->mazes[n] = Maze{};
+        out->mazes[n].type[0] = -1;
     }
-    return 1;
+    return faults->empty() ? 1 : 0;
 }

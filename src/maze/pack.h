@@ -53,6 +53,12 @@ int ParsePackFile(const std::string& text, const std::string& label, PackInfo* o
 // file, the line and cell where the maze file has them, and the rule.
 int CompilePack(const std::string& label, const PackReader& read, CompiledPack* out, std::string* error);
 
+// The same for authors: every level is compiled, and the first fault of
+// each broken file is added to *faults (with firstOnly, only the first of
+// the pack).  1 when there is none.
+int CheckPack(const std::string& label, const PackReader& read, CompiledPack* out,
+              std::vector<std::string>* faults, int firstOnly);
+
 // Whether the bytes are a text file: no zero byte and no control
 // character but tab, line feed and carriage return.  0 with the offset of
 // the first such byte in *at.
