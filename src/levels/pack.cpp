@@ -50,7 +50,14 @@ void AddEntry(const std::string& folder, std::vector<PackEntry>* out) {
     if (!ReadPackFile(Joined(folder, "pack.txt"), &text, 65536)) return;
     PackInfo info;
     std::string error;
-    entry.title = ParsePackFile(text, entry.id, &info, &error) ? info.name : entry.id;
+    if (ParsePackFile(text, entry.id, &info, &error)) {
+        entry.title = info.name;
+        entry.author = info.author;
+        entry.description = info.description;
+        entry.levels = static_cast<int32_t>(info.levels.size());
+    } else {
+        entry.title = entry.id;
+    }
     out->push_back(entry);
 }
 

@@ -35,6 +35,9 @@ struct PackEntry {
     std::string folder;
     std::string id;
     std::string title;  // pack.txt's name, or the folder's when it has none
+    std::string author;
+    std::string description;
+    int32_t levels = 0;  // as pack.txt lists them (0 when it cannot be read)
 };
 
 // The folders searched for packs (each holds one folder per pack), in

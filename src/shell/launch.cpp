@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "shell/launch.h"
 #include "shell/shell.h"
@@ -119,6 +120,14 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
         return 0;
     }
 
+    // Maze packs: the folders to look in, and the one given (taken from the
+    // current directory before the game moves into the player's folder).
+    gPackFolders = folders.packDirs;
+    if (!UseGivenPack(options.packDir)) {
+        std::fprintf(stderr, "bixtalmor: --pack %s: no such folder\n", options.packDir.c_str());
+        return 2;
+    }
+
     if (folders.installed) {
         if (!PlatMakeFolders(folders.playerDir.c_str())) {
             std::fprintf(stderr, "bixtalmor: could not make the folder %s\n", folders.playerDir.c_str());
@@ -151,13 +160,31 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
 }
 
 int32_t UseHeadlessDataDir(const std::string& given) {
+    // Maze packs only beside the data: a test never meets the player's own.
+    gPackFolders.clear();
     if (!given.empty()) {
         if (!PlatIsDirectory(given.c_str())) return 0;
         PlatSetDataDir(given.c_str());
+        gPackFolders.push_back(given + "/packs");
         return 1;
     }
-    if (PlatFolderHoldsData(".")) return 1;
+    if (PlatFolderHoldsData(".")) {
+        gPackFolders.push_back("packs");
+        return 1;
+    }
     char dir[kPathSize];
-    if (PlatProgramDir(dir, kPathSize) && PlatFolderHoldsData(dir)) PlatSetDataDir(dir);
+    if (PlatProgramDir(dir, kPathSize) && PlatFolderHoldsData(dir)) {
+        PlatSetDataDir(dir);
+        gPackFolders.push_back(std::string(dir) + "/packs");
+    }
+    return 1;
+}
+
+int32_t UseGivenPack(const std::string& dir) {
+    gGivenPack.clear();
+    if (dir.empty()) return 1;
+    if (!PlatIsDirectory(dir.c_str())) return 0;
+    char here[kPathSize];
+    gGivenPack = dir[0] == '/' || !PlatGetCurrentDir(here, kPathSize) ? dir : std::string(here) + "/" + dir;
     return 1;
 }

@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bixtalmor-maze: %s is not a folder\n", argv[2]);
         return 1;
     }
-    const PackReader read = [&](const std::string& name, std::string* text) { return ReadFileIn(dir, name, text); };
+    const PackReader read = [&](const std::string& name, std::string* text) {
+        return ReadFileIn(dir, name, text);
+    };
     CompiledPack pack;
     std::vector<std::string> faults;
     if (!CheckPack(LabelOf(dir), read, &pack, &faults, 0)) {
