@@ -32,6 +32,9 @@ extern BitmapImage gMenuImage;      // "Bitmaps\Main_Menu.bmp", while the menu r
 extern BitmapImage gHowToImage;     // "Bitmaps\HowTo.bmp"
 extern BitmapImage gSelectorImage;  // "Bitmaps\Selector.bmp", 500x70
 extern int32_t gMenuChoice;         // last result of MenuHandleInput
+// Loaded at start-up: the menu's music and the sound of a choice (-1 when
+// not loaded).
+extern int32_t gSndMenu, gSndSelect;
 
 // What a window message does to the game (the main loop and the menu's own
 // loop both use it): activation and minimising switch gAppInactive, a paint
@@ -92,6 +95,9 @@ extern int32_t gHighScoreRank;                        // where gScore enters the
 // so far.
 extern int32_t gNameCursor;
 extern int32_t gNameSlots[3];
+// The pictures of the table and the name entry, loaded at start-up: the
+// table's page, the name entry's page and its letter frame.
+extern BitmapImage gHighScoreImage, gEnterImage, gLetterSelImage;
 
 // After a game: a qualifying gScore enters the table with a three-letter
 // name and the table is saved.  1 when a new entry was saved, else 0.

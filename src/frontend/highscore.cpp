@@ -23,6 +23,7 @@
 #include "engine/input.h"
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
+#include "gameplay/levelsetup.h"
 #include "levels/pack.h"
 #include "platform/platform.h"
 #include "state/globals.h"
@@ -31,6 +32,7 @@ HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
 int32_t gHighScoreRank = 0;
 int32_t gNameCursor = 0;
 int32_t gNameSlots[3] = {NAME_SLOT_EMPTY, NAME_SLOT_EMPTY, NAME_SLOT_EMPTY};
+BitmapImage gHighScoreImage, gEnterImage, gLetterSelImage;
 
 namespace {
 

@@ -23,6 +23,7 @@ BitmapImage gMenuImage;
 BitmapImage gHowToImage;
 BitmapImage gSelectorImage;
 int32_t gMenuChoice = MENU_STAY;
+int32_t gSndMenu = -1, gSndSelect = -1;
 const char kMenuPictureFile[] = "Bitmaps\\Main_Menu.bmp";
 const char kHowToFile[] = "Bitmaps\\HowTo.bmp";
 const char kSelectorFile[] = "Bitmaps\\Selector.bmp";

@@ -25,6 +25,9 @@ int32_t gCardPicks = 0;
 int32_t gCardFirstValue = 0, gCardFirstPlace = 0;
 int32_t gCardSecondValue = 0, gCardSecondPlace = 0;
 
+BitmapImage gCardBackImage, gCardImages[CARD_VALUES], gCardSelImage;
+int32_t gSndCard = -1, gSndCardFX = -1;
+
 namespace {
 
 constexpr int32_t kPairsInRound = 6;

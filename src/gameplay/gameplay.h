@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/bob.h"
 #include "engine/display.h"
 #include "state/play.h"
 
@@ -51,6 +52,16 @@ extern int32_t gPulsePhase;
 // Ticks the item has lain; it goes after 135.  Cleared only when an item
 // expires, so an item eaten early leaves its count to the next one.
 extern int32_t gBonusTicks;
+
+// --- the sounds and tiles of play, loaded at start-up -------------------------------
+// A pellet eaten, the bonus item earned and eaten, the gate unlocking and
+// closing behind the player, the idle burp (-1 when not loaded).
+extern int32_t gSndGulp, gSndPupEarn, gSndPupEat, gSndUnlock, gSndDtsclos, gSndBurp;
+// An enemy eaten during a blast, the player caught.
+extern int32_t gSndBlast, gSndDeath;
+// The map tiles of each cell type (CT_), on the overhead map and the mini-map.
+extern Bob gCellBobs[18];
+extern Bob gMiniCellBobs[18];
 
 // --- enemies ---------------------------------------------------------------------
 extern int32_t gEnemyMoving[10];     // 1 while an enemy is on a run

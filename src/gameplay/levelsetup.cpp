@@ -12,11 +12,27 @@
 #include "gameplay/gameplay.h"
 #include "gameplay/levelsetup.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "levels/pack.h"
 #include "platform/platform.h"
 #include "state/angles.h"
 #include "state/globals.h"
 #include "view3d/view3d.h"
+
+Bob gFloorTileBobs[10];
+Bob gMiniFloorTileBobs[10];
+BitmapImage gDoorImage;
+Bob gNumberBobs[10];
+Bob gLifeIconBob;
+Bob gFontBobs[48];
+int32_t gSndGarage = -1, gSndThud = -1;
+int32_t gSndHungry = -1, gSndOhNo = -1;
+BitmapImage gGameOverImage;
+
+StatusDoor StatusDoorNow() {
+    return StatusDoor{&gDoorImage, gNumberBobs, &gLifeIconBob, gFontBobs, gLevel,
+                      gLives,      gScore,      gSndGarage,    gSndThud};
+}
 
 namespace {
 

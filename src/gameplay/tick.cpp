@@ -8,6 +8,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "levels/savegame.h"
 #include "platform/platform.h"
 #include "state/angles.h"

@@ -12,6 +12,7 @@
 #include "engine/filedialog.h"
 #include "engine/sound.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "levels/pack.h"
 #include "platform/platform.h"
 #include "state/globals.h"

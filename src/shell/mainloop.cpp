@@ -9,11 +9,15 @@
 #include "frontend/frontend.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/levelsetup.h"
+#include "levels/levelsounds.h"
 #include "levels/pack.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/globals.h"
 #include "view3d/view3d.h"
+
+BitmapImage gEnd1Image;
+int32_t gSndBack = -1;
 
 namespace {
 

@@ -77,6 +77,11 @@ void EndingFileName(int32_t k, int32_t picture, char* out, size_t size) {
 
 const char kQvLogoFile[] = "Bitmaps\\qvlogonew2.bmp";
 const char kKrLogoFile[] = "Bitmaps\\KR_Logo.bmp";
+int32_t gSndQv = -1, gSndKr = -1;
+BitmapImage gIntroImages[7];
+int32_t gSndTracks[7] = {-1, -1, -1, -1, -1, -1, -1};
+BitmapImage gEndImages[7];
+BitmapImage gCreditsImage;
 
 int32_t ShowQvLogo() { return ShowLogo(kQvLogoFile, gSndQv); }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/bitmap.h"
 #include "platform/platform.h"
 
 // The whole program: platform up, start directory, the game, the high
@@ -90,9 +91,21 @@ int32_t ListPlayTimeFiles(PlayTimeFile* out, int32_t max);
 // The file of the ending's page (picture 1) or track (0) k, 0..6.
 void EndingFileName(int32_t k, int32_t picture, char* out, size_t size);
 
-// The two logos' pictures.
+// The two logos' pictures, and their sounds loaded at start-up (-1 when not
+// loaded).
 extern const char kQvLogoFile[];
 extern const char kKrLogoFile[];
+extern int32_t gSndQv, gSndKr;
+// The intro's pages and tracks (the tracks later play the ending's pages,
+// loaded only while it plays), the credits' page, and the last picture of
+// the game's end.
+extern BitmapImage gIntroImages[7];
+extern int32_t gSndTracks[7];  // -1 when not loaded
+extern BitmapImage gEndImages[7];
+extern BitmapImage gCreditsImage;
+extern BitmapImage gEnd1Image;
+// The sound of Esc leaving a game for the menu.
+extern int32_t gSndBack;
 
 // One pass of the main loop: one window message, or one wait while the game
 // is inactive, or one frame of the current game state with its pacing.

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "engine/bitmap.h"
+#include "engine/bob.h"
 #include "engine/display.h"
 #include "state/angles.h"
 
@@ -195,6 +196,19 @@ void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, i
 int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch);
 
 // --- the frame ------------------------------------------------------------------------
+// The overhead map's and the mini-map's surfaces: the cells (walls, pellets,
+// the gate) and the floor, drawn at every level set-up and as cells change.
+extern Surface* gMapCellSurface;    // 640x480
+extern Surface* gMiniCellSurface;   // 160x120
+extern Surface* gMapFloorSurface;   // 640x480
+extern Surface* gMiniFloorSurface;  // 160x120
+// The pictures over the maps and the 3D view, loaded at start-up: the blast
+// panel, the mini-map's frame, the player and enemies on the mini-map and
+// the icon of a blast left.
+extern BitmapImage gBlastPanel, gMiniMapFrame;
+extern Bob gMiniPlayerBob;
+extern Bob gMiniEnemyBobs[10];
+extern Bob gBlastIconBob;
 extern int32_t gPortalFrame;       // the tunnel texture shown, 0..3
 extern uint32_t gPortalFrameTime;  // clock time of its last change (every 125 ms)
 extern int32_t gFlashPhase;        // the blast flash, 0 or 1, turning every third frame

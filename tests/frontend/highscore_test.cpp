@@ -17,6 +17,7 @@
 #include "engine/display.h"
 #include "engine/input.h"
 #include "frontend/frontend.h"
+#include "gameplay/levelsetup.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
 

@@ -16,6 +16,7 @@
 #include "engine/sound.h"
 #include "frontend/frontend.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "levels/savegame.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"

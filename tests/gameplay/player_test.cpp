@@ -3,6 +3,7 @@
 #include "gameplay_fixture.h"
 
 #include "engine/font.h"
+#include "levels/levelsounds.h"
 
 namespace gameplay_test {
 namespace {

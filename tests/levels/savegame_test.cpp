@@ -19,6 +19,7 @@
 #include "engine/sound.h"
 #include "frontend/frontend.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "state/globals.h"

@@ -6,6 +6,10 @@
 
 #include "engine/bitmap.h"
 #include "engine/input.h"
+#include "frontend/frontend.h"
+#include "gameplay/levelsetup.h"
+#include "levels/levelsounds.h"
+#include "view3d/view3d.h"
 
 namespace shell_test {
 namespace {
