@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A game saved in a maze pack asks for that pack, and no pack is
     // installed here: it is refused with a message (or quietly, when the
     // pack's name is damaged).  Every other file loads or not in silence.
-    const bool packGame = size >= SAVED_GAME_BYTES + 4 && std::memcmp(data + SAVED_GAME_BYTES, "BXPK", 4) == 0;
+    const bool packGame =
+        size >= SAVED_GAME_BYTES + 4 && std::memcmp(data + SAVED_GAME_BYTES, "BXPK", 4) == 0;
     if (packGame) FUZZ_CHECK(!loaded);
     if (!packGame) FUZZ_CHECK(HeadlessMessages().empty());
     FUZZ_CHECK(!gPackActive);

@@ -31,7 +31,8 @@ using PackFiles = std::map<std::string, std::string>;
 // Three good levels: the sample pack's mazes as a.txt, b.txt and c.txt.
 PackFiles GoodPack() {
     const fs::path sample = fs::path(BIX_SOURCE_DIR) / "data/packs/sample";
-    return {{"pack.txt", "name = Test Pack\nauthor = T. Ester\nlevel = a.txt 1\nlevel = b.txt 4\nlevel = c.txt 7\n"},
+    return {{"pack.txt",
+             "name = Test Pack\nauthor = T. Ester\nlevel = a.txt 1\nlevel = b.txt 4\nlevel = c.txt 7\n"},
             {"a.txt", ReadText(sample / "corridors.txt")},
             {"b.txt", ReadText(sample / "crossings.txt")},
             {"c.txt", ReadText(sample / "windings.txt")}};
@@ -158,11 +159,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "mypack/pack.txt: missing (every maze pack needs one)"},
         BrokenPack{"ThirtyOneLevels", [](PackFiles* f) { (*f)["pack.txt"] = ThirtyOneLevels(); },
                    "mypack/pack.txt: line 32: more than 30 levels"},
-        BrokenPack{"UnknownKey", [](PackFiles* f) { (*f)["pack.txt"] = "name = X\ncolour = red\nlevel = a.txt 1\n"; },
+        BrokenPack{"UnknownKey",
+                   [](PackFiles* f) { (*f)["pack.txt"] = "name = X\ncolour = red\nlevel = a.txt 1\n"; },
                    "mypack/pack.txt: line 2: unknown key 'colour' (name, author, description, level)"},
-        BrokenPack{"WorldOutOfRange", [](PackFiles* f) { (*f)["pack.txt"] = "name = X\nlevel = a.txt 11\n"; },
-                   "mypack/pack.txt: line 2: a level is a maze file and a world 1 to 10 (level = FILE WORLD)"},
-        BrokenPack{"FileOutsideTheFolder", [](PackFiles* f) { (*f)["pack.txt"] = "name = X\nlevel = ../a.txt 1\n"; },
+        BrokenPack{
+            "WorldOutOfRange", [](PackFiles* f) { (*f)["pack.txt"] = "name = X\nlevel = a.txt 11\n"; },
+            "mypack/pack.txt: line 2: a level is a maze file and a world 1 to 10 (level = FILE WORLD)"},
+        BrokenPack{"FileOutsideTheFolder",
+                   [](PackFiles* f) { (*f)["pack.txt"] = "name = X\nlevel = ../a.txt 1\n"; },
                    "mypack/pack.txt: line 2: '../a.txt' is not a file of the pack's folder"},
         BrokenPack{"SameFileTwice",
                    [](PackFiles* f) { (*f)["pack.txt"] = "name = X\nlevel = a.txt 1\nlevel = a.txt 2\n"; },
@@ -171,10 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "mypack/pack.txt: no name (name = ...)"},
         BrokenPack{"NoLevels", [](PackFiles* f) { (*f)["pack.txt"] = "name = Empty\n"; },
                    "mypack/pack.txt: no levels (level = FILE WORLD)"},
-        BrokenPack{"PackFileNotText", [](PackFiles* f) { (*f)["pack.txt"] = std::string("name = X\n\x01\n", 11); },
+        BrokenPack{"PackFileNotText",
+                   [](PackFiles* f) { (*f)["pack.txt"] = std::string("name = X\n\x01\n", 11); },
                    "mypack/pack.txt: not a text file (byte 9)"},
         // The maze files.
-        BrokenPack{"MazeFileMissing", [](PackFiles* f) { (*f)["c.txt"] = ""; }, "mypack/c.txt: cannot be read"},
+        BrokenPack{"MazeFileMissing", [](PackFiles* f) { (*f)["c.txt"] = ""; },
+                   "mypack/c.txt: cannot be read"},
         BrokenPack{"MazeFileNotText", [](PackFiles* f) { (*f)["b.txt"].insert(5, std::string(1, '\0')); },
                    "mypack/b.txt: not a text file (byte 5)"},
         BrokenPack{"SameMazeTwice", [](PackFiles* f) { (*f)["c.txt"] = (*f)["a.txt"]; },
@@ -191,8 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The cells.
         BrokenPack{"BorderOpen", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "cells", 0, 5, '.'); },
                    "mypack/a.txt: line 3: cell 5 (row 0, column 5): the border must be closed"},
-        BrokenPack{"TunnelMouthElsewhere", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "cells", 1, 1, '='); },
-                   "mypack/a.txt: line 4: cell 21 (row 1, column 1): a tunnel mouth only at cells 140 and 159"},
+        BrokenPack{
+            "TunnelMouthElsewhere", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "cells", 1, 1, '='); },
+            "mypack/a.txt: line 4: cell 21 (row 1, column 1): a tunnel mouth only at cells 140 and 159"},
         BrokenPack{"TunnelMouthClosed", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "cells", 7, 0, '#'); },
                    "mypack/a.txt: line 10: cell 140 (row 7, column 0) must be a tunnel mouth '='"},
         BrokenPack{"GateElsewhere", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "cells", 2, 2, 'G'); },
@@ -218,21 +225,26 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "mypack/a.txt: line 4: cell 21 (row 1, column 1): the player cannot reach it"},
         // The views.
-        BrokenPack{"ViewOnAnOpenCell", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "views", 1, 1, 'N'); },
-                   "mypack/a.txt: line 20: cell 21 (row 1, column 1): a view code on an open cell never shows"},
-        BrokenPack{"ViewNoOneSees", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "views", 14, 0, 'N'); },
-                   "mypack/a.txt: line 33: cell 280 (row 14, column 0): a view code on a wall no open cell faces"},
-        BrokenPack{"TunnelSignPointingAway", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "views", 5, 0, 'T'); },
-                   "mypack/a.txt: line 24: cell 100 (row 5, column 0): the tunnel sign's arrow does not point at "
-                   "its tunnel mouth on its east face"},
-        BrokenPack{"LetteringBackwards", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "views", 4, 8, 'X'); },
-                   "mypack/a.txt: line 23: cell 88 (row 4, column 8): lettering reads backwards in the 3D view on "
-                   "its south face (lettered pictures go on faces seen looking down or left on the map)"},
+        BrokenPack{
+            "ViewOnAnOpenCell", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "views", 1, 1, 'N'); },
+            "mypack/a.txt: line 20: cell 21 (row 1, column 1): a view code on an open cell never shows"},
+        BrokenPack{
+            "ViewNoOneSees", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "views", 14, 0, 'N'); },
+            "mypack/a.txt: line 33: cell 280 (row 14, column 0): a view code on a wall no open cell faces"},
+        BrokenPack{
+            "TunnelSignPointingAway", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "views", 5, 0, 'T'); },
+            "mypack/a.txt: line 24: cell 100 (row 5, column 0): the tunnel sign's arrow does not point at "
+            "its tunnel mouth on its east face"},
+        BrokenPack{
+            "LetteringBackwards", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "views", 4, 8, 'X'); },
+            "mypack/a.txt: line 23: cell 88 (row 4, column 8): lettering reads backwards in the 3D view on "
+            "its south face (lettered pictures go on faces seen looking down or left on the map)"},
         BrokenPack{"NoExitSign", [](PackFiles* f) { ClearViews(&(*f)["a.txt"], "X"); },
                    "mypack/a.txt: the gate needs an exit sign within two cells of it"},
-        BrokenPack{"NoTunnelSign", [](PackFiles* f) { ClearViews(&(*f)["a.txt"], "T"); },
-                   "mypack/a.txt: the tunnel mouth at cell 140 needs a tunnel sign within two cells of cell 141 "
-                   "(row 7, column 1)"},
+        BrokenPack{
+            "NoTunnelSign", [](PackFiles* f) { ClearViews(&(*f)["a.txt"], "T"); },
+            "mypack/a.txt: the tunnel mouth at cell 140 needs a tunnel sign within two cells of cell 141 "
+            "(row 7, column 1)"},
         BrokenPack{"TooFewPictures", [](PackFiles* f) { ClearViews(&(*f)["a.txt"], "1237"); },
                    "mypack/a.txt: only 2 wall pictures (at least 3, views 1..7)"},
         BrokenPack{"TooFewAlternativeWalls", [](PackFiles* f) { ClearViews(&(*f)["a.txt"], "NSEW"); },
