@@ -47,6 +47,9 @@ void PrintFolders(const GameFolders& folders) {
                 folders.playerDir.c_str());
     std::printf("  settings:        %s\n",
                 folders.settingsFile.empty() ? "(none: no home folder)" : folders.settingsFile.c_str());
+    std::string packs;
+    for (const std::string& dir : folders.packDirs) packs += (packs.empty() ? "" : ", ") + dir;
+    std::printf("  maze packs:      %s (one folder per pack)\n", packs.c_str());
 }
 
 std::string FolderOf(const std::string& file) {
