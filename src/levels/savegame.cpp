@@ -101,8 +101,9 @@ void SaveGame() {
     gSaveRecord.levelBase = gLevelBase;
     const std::vector<uint8_t> bytes = EncodeSavedFile(&gSaveRecord, gPackActive ? gPack.id : std::string());
     // Written beside the old file and then put in its place: a save that
-    // fails leaves the old one whole.  A failure is quiet; play goes on.
-    PlatWriteFileAtomic(fileName, bytes.data(), bytes.size());
+    // fails leaves the old one whole; the player is told, and play goes on.
+    if (!PlatWriteFileAtomic(fileName, bytes.data(), bytes.size()))
+        ReportFailedWrite(fileName, PlatLastFileError());
 }
 
 int32_t LoadGame(const char* fileName) {

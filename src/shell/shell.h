@@ -10,7 +10,8 @@
 
 // The whole program: platform up, start directory, the game, the high
 // scores, the credits, the shut-down.  1 after a normal run (also when the
-// player closed the window), 0 after a failure that was reported.
+// player closed the window), 0 after a failure that was reported (also a
+// level that could not be set up, which leaves through the shut-down).
 int32_t RunGame();
 
 // How the window stood just before RunGame's shut-down closed it, for the
@@ -87,6 +88,14 @@ struct PlayTimeFile {
     int32_t level;  // the level it is needed for (the world's first level); 0 for the ending
 };
 int32_t ListPlayTimeFiles(PlayTimeFile* out, int32_t max);
+
+// Looks for every file of the start-up and of play before anything is
+// loaded.  When kMissingForOneMessage or more are missing (an empty or wrong
+// data folder), one message says so, naming the folder and the first three,
+// and 0 is returned; fewer are left to the start-up's own messages, which
+// name each.
+enum : size_t { kMissingForOneMessage = 3 };
+int32_t CheckDataFolder();
 
 // The file of the ending's page (picture 1) or track (0) k, 0..6.
 void EndingFileName(int32_t k, int32_t picture, char* out, size_t size);
