@@ -40,14 +40,21 @@ struct FolderList {
 
 void TakeFolder(const char* name, void* user) { static_cast<FolderList*>(user)->names.push_back(name); }
 
-void AddEntry(const std::string& folder, std::vector<PackEntry>* out) {
+// Adds the pack in folder unless one of its id is listed already.  A folder
+// without a pack.txt is no pack, unless it was given on the command line:
+// that one is listed anyway, so that choosing it says what is wrong.
+void AddEntry(const std::string& folder, int32_t given, std::vector<PackEntry>* out) {
     PackEntry entry;
     entry.folder = folder;
     entry.id = PackIdOf(folder);
+    entry.title = entry.id;
     for (const PackEntry& e : *out)
         if (e.id == entry.id) return;
     std::string text;
-    if (!ReadPackFile(Joined(folder, "pack.txt"), &text, 65536)) return;
+    if (!ReadPackFile(Joined(folder, "pack.txt"), &text, 65536)) {
+        if (given) out->push_back(entry);
+        return;
+    }
     PackInfo info;
     std::string error;
     if (ParsePackFile(text, entry.id, &info, &error)) {
@@ -55,8 +62,6 @@ void AddEntry(const std::string& folder, std::vector<PackEntry>* out) {
         entry.author = info.author;
         entry.description = info.description;
         entry.levels = static_cast<int32_t>(info.levels.size());
-    } else {
-        entry.title = entry.id;
     }
     out->push_back(entry);
 }
@@ -119,14 +124,14 @@ void UseOfficialLevels() {
 
 std::vector<PackEntry> FindMazePacks() {
     std::vector<PackEntry> found;
-    if (!gGivenPack.empty()) AddEntry(gGivenPack, &found);
+    if (!gGivenPack.empty()) AddEntry(gGivenPack, 1, &found);
     for (const std::string& dir : gPackFolders) {
         FolderList list;
         if (!PlatListFolders(dir.c_str(), TakeFolder, &list)) continue;
         std::vector<std::string> names = list.names;
         std::sort(names.begin(), names.end());
         for (const std::string& name : names)
-            if (name[0] != '.') AddEntry(Joined(dir, name), &found);
+            if (name[0] != '.') AddEntry(Joined(dir, name), 0, &found);
     }
     return found;
 }

@@ -274,6 +274,18 @@ TEST_F(PackFolderTest, PacksAreFoundByFolderOncePerNameTheGivenOneFirst) {
     EXPECT_EQ(found[2].title, "Zeta");
 }
 
+// A folder given on the command line is listed even without a pack.txt, so
+// that choosing it says why it cannot be played.
+TEST_F(PackFolderTest, AGivenFolderWithoutAPackFileIsListedByItsName) {
+    fs::create_directories(root_ / "empty");
+    gGivenPack = (root_ / "empty").string();
+    const std::vector<PackEntry> found = FindMazePacks();
+    gGivenPack.clear();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].title, "empty");
+    EXPECT_EQ(found[0].levels, 0);
+}
+
 TEST(PackIds, AreTheFolderNamesWithOnlyPlainLetters) {
     EXPECT_EQ(PackIdOf("/a/b/sample/"), "sample");
     EXPECT_EQ(PackIdOf("packs/My Mazes"), "My_Mazes");

@@ -136,8 +136,15 @@ TEST_F(PackGameTest, APackGameIsSavedWithItsPackAndLoadedIntoIt) {
     EXPECT_EQ(Visible(gEnemies[4]), 1);  // world 5
     EXPECT_EQ(Visible(gEnemies[5]), 0);
 
+    // An official game loaded from the pack's: the official levels again.
+    std::ofstream("official.bix", std::ios::binary)
+        .write(reinterpret_cast<const char*>(expected.data()), SAVED_GAME_BYTES);
+    ASSERT_EQ(LoadGame("official.bix"), 1);
+    EXPECT_EQ(gPackActive, 0);
+    ASSERT_EQ(SetUpLevel(), 1);
+    EXPECT_EQ(Visible(gEnemies[1]), 0);  // official level 2: world 1
+
     // The pack gone: the game asks for it and nothing is loaded.
-    UseOfficialLevels();
     fs::rename(packs_ / "sample", fs::current_path() / "elsewhere");
     HeadlessClearMessages();
     EXPECT_EQ(LoadGame("mine.bix"), 0);
