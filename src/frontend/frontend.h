@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/bitmap.h"
+#include "engine/display.h"
 #include "levels/pack.h"
 
 struct PlatMessage;  // a window message (platform/platform.h)
@@ -56,6 +57,10 @@ int32_t ShowHowTo();
 // level is set up and playing, MENU_STAY when nothing was loaded, MENU_QUIT
 // when the level could not be set up.
 int32_t RunLoadDialog();
+
+// Paints the how-to page's key caps on page with the keys bound now (the
+// picture shows the game's own keys).
+void DrawBoundKeys(Surface* page);
 
 // The options page over the picture on the screen, until Back: the screen,
 // the picture rate, the volumes, reduced flashing, the score and lives in

@@ -111,7 +111,7 @@ int32_t RunLoadDialog() {
     char fileName[kFileNameSize] = {0};
     PlatShowCursor(1);
     const int32_t chosen =
-        RunFileDialog(0, "Bix Talmor Game Format(*.bix)", "*.bix", "bix", fileName, kFileNameSize);
+        RunFileDialog(0, "Bix Talmor Game Format (*.bix)", "*.bix", "bix", fileName, kFileNameSize);
     PlatShowCursor(0);
     if (!chosen) return MENU_STAY;
     if (!LoadGame(fileName)) return MENU_STAY;
@@ -164,6 +164,8 @@ int32_t ShowHowTo() {
         DrawBitmapImage(&gHowToImage, gBackBufferPixels, gBackBufferPitch, 0);
         UnlockBackBuffer();
     }
+    // The caps show the keys as they are bound now.
+    if (!BindingsAreDefault()) DrawBoundKeys(gBackSurface);
     SquareWipe();
     for (;;) {
         ReadControls();

@@ -25,6 +25,9 @@ int32_t gSndBack = -1;
 
 namespace {
 
+// 1 once this pause's prompt is on the screen.
+int32_t gPausePromptShown = 0;
+
 constexpr uint32_t kFrameMs = 40;  // at most 25 frames a second
 
 // The window was closed: everything stops and the loop ends at once.
@@ -89,10 +92,20 @@ int32_t PlayingAction() {
 
 }  // namespace
 
+void DrawPauseLine(Surface* surface) {
+    const char* const line = "Game Paused - Press 'P' To Resume";
+    DrawScreenPrompt(&line, 1, 0x0000FF, surface);
+}
+
 int32_t PausedAction() {
     StopAllSounds();
-    DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120, gScreenHeight / 2 + 10,
-                   0x0000FF, gPrimarySurface);
+    // The prompt goes onto the last frame once: its band darkens what is
+    // under it, and the screen keeps it until play goes on (the options
+    // page puts back the picture it opened over).
+    if (!gPausePromptShown) {
+        DrawPauseLine(gPrimarySurface);
+        gPausePromptShown = 1;
+    }
     ReadControls();
     // Confirm while paused opens the options page; the pause goes on after it.
     if (ActionHeld(ACT_CONFIRM)) {
@@ -149,6 +162,7 @@ int32_t GameLoopPass() {
 
     // A state the menu has just set runs its action in this same frame.
     const int32_t state = gGameState;
+    if (state != GS_PAUSED) gPausePromptShown = 0;
     int32_t ok = 1;
     switch (state) {
     case GS_PLAYING:

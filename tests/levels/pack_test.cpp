@@ -206,6 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "mypack/a.txt: line 5: cell 42 (row 2, column 2): the gate belongs at cell 109"},
         BrokenPack{"GateMissing", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "cells", 5, 9, '#'); },
                    "mypack/a.txt: cell 109 must hold the locked gate"},
+        BrokenPack{
+            "OpenUnderTheBlastPanel", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "cells", 6, 7, '.'); },
+            "mypack/a.txt: line 9: cell 127 (row 6, column 7) lies under the map's blast panel: it must be "
+            "wall"},
         BrokenPack{"HomeClosed", [](PackFiles* f) { SetCell(&(*f)["a.txt"], "cells", 4, 9, '#'); },
                    "mypack/a.txt: line 7: cell 89 (row 4, column 9) must be open"},
         BrokenPack{"TooFewPellets",
@@ -217,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                                if (t[at] == '.') t[at] = ' ';
                            }
                    },
-                   "mypack/a.txt: only 106 pellets (at least 111)"},
+                   "mypack/a.txt: only 104 pellets (at least 111)"},
         BrokenPack{"CellOutOfReach",
                    [](PackFiles* f) {
                        SetCell(&(*f)["a.txt"], "cells", 1, 2, '#');

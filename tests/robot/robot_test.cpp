@@ -171,11 +171,11 @@ TEST_F(RobotGame, SamplePackPlayedThroughIntoItsOwnTable) {
     EXPECT_NE(run.find("robot: level 2 (world 5, 5 enemies)"), "");
     EXPECT_NE(run.find("robot: level 3 (world 8, 8 enemies)"), "");
     EXPECT_EQ(run.find("robot: level 4"), "");
-    // 386 pellets of one point each, three lives and blasts left.
-    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(3, 386, 3, 3)}));
+    // 382 pellets of one point each, three lives and blasts left.
+    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(3, 382, 3, 3)}));
     const std::vector<uint8_t> table = ReadBytes(dir / "HighScore-sample.dat");
     ASSERT_EQ(table.size(), 24u);
-    EXPECT_EQ(table[4] | table[5] << 8, 386);  // the robot's name at the top
+    EXPECT_EQ(table[4] | table[5] << 8, 382);  // the robot's name at the top
     EXPECT_FALSE(fs::exists(dir / "HighScore.dat"));
 
     const fs::path again = NewFolder();

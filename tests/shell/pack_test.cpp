@@ -79,7 +79,7 @@ TEST_F(PackGameTest, APackChosenInTheMenuIsPlayedInItsWorld) {
     ASSERT_EQ(gPackActive, 1);
     EXPECT_EQ(gPack.id, "sample");
     EXPECT_EQ(gLevel, 1);
-    EXPECT_EQ(CountPellets(0), 145);
+    EXPECT_EQ(CountPellets(0), 143);
     // World 2: two enemies out.
     EXPECT_EQ(Visible(gEnemies[1]), 1);
     EXPECT_EQ(Visible(gEnemies[2]), 0);
@@ -132,7 +132,7 @@ TEST_F(PackGameTest, APackGameIsSavedWithItsPackAndLoadedIntoIt) {
     EXPECT_EQ(gScore, 1234);
     EXPECT_EQ(gLives, 2);
     ASSERT_EQ(SetUpLevel(), 1);
-    EXPECT_EQ(CountPellets(gLevelBase), 112);
+    EXPECT_EQ(CountPellets(gLevelBase), 113);
     EXPECT_EQ(Visible(gEnemies[4]), 1);  // world 5
     EXPECT_EQ(Visible(gEnemies[5]), 0);
 
