@@ -19,10 +19,10 @@ struct MazePack {
     std::string title;  // pack.txt's name
     std::string author;
     std::string description;
-    int32_t count = 0;                // levels 1..count
-    int32_t world[LEVEL_COUNT] = {};  // each level's world, 1..10
-    std::vector<uint8_t> floor[LEVEL_COUNT];
-    std::vector<uint8_t> wall[LEVEL_COUNT];
+    int32_t count = 0;                        // levels 1..count
+    int32_t world[LEVEL_COUNT] = {};          // each level's world, 1..10
+    std::vector<std::vector<uint8_t>> floor;  // level n's floor file at n - 1, one per level
+    std::vector<std::vector<uint8_t>> wall;   // and its wall file
 };
 
 // The pack in use when gPackActive is 1; the official levels when 0.
