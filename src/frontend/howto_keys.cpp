@@ -41,7 +41,7 @@ std::string KeyWord(int32_t action) {
     const int32_t key = b.keys[0] ? b.keys[0] : b.keys[1];
     const char* name = key ? PlatKeyName(key) : nullptr;
     if (!name) return "-";
-    const std::string word = name;
+    std::string word = name;
     if (word == "ESCAPE") return "ESC";
     if (word == "RETURN") return "ENTER";
     return word;
