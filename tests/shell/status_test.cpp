@@ -38,3 +38,28 @@ TEST_F(PlayStatus, TheScoreAndLivesAreDrawnOnlyWhenAskedFor) {
 
 }  // namespace
 }  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// While paused, Enter opens the options page over the paused picture; Esc
+// leaves it and the pause goes on until P.
+TEST_F(PlayStatus, TheOptionsPageOpensWhilePaused) {
+    EnterDataCopy({});
+    StartUp();
+    NewGameAt(1, 3);
+    gGameState = GS_PAUSED;
+    const uint32_t t = HeadlessNow();
+    HeadlessScriptTap(t + 100, DIK_RETURN, 40);
+    HeadlessScriptTap(t + 400, DIK_DOWN, 40);  // to the picture rate
+    HeadlessScriptTap(t + 600, DIK_RIGHT, 40);
+    HeadlessScriptTap(t + 900, DIK_ESCAPE, 40);
+    HeadlessScriptTap(t + 1500, DIK_P, 40);
+    ASSERT_EQ(PassUntil([] { return gGameState == GS_PLAYING; }, 200), PASS_GO_ON);
+    EXPECT_GE(HeadlessNow(), t + 1500);
+    EXPECT_EQ(gOptions.frameRate, FRAME_RATE_DISPLAY);
+    ResetOptions();
+}
+
+}  // namespace
+}  // namespace shell_test
