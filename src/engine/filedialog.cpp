@@ -320,7 +320,7 @@ std::string FreeFileName(const char* defaultExt) {
     const std::string ext = defaultExt && *defaultExt ? defaultExt : "bix";
     const std::string stem = ContainsNoCase(ext.c_str(), "bmp") ? "shot" : "save";
     for (int32_t n = 1;; ++n) {
-        const std::string name = stem + std::to_string(n) + "." + ext;
+        std::string name = stem + std::to_string(n) + "." + ext;
         if (!PlatFileExists(name.c_str()) || n >= 99999) return name;
     }
 }
