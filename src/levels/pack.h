@@ -4,6 +4,7 @@
 // are read from it, and its levels name their worlds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,10 +20,10 @@ struct MazePack {
     std::string title;  // pack.txt's name
     std::string author;
     std::string description;
-    int32_t count = 0;                // levels 1..count
-    int32_t world[LEVEL_COUNT] = {};  // each level's world, 1..10
-    std::vector<uint8_t> floor[LEVEL_COUNT];
-    std::vector<uint8_t> wall[LEVEL_COUNT];
+    int32_t count = 0;                                    // levels 1..count
+    int32_t world[LEVEL_COUNT] = {};                      // each level's world, 1..10
+    std::array<std::vector<uint8_t>, LEVEL_COUNT> floor;  // each level's floor file
+    std::array<std::vector<uint8_t>, LEVEL_COUNT> wall;   // and wall file
 };
 
 // The pack in use when gPackActive is 1; the official levels when 0.
