@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int32_t kLeft = 50, kTop = 14, kRight = 592, kBottom = 466;
+// Down to the foot of the screen, over the menu's line of hints.
+constexpr int32_t kLeft = 50, kTop = 6, kRight = 592, kBottom = 474;
 constexpr int32_t kTextLeft = kLeft + 18;
 constexpr int32_t kTitleY = kTop + 11;
 constexpr int32_t kListY = kTop + 40;

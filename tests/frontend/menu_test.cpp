@@ -337,6 +337,26 @@ TEST_F(BareMenuTest, TheOptionsPageChangesAndKeepsAtOnce) {
     ReleaseJoystick();
 }
 
+std::vector<uint16_t> gPageFrame;
+void KeepFrame(void*) { gPageFrame = HeadlessLastFrame(); }
+
+// The page covers the menu's line of hints at the foot of the screen: none
+// of the white picture under it shows between the page's sides, down to
+// the lowest rows the menu writes in.
+TEST_F(BareMenuTest, TheOptionsPageCoversTheMenusHintLine) {
+    ASSERT_EQ(BltColorFill(gPrimarySurface, 0xFFFF), 1);
+    gPageFrame.clear();
+    HeadlessScriptCall(600, KeepFrame, nullptr);
+    HeadlessScriptTap(800, DIK_ESCAPE, 40);
+    ASSERT_EQ(RunOptionsPage(), 1);
+    ASSERT_EQ(gPageFrame.size(), 640u * 480u);
+    int32_t white = 0;
+    for (int32_t y = 456; y < 477; ++y)
+        for (int32_t x = 190; x < 450; ++x) white += gPageFrame[static_cast<size_t>(y) * 640 + x] == 0xFFFF;
+    EXPECT_EQ(white, 0);
+    EXPECT_EQ(HeadlessLastFrame()[470 * 640 + 320], 0xFFFF);  // put back when it closes
+}
+
 }  // namespace
 
 namespace {
