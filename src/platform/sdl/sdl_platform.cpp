@@ -23,8 +23,10 @@
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -135,6 +137,29 @@ struct SdlChoices {
 };
 
 SdlChoices gChoice;
+
+// SIGTERM or SIGINT: the game ends as when its window is closed.  While a
+// message box is up (SDL runs it in a loop of its own that nothing can
+// end), the program ends at once with the failure status a message box
+// nearly always comes before.
+volatile sig_atomic_t gQuitSignal = 0;
+volatile sig_atomic_t gInMessageBox = 0;
+constexpr int kSignalledInBoxStatus = 1;
+
+void OnQuitSignal(int) {
+    gQuitSignal = 1;
+    if (gInMessageBox) _exit(kSignalledInBoxStatus);
+}
+
+void CatchQuitSignals() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 bool EnvIs(const char* name, const char* value) {
     const char* v = std::getenv(name);
@@ -626,6 +651,9 @@ int32_t PlatInit() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // The window's own pixels stay plain memory: no renderer behind them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The game's own handlers, which also end a message box.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "Bix Talmor: SDL could not start: %s\n", SDL_GetError());
         return 0;
@@ -903,7 +931,7 @@ void PlatWaitMessage() {
         SDL_Delay(10);
         return;
     }
-    while (g.messages.empty() && !g.quitRequested) {
+    while (g.messages.empty() && !g.quitRequested && !gQuitSignal) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 500)) HandleEvent(e);
         PumpEvents();
@@ -914,6 +942,7 @@ int32_t PlatQuitRequested() {
     // Take in the window's events first, so a wait that only asks this still
     // sees the close button.
     if (!g.quitRequested) PumpEvents();
+    if (gQuitSignal) g.quitRequested = 1;
     return g.quitRequested;
 }
 
@@ -1020,7 +1049,10 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX, int32_t 
 void PlatMessageBox(const char* text) {
     const char* t = text ? text : "";
     std::fprintf(stderr, "Bix Talmor: %s\n", t);
-    if (HaveDisplay()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, t, g.window);
+    if (gQuitSignal || !HaveDisplay()) return;
+    gInMessageBox = 1;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, t, g.window);
+    gInMessageBox = 0;
 }
 
 // ---------------------------------------------------------------------------
