@@ -326,6 +326,44 @@ TEST_F(FileDialogTest, TheGamesOwnFilesAndOtherKindsAreRefused) {
     EXPECT_EQ(fs::file_size("HighScore.dat"), 0u);
 }
 
+// More files than the list holds: the list keeps the newest, so Enter at
+// once still loads the newest game, wherever the folder lists it.
+TEST_F(FileDialogTest, AListTooLongKeepsTheNewestFiles) {
+    for (int32_t i = 0; i <= FILE_DIALOG_LISTED; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "g%05d.bix", static_cast<int>(i));
+        FILE* f = std::fopen(name, "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    fs::last_write_time("g05000.bix", fs::file_time_type::clock::now() + std::chrono::hours(1));
+    HeadlessScriptTap(50, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(0, &name), 1);
+    EXPECT_EQ(name, "g05000.bix");
+}
+
+// Names that are not UTF-8 are listed, shown with a mark for each stray
+// byte, and load under their own bytes.
+TEST_F(FileDialogTest, ANameThatIsNotUtf8IsShownWithAMarkAndLoads) {
+    Touch("caf\xe9.bix", 1);
+    HeadlessScriptTap(50, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(0, &name), 1);
+    EXPECT_EQ(name, "caf\xe9.bix");
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"plain.bix", "plain.bix"},  {"caf\xe9.bix", "caf?.bix"}, {"caf\xc3\xa9.bix", "caf?.bix"},
+                 {"\xff\xfe.bix", "??.bix"},  {"\xc0\xaf.bix", "??.bix"},  {"\xed\xa0\x80x", "???x"},
+                 {"\xf0\x9f\x98\x80!", "?!"}, {"cut\xe2\x82", "cut??"}};
+    for (const auto& c : cases) {
+        char out[64];
+        ASSERT_EQ(ShownFileName(c.name, out, sizeof out), 1);
+        EXPECT_STREQ(out, c.shown) << c.name;
+    }
+}
+
 TEST(FileDialogPieces, PatternsAndNamesAndTitles) {
     EXPECT_EQ(MatchFilePattern("game.bix", "*.bix"), 1);
     EXPECT_EQ(MatchFilePattern("GAME.BIX", "*.bix"), 1);
