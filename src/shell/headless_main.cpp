@@ -39,6 +39,7 @@ struct RunnerOptions {
     int32_t hasUntil = 0;
     uint32_t untilMs = 0;
     PlatPixelFormat format = PLAT_FORMAT_565;
+    int32_t help = 0;  // --help: the usage on stdout, and nothing run
 };
 
 // Thrown by the --until entry of the script; caught around the game.
@@ -48,8 +49,8 @@ RunnerOptions gOptions;
 std::vector<ScriptEvent> gEvents;  // kept for the run: shots point at their names
 int32_t gFrameWriteFailed = 0;
 
-void Usage() {
-    std::fprintf(stderr,
+void Usage(FILE* to = stderr) {
+    std::fprintf(to,
                  "usage: bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]\n"
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n");
 }
@@ -57,6 +58,10 @@ void Usage() {
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o->help = 1;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "bixtalmor-headless: %s needs a value\n", arg.c_str());
             return 0;
@@ -169,6 +174,10 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, &gOptions)) {
         Usage();
         return EXIT_BAD_INPUT;
+    }
+    if (gOptions.help) {
+        Usage(stdout);
+        return EXIT_NORMAL;
     }
     if (!gOptions.scriptFile.empty()) {
         std::string text;

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{{"--help"}, 0, "Usage: bixtalmor", ""},
                       StopCase{{"--bogus"}, 2, "", "unknown option '--bogus'\nUsage: bixtalmor"},
                       StopCase{{"--level", "31"}, 2, "", "Usage: bixtalmor"},
-                      StopCase{{"--pixel-format", "888"}, 2, "", "Usage: bixtalmor"}));
+                      StopCase{{"--pixel-format", "888"}, 2, "", "Usage: bixtalmor"},
+                      StopCase{{"--renderer", "bogus"}, 2, "", "not 'bogus'\nUsage: bixtalmor"}));
 
 TEST_F(StopsAtOnce, HelpPrintsTheFoldersOfAnInstalledGame) {
     setenv("BIX_DATA_DIR", buildDir_.c_str(), 1);
