@@ -28,6 +28,17 @@ enum : int32_t {
 // Enemy directions: the way a run goes.
 enum : int32_t { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
 
+// --- the picture of play -------------------------------------------------------------
+// Draws the picture of play as the game stands (view3d's scene of the game)
+// into the back buffer, and moves the view's clocks on with it: before the
+// picture the tunnel texture (every 125 ms of the clock) and, on the
+// overhead map, the tunnel markers; after it the pellets' reference depth,
+// their bob, the random numbers the tunnel's noise drew and the blast flash.
+// Returns 1.
+int32_t RenderFrame();
+// Moves the tunnel texture on, every 125 ms of the clock.
+void AdvancePortalFrame();
+
 // --- the tick and the player ------------------------------------------------------
 extern int32_t gMagicMode;       // 1: no enemy can touch the player (the secret mode)
 extern int32_t gBlastTimer;      // ticks of the running blast (0: none; it ends after 135)

@@ -118,7 +118,7 @@ int32_t ChoosePlacement(const Settings& settings, const LaunchOptions& options,
 }  // namespace
 
 int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, const char* exeDir,
-                const char* version) {
+                const char* version, const char* copyright) {
     LaunchOptions options;
     std::string error;
     if (!ParseOptions(args, &options, &error)) {
@@ -127,6 +127,7 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
     }
     if (options.version) {
         std::printf("Bix Talmor %s\n", version ? version : "");
+        if (copyright && *copyright) std::printf("%s\n", copyright);
         return 0;
     }
 

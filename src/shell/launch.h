@@ -107,10 +107,12 @@ void PlacementToSettings(const PlatWindowPlacement& placement, Settings* setting
 // The program: options, folders, settings, RunGame, the settings written
 // back.  shareDir is the compiled-in share folder; exeDir the binary's
 // folder, or null to ask the platform (a test passes where an installed
-// binary would be).  Returns the exit status: 0 after a normal run (also
-// --help and --version), 1 after a failure, 2 after a wrong option.
+// binary would be); version and copyright are what --version prints (the
+// copyright line left out when empty).  Returns the exit status: 0 after a
+// normal run (also --help and --version), 1 after a failure, 2 after a
+// wrong option.
 int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, const char* exeDir,
-                const char* version);
+                const char* version, const char* copyright);
 
 // The data folder of the headless programs (the script runner, the robot):
 // the folder given, else the current directory when it holds the data, else

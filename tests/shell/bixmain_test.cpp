@@ -34,7 +34,7 @@ TEST_P(StopsAtOnce, WithoutAGameOrAFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StopsAtOnce,
-    ::testing::Values(StopCase{{"--version"}, 0, "Bix Talmor 9.8.7", ""},
+    ::testing::Values(StopCase{{"--version"}, 0, "Bix Talmor 9.8.7\nCopyright (C) 1999 Someone\n", ""},
                       StopCase{{"--help"}, 0, "Usage: bixtalmor", ""},
                       StopCase{{"--bogus"}, 2, "", "unknown option '--bogus'\nUsage: bixtalmor"},
                       StopCase{{"--level", "31"}, 2, "", "Usage: bixtalmor"},

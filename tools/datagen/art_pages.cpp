@@ -684,8 +684,10 @@ Canvas Credits(const ArtData& data) {
         y += 50;
     }
     TextStyle st = TitleStyle(Grey(1), Hex(0xa0e0ff), Hex(0x081830), 2);
-    SetTextBox("thanks", 0, 432, PW, PH);
-    DrawText(c, FONT_SANS_BOLD, 24, 320, 456, s.Get("thanks"), st, 0);
+    SetTextBox("thanks", 0, 432, PW, 461);
+    DrawText(c, FONT_SANS_BOLD, 24, 320, 453, s.Get("thanks"), st, 0);
+    SetTextBox("copyright", 0, 461, PW, PH);
+    DrawText(c, FONT_SANS, 12, 320, 474, s.Get("copyright"), Plain(Hex(0x8090b8)), 0);
     DrawBix(c, 30, 300, 3, BIX_RIGHT, BIX_IDLE, 4);
     DrawEnemy(c, 5, 520, 300, 100);
     return c;
