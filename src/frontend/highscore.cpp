@@ -161,9 +161,15 @@ int32_t ReadHighScoreFile(HighScoreEntry table[HIGH_SCORE_COUNT]) {
     std::memset(table, 0, sizeof(HighScoreEntry) * HIGH_SCORE_COUNT);
     FILE* file = PlatOpenFile(kHighScoreFile, "rb");
     if (!file) {
-        // A file that is there but cannot be read is not replaced: it may
-        // hold scores the player can get back.
-        if (PlatFileExists(kHighScoreFile)) return 0;
+        // A file that is there but cannot be read (or a FIFO, a device, a
+        // link to one) is not replaced: it may hold scores the player can get
+        // back.  The player is told why there is no table.
+        if (PlatFileExists(kHighScoreFile)) {
+            char text[160];
+            std::snprintf(text, sizeof text, "Unable to read %s: %s.", kHighScoreFile, PlatLastFileError());
+            PlatMessageBox(text);
+            return 0;
+        }
         // A first game: the file is made, empty.
         if (!PlatWriteFileAtomic(kHighScoreFile, nullptr, 0)) return 0;
         file = PlatOpenFile(kHighScoreFile, "rb");
@@ -226,8 +232,6 @@ int32_t RecordHighScore(const uint8_t name[3], int32_t score) {
             gHighScoreRank = rank;
         }
         written = SaveHighScores();
-    } else {
-        ReportFailedWrite(kHighScoreFile, "it cannot be read");
     }
     PlatUnlock(lock);
     return written;

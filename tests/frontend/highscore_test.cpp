@@ -429,3 +429,32 @@ TEST_F(HighScoreTest, AFailedWriteIsShownAndTheOldTableStays) {
     ASSERT_EQ(HeadlessMessages().size(), 1u);
     EXPECT_EQ(HeadlessMessages()[0], "Unable to write HighScore.dat: the file is read-only.");
 }
+
+// A FIFO, or a link to a device, under the table's name: the end of a game
+// neither hangs nor replaces it, and says why there is no table.
+TEST_F(HighScoreTest, ATableThatIsNoRegularFileIsLeftAndNamed) {
+    struct Case {
+        const char* what;
+        bool fifo;
+    } cases[] = {{"a FIFO", true}, {"a link to a device", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(File());
+        if (c.fifo)
+            ASSERT_EQ(mkfifo(File().c_str(), 0644), 0);
+        else
+            fs::create_symlink("/dev/null", File());
+        HeadlessReset();
+        gScore = 1500;
+        ScriptEnters({100, 1000, 2000});
+        EXPECT_EQ(RunHighScoreEntry(), 0);
+        EXPECT_EQ(HeadlessFrameCount(), 0);  // no name was asked for
+        ASSERT_EQ(HeadlessMessages().size(), 1u);
+        EXPECT_EQ(HeadlessMessages()[0], "Unable to read HighScore.dat: it is not a regular file.");
+        EXPECT_TRUE(c.fifo ? fs::is_fifo(File()) : fs::is_symlink(File()));
+    }
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    fs::remove(File());
+}
