@@ -495,9 +495,10 @@ TEST_F(RealWindow, FullScreenUnderAWindowManagerBothWaysWithF11) {
     Stop(wm);
 }
 
-// SIGTERM and SIGINT end the game within a second: on a logo with the
-// status of a closed window, and while a message box is up (the box would
-// otherwise wait for its OK) with the status of the failure it reports.
+// SIGTERM and SIGINT end the game within a second with the status of a
+// closed window: on a logo, and while a message box is up (the box would
+// otherwise wait for its OK; the start-up's failure then gives status 1).
+// Nothing of the game stays on the screen.
 TEST_F(RealWindow, TermAndIntEndTheGameWithinASecondAlsoDuringAMessageBox) {
     // A data folder without one sound: the start-up stops on its message box.
     const std::string data = config_ + "/data";
@@ -531,6 +532,9 @@ TEST_F(RealWindow, TermAndIntEndTheGameWithinASecondAlsoDuringAMessageBox) {
         EXPECT_EQ(WaitExit(game_, 1000), c.status) << Log();
         Stop(game_);
         game_ = -1;
+        Window left = 0;
+        for (int t = 0; t < 500 && (left = x_.FindGame()) != 0; t += 20) SleepMs(20);
+        EXPECT_EQ(left, 0u) << "a window of the game is still there";
     }
 }
 

@@ -26,11 +26,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -138,18 +140,42 @@ struct SdlChoices {
 
 SdlChoices gChoice;
 
-// SIGTERM or SIGINT: the game ends as when its window is closed.  While a
-// message box is up (SDL runs it in a loop of its own that nothing can
-// end), the program ends at once with the failure status a message box
-// nearly always comes before.
+// SIGTERM or SIGINT: the game ends as when its window is closed.
 volatile sig_atomic_t gQuitSignal = 0;
-volatile sig_atomic_t gInMessageBox = 0;
-constexpr int kSignalledInBoxStatus = 1;
 
-void OnQuitSignal(int) {
-    gQuitSignal = 1;
-    if (gInMessageBox) _exit(kSignalledInBoxStatus);
+void OnQuitSignal(int) { gQuitSignal = 1; }
+
+// SDL shows a message box from a child process of the game and waits for
+// it; a signal during the box ends the children, so that the box goes and
+// the game ends as when its window is closed.
+void EndChildProcesses() {
+    const pid_t self = getpid();
+    DIR* proc = opendir("/proc");
+    if (!proc) return;
+    while (const dirent* e = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (pid <= 0) continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+        FILE* f = std::fopen(path, "r");
+        if (!f) continue;
+        char line[512] = {};
+        const size_t n = std::fread(line, 1, sizeof line - 1, f);
+        std::fclose(f);
+        line[n] = 0;
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const char* close = std::strrchr(line, ')');
+        int parent = 0;
+        char state = 0;
+        if (close && std::sscanf(close + 1, " %c %d", &state, &parent) == 2 && parent == self)
+            kill(pid, SIGKILL);
+    }
+    closedir(proc);
 }
+
+// How long a box may stay after a signal before the game ends at once (a
+// box SDL does not show from a child cannot be ended otherwise).
+constexpr int kBoxGoneMs = 500;
 
 void CatchQuitSignals() {
     struct sigaction action;
@@ -1050,9 +1076,17 @@ void PlatMessageBox(const char* text) {
     const char* t = text ? text : "";
     std::fprintf(stderr, "Bix Talmor: %s\n", t);
     if (gQuitSignal || !HaveDisplay()) return;
-    gInMessageBox = 1;
+    std::atomic<int> shown{1};
+    std::thread watch([&shown] {
+        while (shown.load() && !gQuitSignal) SDL_Delay(10);
+        if (!shown.load()) return;
+        EndChildProcesses();
+        for (int ms = 0; ms < kBoxGoneMs && shown.load(); ms += 10) SDL_Delay(10);
+        if (shown.load()) _exit(1);
+    });
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, t, g.window);
-    gInMessageBox = 0;
+    shown.store(0);
+    watch.join();
 }
 
 // ---------------------------------------------------------------------------
