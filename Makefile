@@ -12,13 +12,13 @@ endif
 PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenchmark-dev \
            libfreetype-dev fonts-dejavu-core libpng-dev \
            desktop-file-utils appstream clang libclang-rt-14-dev \
-           libx11-dev xvfb xdotool x11-apps openbox clang-format \
+           libx11-dev xvfb xdotool x11-apps openbox clang-format clang-tidy \
            git debhelper dpkg-dev fakeroot lintian
 
 SOAK_PASSES ?= 20000
 SOAK_SEED   ?= 1
 
-.PHONY: format all deps build play test test-asan bench sheet fuzz robot soak clean install uninstall \
+.PHONY: format all deps build play test test-asan tidy bench sheet fuzz robot soak clean install uninstall \
         dist package screenshots
 
 all: build
@@ -42,6 +42,11 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIX_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The static analyser: clang-tidy with the checks of .clang-tidy over src/,
+# tools/ and soak/; any finding fails.
+tidy: deps build
+	./tools/run-tidy.sh $(BUILD) $(JOBS)
 
 # The renderer's benchmarks, then the whole game's figures under X (an Xvfb
 # of its own when DISPLAY is unset); BENCH_RENDERERS="surface software" to

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/bitmap.h"
+#include "engine/display.h"
 
 struct PlatMessage;  // a window message (platform/platform.h)
 
@@ -17,6 +18,7 @@ enum : int32_t {
     MENU_HOW_TO_Y = 256,
     MENU_LOAD_GAME_Y = 304,
     MENU_QUIT_Y = 352,
+    MENU_OPTIONS_Y = 400,  // the last item
     MENU_ITEM_STEP = 48,
     MENU_SELECTOR_X = 70,
 };
@@ -52,6 +54,17 @@ int32_t ShowHowTo();
 // level is set up and playing, MENU_STAY when nothing was loaded, MENU_QUIT
 // when the level could not be set up.
 int32_t RunLoadDialog();
+
+// Paints the how-to page's key caps on page with the keys bound now (the
+// picture shows the game's own keys).
+void DrawBoundKeys(Surface* page);
+
+// The options page over the picture on the screen, until Back: the screen,
+// the picture rate, the volumes, reduced flashing, the score and lives in
+// play, every action's keys and button, and the defaults.  Every change
+// counts at once and is kept through gOptionsChanged.  1, or 0 when the page
+// could not be drawn.
+int32_t RunOptionsPage();
 
 // --- high scores ------------------------------------------------------------------
 // One line of the table, 8 bytes in "HighScore.dat".

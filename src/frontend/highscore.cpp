@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/bindings.h"
 #include "engine/bitmap.h"
 #include "engine/bob.h"
 #include "engine/bytes.h"
@@ -56,8 +57,6 @@ constexpr uint32_t kTableShownMs = 6000;
 constexpr uint32_t kSleepSliceMs = 50;
 constexpr int32_t kArrowRepeatPasses = 14;
 constexpr int32_t kEnterRepeatPasses = 19;
-
-int32_t KeyDown(int32_t dik) { return (gKeyState[dik] & 0x80) != 0; }
 
 // Sleeps ms in slices; ends early once the window is being closed.
 void SleepUnlessQuit(uint32_t ms) {
@@ -255,25 +254,25 @@ int32_t EnterHighScoreName() {
 
     for (;;) {
         const uint32_t start = PlatTicks();
-        ReadKeyboard();
+        ReadControls();
         if (PlatQuitRequested()) {
             // The game is being closed: the name is given up like Esc.
             if (grid) ReleaseSurface(grid);
             return 0;
         }
-        if (KeyDown(DIK_UP) && gUpKeyDelay == 0) {
+        if (ActionHeld(ACT_UP) && gUpKeyDelay == 0) {
             if (c > kGridColumns - 1) c -= kGridColumns;
             gUpKeyDelay = 1;
-        } else if (KeyDown(DIK_DOWN) && gDownKeyDelay == 0) {
+        } else if (ActionHeld(ACT_DOWN) && gDownKeyDelay == 0) {
             if (c < NAME_GLYPHS - kGridColumns) c += kGridColumns;
             gDownKeyDelay = 1;
-        } else if (KeyDown(DIK_LEFT) && gLeftKeyDelay == 0) {
+        } else if (ActionHeld(ACT_LEFT) && gLeftKeyDelay == 0) {
             if (c % kGridColumns != 0) c -= 1;
             gLeftKeyDelay = 1;
-        } else if (KeyDown(DIK_RIGHT) && gRightKeyDelay == 0) {
+        } else if (ActionHeld(ACT_RIGHT) && gRightKeyDelay == 0) {
             if (c % kGridColumns != kGridColumns - 1) c += 1;
             gRightKeyDelay = 1;
-        } else if (KeyDown(DIK_RETURN) && gEnterKeyDelay == 0) {
+        } else if (ActionHeld(ACT_CONFIRM) && gEnterKeyDelay == 0) {
             for (int32_t& slot : gNameSlots) {
                 if (slot == NAME_SLOT_EMPTY) {
                     slot = c;
@@ -281,7 +280,7 @@ int32_t EnterHighScoreName() {
                 }
             }
             gEnterKeyDelay = 1;
-        } else if (KeyDown(DIK_ESCAPE)) {
+        } else if (ActionHeld(ACT_BACK)) {
             FillSurface(gBackSurface, 0, 0, 0);
             Wipe();
             if (grid) ReleaseSurface(grid);

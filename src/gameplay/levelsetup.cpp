@@ -127,7 +127,7 @@ int32_t LoadLevelMusic(const char* format) {
     char name[64];
     std::snprintf(name, sizeof name, format, gLevel);
     if (gLevelMusic != -1) DeleteSoundId(gLevelMusic);
-    gLevelMusic = LoadWav(name, 0);
+    gLevelMusic = LoadWav(name, SOUND_MUSIC);
     return gLevelMusic != -1;
 }
 

@@ -57,7 +57,7 @@ void SaveGame() {
     char fileName[kFileNameSize] = {0};
     PlatShowCursor(1);
     const int32_t chosen =
-        RunFileDialog(1, "Bix Talmor Game Format(*.bix)", "*.bix", "bix", fileName, kFileNameSize);
+        RunFileDialog(1, "Bix Talmor Game Format (*.bix)", "*.bix", "bix", fileName, kFileNameSize);
     PlatShowCursor(0);
     ResumeLevelSounds();
     if (!chosen) return;

@@ -239,10 +239,33 @@ void PlatTextInput(int32_t on);
 // ---------------------------------------------------------------------------
 // Game controller: the first one plugged in (or a plain joystick).
 
+// A controller's buttons by SDL's game-controller layout, which names the
+// buttons of common pads alike (A is the south face button); a plain
+// joystick without a known layout gives its buttons by number instead.
+enum : int32_t {
+    PAD_A = 0,
+    PAD_B = 1,
+    PAD_X = 2,
+    PAD_Y = 3,
+    PAD_BACK = 4,
+    PAD_GUIDE = 5,
+    PAD_START = 6,
+    PAD_LEFTSTICK = 7,
+    PAD_RIGHTSTICK = 8,
+    PAD_LEFTSHOULDER = 9,
+    PAD_RIGHTSHOULDER = 10,
+    PAD_DPUP = 11,
+    PAD_DPDOWN = 12,
+    PAD_DPLEFT = 13,
+    PAD_DPRIGHT = 14,
+    PAD_NAMED_BUTTONS = 15,  // buttons from here on are known by number only
+    PAD_BUTTONS = 32,        // buttons a controller can report
+};
+
 // A controller's state as PlatReadJoystick gives it.
 struct PlatJoystick {
-    int32_t x, y;         // scaled to the range asked for; negative y = pushed away
-    uint8_t buttons[32];  // 0x80 while pressed
+    int32_t x, y;                  // scaled to the range asked for; negative y = pushed away
+    uint8_t buttons[PAD_BUTTONS];  // 0x80 while pressed, by the PAD_ numbers
 };
 
 // 1 while a controller is attached.
@@ -381,3 +404,8 @@ int32_t PlatSetEnv(const char* name, const char* value);
 int32_t PlatKeyByName(const char* name);
 // The name of a DIK code, or null when the code has none.
 const char* PlatKeyName(int32_t dik);
+// A controller button by its name ("A", "START", "DPUP", "BUTTON20"; letters
+// in either case), or -1 when there is none.
+int32_t PlatPadButtonByName(const char* name);
+// The name of a controller button 0..PAD_BUTTONS-1, or null.
+const char* PlatPadButtonName(int32_t button);

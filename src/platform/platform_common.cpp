@@ -460,7 +460,7 @@ int32_t PlatProgramDir(char* out, int32_t size) {
     if (slash == exe) ++slash;  // the root folder keeps its slash
     *slash = 0;
     if (std::strlen(exe) + 1 > static_cast<size_t>(size)) return 0;
-    std::strcpy(out, exe);
+    std::strcpy(out, exe);  // NOLINT(clang-analyzer-security.insecureAPI.strcpy): fits, checked above
     return 1;
 }
 

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound.h"
 #include "platform/platform.h"
 #include "shell/launch.h"
 #include "shell/shell.h"
+#include "state/options.h"
 
 namespace {
 
@@ -115,6 +117,27 @@ int32_t ChoosePlacement(const Settings& settings, const LaunchOptions& options,
     return any;
 }
 
+// The settings of this run, for the options page's changes, which are
+// written at once.
+struct RunSettings {
+    std::string file;
+    Settings settings;
+    std::string written;  // the file's text as last read or written
+    int32_t leave = 0;    // 1: the file could not be read and is left as it is
+};
+RunSettings gRun;
+
+// Everything the player can change, into the settings and the file.
+void KeepSettingsNow() {
+    if (gRun.leave) return;
+    PlatWindowPlacement placement;
+    if (PlatGetWindowPlacement(&placement)) PlacementToSettings(placement, &gRun.settings);
+    BindingsToSettings(&gRun.settings);
+    OptionsToSettings(&gRun.settings);
+    WriteSettings(gRun.file, gRun.settings, gRun.written);
+    gRun.written = FormatSettings(gRun.settings);
+}
+
 }  // namespace
 
 int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, const char* exeDir,
@@ -153,9 +176,17 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
         return 1;
     }
 
-    int32_t leaveSettings = 0;
-    Settings settings = ReadSettings(folders.settingsFile, &leaveSettings);
-    const std::string before = FormatSettings(settings);
+    Settings& settings = gRun.settings;
+    settings = ReadSettings(folders.settingsFile, &gRun.leave);
+    gRun.file = folders.settingsFile;
+    gRun.written = FormatSettings(settings);
+    std::vector<std::string> problems;
+    BindingsFromSettings(settings, &problems);
+    OptionsFromSettings(settings, &problems);
+    SetPlayerVolumes(gOptions.musicVolume, gOptions.effectsVolume);
+    gOptionsChanged = KeepSettingsNow;
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "bixtalmor: %s: %s\n", folders.settingsFile.c_str(), problem.c_str());
     PlatWindowPlacement placement;
     if (ChoosePlacement(settings, options, &placement)) PlatSetWindowPlacement(&placement);
     if (options.pixelFormat) PlatSetEnv("BIX_PIXEL_FORMAT", options.pixelFormat == 555 ? "555" : "565");
@@ -163,10 +194,13 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
     gStartLevel = options.level;
 
     const int32_t ok = RunGame();
+    gOptionsChanged = nullptr;
 
-    if (gClosingPlacementKnown && !leaveSettings) {
+    if (gClosingPlacementKnown && !gRun.leave) {
         PlacementToSettings(gClosingPlacement, &settings);
-        WriteSettings(folders.settingsFile, settings, before);
+        BindingsToSettings(&settings);
+        OptionsToSettings(&settings);
+        WriteSettings(folders.settingsFile, settings, gRun.written);
     }
     return ok ? 0 : 1;
 }

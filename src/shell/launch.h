@@ -28,6 +28,10 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
 // The usage text, for --help and after a wrong option.
 std::string UsageText();
 
+// The value of --level, as both programs read it: 1 with *level set to a
+// whole number from 1 to 30, else 0 with *error saying what was wrong.
+int32_t ReadStartLevel(const std::string& text, int32_t* level, std::string* error);
+
 // --- the folders -----------------------------------------------------------------
 // What the platform reports about the machine, as the choice needs it.
 struct FolderFacts {
@@ -65,7 +69,8 @@ void ChooseFolders(const FolderFacts& facts, GameFolders* out);
 struct SettingsLine {
     std::string key;
     std::string value;
-    std::string text;  // the comment or blank line itself when key is empty
+    std::string text;  // the line as it was read (a comment, a blank line, or a setting
+                       // while its value is unchanged); empty for a setting written anew
 };
 
 // A line of the settings file that is kept as written but not used.
@@ -79,6 +84,8 @@ struct Settings {
     std::vector<SettingsLine> lines;
     int32_t bom = 0;                        // 1: the file began with a UTF-8 byte-order mark
     std::vector<SettingsProblem> problems;  // in the order of the file
+    int32_t missingFinalNewline = 0;        // 1 when the file's last line had no line break
+    size_t readLines = 0;                   // lines the file had when it was read
 };
 
 // Reads "key = value" lines; '#' or ';' starts a comment line.  A line that
@@ -87,7 +94,8 @@ struct Settings {
 // with *error for a file that is no settings file at all (too long, or not
 // text): out is then empty and the file must be left as it is.
 int32_t ParseSettings(const std::string& text, Settings* out, std::string* error);
-// The file's text again: settings as "key = value", comments as they were.
+// The file's text again: every line as it was read, a setting changed or
+// added as "key = value".
 std::string FormatSettings(const Settings& settings);
 // The value of key, or null.
 const std::string* FindSetting(const Settings& settings, const std::string& key);
@@ -102,6 +110,24 @@ int32_t PlacementFromSettings(const Settings& settings, PlatWindowPlacement* pla
 // Writes the placement's keys (the place only when known, else its lines
 // go; the size only when set), keeping every other line.
 void PlacementToSettings(const PlatWindowPlacement& placement, Settings* settings);
+
+// --- the bindings in the settings file ------------------------------------------
+// Sets gBindings from the defaults and the file's "key_ACTION" and
+// "button_ACTION" lines.  A line that cannot be read leaves that part of
+// the action at its default and adds a line to *problems (may be null).
+// Returns 1 when every binding line was read.
+int32_t BindingsFromSettings(const Settings& settings, std::vector<std::string>* problems);
+// Writes the bindings back: the lines the file has, and a line for every
+// action that is no longer at its defaults.
+void BindingsToSettings(Settings* settings);
+
+// Sets gOptions from the defaults and the file's frame_rate, music_volume,
+// effects_volume, reduced_flashing and show_status lines; one that cannot be
+// read keeps its default and adds a line to *problems.  1 when all were read.
+int32_t OptionsFromSettings(const Settings& settings, std::vector<std::string>* problems);
+// Writes the options back: a line the file has while it still says the
+// same is left as written; an option away from its default is written.
+void OptionsToSettings(Settings* settings);
 
 // --- the whole start -------------------------------------------------------------
 // The program: options, folders, settings, RunGame, the settings written

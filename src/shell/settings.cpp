@@ -69,7 +69,7 @@ int32_t ParseSettings(const std::string& whole, Settings* out, std::string* erro
         ++lineNumber;
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#' || line[0] == ';') {
-            read.lines.push_back(SettingsLine{"", "", line});
+            read.lines.push_back(SettingsLine{"", "", raw});
             continue;
         }
         const size_t eq = line.find('=');
@@ -82,8 +82,12 @@ int32_t ParseSettings(const std::string& whole, Settings* out, std::string* erro
             read.lines.push_back(SettingsLine{"", "", raw});
             continue;
         }
-        read.lines.push_back(SettingsLine{key, Trim(line.substr(eq + 1)), ""});
+        // The line as written is kept, so that an untouched file is written
+        // back byte for byte.
+        read.lines.push_back(SettingsLine{key, Trim(line.substr(eq + 1)), raw});
     }
+    read.missingFinalNewline = !text.empty() && text.back() != '\n';
+    read.readLines = read.lines.size();
     *out = read;
     return 1;
 }
@@ -91,7 +95,12 @@ int32_t ParseSettings(const std::string& whole, Settings* out, std::string* erro
 std::string FormatSettings(const Settings& settings) {
     std::string text = settings.bom ? "\xEF\xBB\xBF" : "";
     for (const SettingsLine& line : settings.lines)
-        text += line.key.empty() ? line.text + "\n" : line.key + " = " + line.value + "\n";
+        text +=
+            line.key.empty() || !line.text.empty() ? line.text + "\n" : line.key + " = " + line.value + "\n";
+    // A file that ended without a line break ends so again while nothing
+    // was added after its last line.
+    if (settings.missingFinalNewline && settings.lines.size() == settings.readLines && !text.empty())
+        text.pop_back();
     return text;
 }
 
@@ -107,9 +116,10 @@ void SetSetting(Settings* settings, const std::string& key, const std::string& v
     SettingsLine* last = nullptr;
     for (SettingsLine& line : settings->lines)
         if (line.key == key) last = &line;
-    if (last)
+    if (last) {
+        if (last->value != value) last->text.clear();  // written anew
         last->value = value;
-    else
+    } else
         settings->lines.push_back(SettingsLine{key, value, ""});
 }
 

@@ -164,7 +164,9 @@ TEST_F(LaunchTest, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
         fs::remove_all(SettingsFile());
         fs::create_directories(SettingsFile().parent_path());
         if (c.kind == 0) Put(SettingsFile(), c.text);
-        if (c.kind == 1) ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0644), 0);
+        if (c.kind == 1) {
+            ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0644), 0);
+        }
         if (c.kind == 2) fs::create_directory(SettingsFile());
         HeadlessReset();
         HeadlessKeepAudio(0);
@@ -173,9 +175,15 @@ TEST_F(LaunchTest, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
         EXPECT_EQ(Run({}), 0) << err_;
         EXPECT_NE(err_.find(SettingsFile().string() + " " + c.complaint), std::string::npos) << err_;
         EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
-        if (c.kind == 0) EXPECT_EQ(Slurp(SettingsFile()), c.text);
-        if (c.kind == 1) EXPECT_TRUE(fs::is_fifo(SettingsFile()));
-        if (c.kind == 2) EXPECT_TRUE(fs::is_directory(SettingsFile()));
+        if (c.kind == 0) {
+            EXPECT_EQ(Slurp(SettingsFile()), c.text);
+        }
+        if (c.kind == 1) {
+            EXPECT_TRUE(fs::is_fifo(SettingsFile()));
+        }
+        if (c.kind == 2) {
+            EXPECT_TRUE(fs::is_directory(SettingsFile()));
+        }
         EXPECT_EQ(TreeOf(SettingsFile().parent_path()),
                   (std::set<std::string>{c.kind == 2 ? "bixtalmor.cfg/" : "bixtalmor.cfg"}));
     }

@@ -219,7 +219,7 @@ TEST(SettingsFile, RewriteKeepsCommentsUnknownKeysAndOrder) {
               "# my settings\n"
               "\n"
               "fullscreen = 0\n"
-              "colour_theme = dark\n"
+              "  colour_theme=dark  \n"  // untouched lines stay as written
               "; old style comment\n"
               "window_x = -40\n"
               "window_y = 25\n"

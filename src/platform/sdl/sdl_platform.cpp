@@ -1039,11 +1039,9 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX, int32_t 
         SDL_GameController* c = g.controller;
         x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
         y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -32768;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 32767;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) y = -32768;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 32767;
-        // Button 0 is A, the south button; the rest in SDL's order.
+        // The pad's cross is four buttons of its own (the game binds them
+        // to the directions); only the stick moves the axes.  Button 0 is
+        // A, the south button; the rest in SDL's order, as the PAD_ numbers.
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX && b < 32; ++b)
             j.buttons[b] =
                 SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) ? 0x80 : 0;
