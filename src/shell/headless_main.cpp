@@ -57,7 +57,7 @@ void Usage(FILE* to = stderr) {
     std::fprintf(to,
                  "usage: bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]\n"
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n"
-                 "                          [--level N]\n");
+                 "                          [--level N] [--help]\n");
 }
 
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
