@@ -558,8 +558,15 @@ TEST_F(RealWindow, AWindowStaysWhereItWasLeftUnderAWindowManager) {
         StartGame({});
         Window w = WaitForWindow();
         ASSERT_NE(w, 0u) << Log();
-        ASSERT_GE(WaitForLogo(x_.Where(w), kStartMs), kGood) << Log();
-        insideY.push_back(x_.Where(w).y);
+        // Measured once the manager has put the window in its place and the
+        // logo fills it there.
+        Placement inside{0, 0, 0, 0};
+        for (int t = 0; t < kStartMs && inside.w == 0; t += 250) {
+            const Placement now = x_.Where(w);
+            if (now.w > 0 && WaitForLogo(now, 250) >= kGood && x_.Where(w).y == now.y) inside = now;
+        }
+        ASSERT_NE(inside.w, 0) << "the logo did not settle in the window\n" << Log();
+        insideY.push_back(inside.y);
         x_.Close(w);
         EXPECT_EQ(WaitExit(game_, 2000), 0) << Log();
         game_ = -1;
