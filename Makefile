@@ -17,6 +17,13 @@ PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenc
 SOAK_PASSES ?= 20000
 SOAK_SEED   ?= 1
 
+# Time limits in seconds of each step of `make robot` and of `make soak`
+# (several times what they take on a slow machine): a hang fails the target,
+# naming the step, instead of holding CI.
+ROBOT_TIMEOUT ?= 1200
+SOAK_TIMEOUT  ?= 3000
+LIMIT = $(CURDIR)/tools/time-limit.sh
+
 .PHONY: format all deps build play test test-asan bench sheet fuzz robot soak clean install uninstall
 
 all: build
@@ -65,11 +72,13 @@ uninstall:
 # must end the same.
 ROBOT_DIR = $(abspath $(BUILD))/robot
 robot: build
-	cd $(BUILD) && BIX_ROBOT_FULL=1 ./test_robot --gtest_filter='RobotGame.AllThirtyLevels*'
+	cd $(BUILD) && BIX_ROBOT_FULL=1 $(LIMIT) $(ROBOT_TIMEOUT) "the robot's tests" \
+	    ./test_robot --gtest_filter='RobotGame.AllThirtyLevels*'
 	rm -rf $(ROBOT_DIR) && mkdir -p $(ROBOT_DIR)/replay
-	cd $(ROBOT_DIR) && ../bixtalmor-robot --script robot.txt > robot.out
+	cd $(ROBOT_DIR) && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's game" ../bixtalmor-robot --script robot.txt > robot.out
 	cat $(ROBOT_DIR)/robot.out
-	cd $(ROBOT_DIR)/replay && ../../bixtalmor-headless --script ../robot.txt > replay.out
+	cd $(ROBOT_DIR)/replay && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's replay" \
+	    ../../bixtalmor-headless --script ../robot.txt > replay.out
 	grep -v '^robot:' $(ROBOT_DIR)/robot.out | diff - $(ROBOT_DIR)/replay/replay.out
 	@echo "bixtalmor-headless replays the robot's game with the same end."
 
@@ -80,7 +89,7 @@ fuzz: deps
 soak: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIX_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target bix_soak
-	cd $(ASAN_BUILD) && ./bix_soak --passes $(SOAK_PASSES) --seed $(SOAK_SEED) --data $(CURDIR)/$(ASAN_BUILD)
+	cd $(ASAN_BUILD) && $(LIMIT) $(SOAK_TIMEOUT) "the soak" ./bix_soak --passes $(SOAK_PASSES) --seed $(SOAK_SEED) --data $(CURDIR)/$(ASAN_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
