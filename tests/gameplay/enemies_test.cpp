@@ -434,5 +434,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockedEnemy,
                                            BlockedCase{"OutsideTheLevel", 2, 5, {4, 6, 25}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- the home's way out ------------------------------------------------------------
+
+struct HomeCase {
+    const char* name;
+    std::vector<int32_t> open;  // DIR_s open around home (the rest walled)
+    int32_t lastDir;
+    int32_t second;  // enemy 1: -1 hidden, else the cell it stands on
+    int32_t secondRuns;
+    int32_t cleared;  // 1: the shared direction is cleared
+};
+
+class HomeWayOut : public GameplayTest, public ::testing::WithParamInterface<HomeCase> {};
+
+// The shared direction is cleared only when it is the home's one way out and
+// every visible enemy stands at home; waits keep them from deciding here.
+TEST_P(HomeWayOut, IsOpenedOnlyWhenEveryEnemyWouldStayThere) {
+    const HomeCase& c = GetParam();
+    constexpr int32_t kAround[4] = {CELL_ENEMY_HOME - 20, CELL_ENEMY_HOME + 20, CELL_ENEMY_HOME - 1,
+                                    CELL_ENEMY_HOME + 1};
+    for (int32_t d = 0; d < 4; ++d) Cell(kAround[d]).type = kWall;
+    for (int32_t d : c.open) Cell(kAround[d]).type = CT_FLOOR;
+    PlacePlayer(250, 0, PA_WALK_RIGHT, 0);
+    if (c.lastDir != -2) PlaceEnemy(0, CELL_ENEMY_HOME);
+    gEnemyWait[0] = 5;
+    if (c.second >= 0) {
+        PlaceEnemy(1, c.second);
+        gEnemyWait[1] = 5;
+        gEnemyMoving[1] = c.secondRuns;
+        if (c.secondRuns) gEnemyRun[1] = 2, gEnemyStepTicks[1] = 0, gEnemies[1].vars[0] += 40;
+    }
+    const int32_t last = c.lastDir == -2 ? DIR_UP : c.lastDir;
+    gEnemyLastDir = last;
+    UpdateEnemies();
+    EXPECT_EQ(gEnemyLastDir, c.cleared ? -1 : last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HomeWayOut,
+                         ::testing::Values(HomeCase{"UpOnlyLastUp", {DIR_UP}, DIR_UP, -1, 0, 1},
+                                           HomeCase{"RightOnlyLastRight", {DIR_RIGHT}, DIR_RIGHT, -1, 0, 1},
+                                           HomeCase{"UpOnlyLastDown", {DIR_UP}, DIR_DOWN, -1, 0, 0},
+                                           HomeCase{"UpAndLeftLastUp", {DIR_UP, DIR_LEFT}, DIR_UP, -1, 0, 0},
+                                           HomeCase{"NothingOpenLastUp", {}, DIR_UP, -1, 0, 0},
+                                           HomeCase{"BothAtHome", {DIR_UP}, DIR_UP, CELL_ENEMY_HOME, 0, 1},
+                                           HomeCase{"OtherStandsOutside", {DIR_UP}, DIR_UP, 250, 0, 0},
+                                           HomeCase{
+                                               "OtherRunsFromHome", {DIR_UP}, DIR_UP, CELL_ENEMY_HOME, 1, 0},
+                                           HomeCase{"NoEnemyShown", {DIR_UP}, -2, -1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The only enemy, eaten at the end of a run up to the player, went home
+// with the one way out of it as the shared direction: it leaves after its
+// wait all the same.
+TEST_F(EnemiesTest, OnlyEnemyEatenAfterARunUpLeavesHomeAfterItsWait) {
+    for (int32_t cell : {CELL_ENEMY_HOME + 20, CELL_ENEMY_HOME - 1, CELL_ENEMY_HOME + 1})
+        Cell(cell).type = kWall;
+    PlacePlayer(29, 0, PA_WALK_RIGHT, 0);  // in home's column, three cells up
+    PlaceEnemy(0, CELL_ENEMY_HOME);
+    for (int32_t t = 0; t < 8 && gEnemies[0].y > 32; ++t) {
+        UpdateEnemies();
+        ASSERT_EQ(gEnemyLastDir, DIR_UP) << "tick " << t;
+    }
+    gBlastActive = 1;
+    SetBobPosition(&gEnemies[0], 288, 32);
+    CheckEnemyContact();
+    ASSERT_EQ(gEnemyWait[0], 50);
+    ASSERT_EQ(gEnemyLastDir, DIR_UP);
+    gBlastActive = 0;
+    int32_t leftAt = 0;
+    for (int32_t t = 1; t <= 50 + 40 && !leftAt; ++t) {
+        UpdateEnemies();
+        if (gEnemies[0].y != 128) leftAt = t;
+    }
+    EXPECT_EQ(leftAt, 51);  // in the player's column: the chase goes up at once
+    EXPECT_EQ(gEnemyLastDir, DIR_UP);
+}
+
 }  // namespace
 }  // namespace gameplay_test
