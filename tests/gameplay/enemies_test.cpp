@@ -510,5 +510,79 @@ TEST_F(EnemiesTest, OnlyEnemyEatenAfterARunUpLeavesHomeAfterItsWait) {
     EXPECT_EQ(gEnemyLastDir, DIR_UP);
 }
 
+// --- the chase's choices and their draws -------------------------------------------
+
+// How many draws of the game's generator lead from `before` to `after`
+// (-1: more than 40).
+int32_t DrawsBetween(uint32_t before, uint32_t after) {
+    for (int32_t n = 0; n <= 40; ++n) {
+        if (before == after) return n;
+        NextDraw(&before);
+    }
+    return -1;
+}
+
+struct ChoiceCase {
+    const char* name;
+    int32_t playerCell;
+    int32_t playerDx;            // pixels right of that cell (a player in mid-step)
+    std::vector<int32_t> walls;  // cells walled around the enemy
+    int32_t lastDir;
+    int32_t dir;    // the run started (-1: the enemy stands this tick)
+    int32_t run;    // its cells
+    int32_t draws;  // the generator's draws used: 2 for the wander's try, then the run's
+};
+
+class ChaseChoice : public GameplayTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+// The enemy on cell 125 (row 6, column 5) of the open level, seed 1 (draws
+// 41, 18467, 6334, 26500, 19169, 15724...): a chase uses only the run's
+// draws (8, 3, 8, 7 go on, 5 stops: 4 cells); a chase whose way is blocked
+// falls to the wander, whose two draws come first (odd, odd: left), and its
+// run then has 3 cells (8, 7, 5 go on, 4 stops).  A blocked wander stands.
+TEST_P(ChaseChoice, TakesTheWayAndTheDrawsOfTheTable) {
+    const ChoiceCase& c = GetParam();
+    for (int32_t w : c.walls) Cell(w).type = kWall;
+    PlacePlayer(c.playerCell, 0, PA_WALK_RIGHT, 0);
+    gPlayer.x += c.playerDx;
+    PlaceEnemy(0, 125);
+    gEnemyLastDir = c.lastDir;
+    gRandomState = 1;
+    UpdateEnemies();
+    EXPECT_EQ(DrawsBetween(1, gRandomState), c.draws);
+    if (c.dir < 0) {
+        EXPECT_EQ(gEnemyMoving[0], 0);
+        EXPECT_EQ(gEnemies[0].x, 160);
+        EXPECT_EQ(gEnemies[0].y, 192);
+        return;
+    }
+    ASSERT_EQ(gEnemyMoving[0], 1);
+    EXPECT_EQ(DirectionOf(gEnemies[0]), c.dir);
+    EXPECT_EQ(gEnemyRun[0], c.run);
+    EXPECT_EQ(gEnemyLastDir, c.dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChaseChoice,
+    ::testing::Values(ChoiceCase{"SameColumnAbove", 25, 0, {}, -1, DIR_UP, 4, 5},
+                      ChoiceCase{"SameColumnBelow", 245, 0, {}, -1, DIR_DOWN, 4, 5},
+                      ChoiceCase{"SameRowRight", 135, 0, {}, -1, DIR_RIGHT, 4, 5},
+                      ChoiceCase{"SameRowLeft", 121, 0, {}, -1, DIR_LEFT, 4, 5},
+                      ChoiceCase{"SameCell", 125, 0, {}, -1, DIR_DOWN, 4, 5},
+                      ChoiceCase{"UpAndRight", 30, 0, {}, -1, DIR_RIGHT, 4, 5},
+                      ChoiceCase{"DownAndLeft", 262, 0, {}, -1, DIR_LEFT, 4, 5},
+                      ChoiceCase{"MidStepRightOfTheColumn", 25, 8, {}, -1, DIR_RIGHT, 4, 5},
+                      ChoiceCase{"SameColumnAboveUpBlocked", 25, 0, {105}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"SameColumnBelowDownBlocked", 245, 0, {145}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"SameRowRightRightBlocked", 135, 0, {126}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"SameRowLeftLeftBlocked", 121, 0, {124}, -1, -1, 0, 2},
+                      ChoiceCase{"SameCellDownBlocked", 125, 0, {145}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"UpAndRightRightBlocked", 30, 0, {126}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"DownAndLeftLeftBlocked", 262, 0, {124}, -1, -1, 0, 2},
+                      ChoiceCase{"SameColumnAboveLastUp", 25, 0, {}, DIR_UP, DIR_LEFT, 3, 6},
+                      ChoiceCase{"SameRowRightLastRight", 135, 0, {}, DIR_RIGHT, DIR_LEFT, 3, 6},
+                      ChoiceCase{"WalledIn", 25, 0, {105, 145, 124, 126}, -1, -1, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace gameplay_test
