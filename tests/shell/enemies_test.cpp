@@ -4,6 +4,7 @@
 // game over four levels is held by a committed file.
 #include "shell_fixture.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,15 @@ int32_t EnemiesInLevel(int32_t level) { return (level - 1) / 3 + 1; }
 
 int32_t AtHome(const Bob& b) { return b.x == kHomeX && b.y == kHomeY; }
 
+// The enemies' runs and waits as the menu leaves them for a new game (and as
+// a finished level leaves them for the next), whatever an earlier test did.
+void StopEveryEnemy() {
+    for (int32_t e = 0; e < 10; ++e) {
+        gEnemyMoving[e] = gEnemyRun[e] = gEnemyStepTicks[e] = gEnemyWait[e] = 0;
+        gEnemies[e].xv = gEnemies[e].yv = 0;
+    }
+}
+
 // How the enemies were put at home before the test's ticks.
 enum HomeWay { NEW_GAME, NEXT_LEVEL, LIFE_LOST };
 const char* const kHomeWayNames[] = {"a new game", "the next level", "a lost life"};
@@ -32,6 +42,7 @@ protected:
     // the tunnel mouth, where nothing catches him.
     void PutHome(int32_t level, HomeWay way, int32_t lastDir, const int32_t* waits) {
         gRandomState = 7u + static_cast<uint32_t>(level);
+        if (way != LIFE_LOST) StopEveryEnemy();
         if (way == NEW_GAME) {
             gEnemyLastDir = lastDir;
             NewGameAt(level, 3);
@@ -98,6 +109,88 @@ TEST_P(EnemiesLeaveHome, AfterEverySetUpAndLostLife) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EnemiesLeaveHome, ::testing::Range(1, 31),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// --- every world's enemies from a fixed start ----------------------------------------
+
+struct WorldCase {
+    int32_t level;                // the first level of the world
+    std::vector<int32_t> leaves;  // per enemy: the tick it first leaves home
+    std::string firstRuns;        // per enemy: the way of its first run (U D L R)
+};
+
+char DirectionLetter(const Bob& b) {
+    if (b.yv < 0) return 'U';
+    if (b.yv > 0) return 'D';
+    if (b.xv < 0) return 'L';
+    if (b.xv > 0) return 'R';
+    return '-';
+}
+
+class WorldEnemies : public ShellTest, public ::testing::WithParamInterface<WorldCase> {};
+
+// A new game at the first level of each world, seed 1, the player standing
+// in the tunnel mouth: the world brings its number of enemies; each leaves
+// home on its pinned tick, the way pinned; every tick a running enemy moves
+// 8 map pixels along its way and a standing one not at all, and every run
+// ends on a whole cell after 4 ticks a cell.
+TEST_P(WorldEnemies, LeaveHomeAndMoveAtTheirSpeed) {
+    const WorldCase& c = GetParam();
+    StartUp();
+    gSoundOn = 0;
+    StopEveryEnemy();
+    gEnemyLastDir = -1;
+    NewGameAt(c.level, 3);
+    gRandomState = 1;
+    const int32_t count = EnemiesInLevel(c.level);
+    ASSERT_EQ(static_cast<int32_t>(c.leaves.size()), count);
+    ASSERT_EQ(static_cast<int32_t>(c.firstRuns.size()), count);
+    for (int32_t e = 0; e < 10; ++e) {
+        SCOPED_TRACE(::testing::Message() << "enemy " << e);
+        EXPECT_EQ(Visible(gEnemies[e]), e < count ? 1 : 0);
+    }
+    std::vector<int32_t> leaves(count, 0), runTicks(count, 0);
+    std::string firstRuns(count, '-');
+    for (int32_t t = 1; t <= 300; ++t) {
+        int32_t x[10], y[10], moving[10];
+        for (int32_t e = 0; e < count; ++e)
+            x[e] = gEnemies[e].x, y[e] = gEnemies[e].y, moving[e] = gEnemyMoving[e];
+        GameTick();
+        ASSERT_EQ(gGameState, GS_PLAYING) << "tick " << t;
+        for (int32_t e = 0; e < count; ++e) {
+            const Bob& b = gEnemies[e];
+            SCOPED_TRACE(::testing::Message() << "level " << c.level << ", tick " << t << ", enemy " << e);
+            const int32_t moved = std::abs(b.x - x[e]) + std::abs(b.y - y[e]);
+            const int32_t ran = moving[e] || gEnemyMoving[e];
+            EXPECT_EQ(moved, ran ? 8 : 0);
+            EXPECT_TRUE(b.x == x[e] || b.y == y[e]);
+            EXPECT_EQ(b.aux, 480 - b.y);
+            if (ran) ++runTicks[e];
+            if (moving[e] && !gEnemyMoving[e]) {
+                EXPECT_EQ(b.x % 32, 0);
+                EXPECT_EQ(b.y % 32, 0);
+                EXPECT_EQ(runTicks[e] % 4, 0);
+                EXPECT_EQ(b.vars[0], gLevelBase + (b.y / 32) * 20 + b.x / 32);
+            }
+            if (!leaves[e] && !AtHome(b)) {
+                leaves[e] = t;
+                firstRuns[e] = DirectionLetter(b);
+            }
+        }
+    }
+    EXPECT_EQ(leaves, c.leaves);
+    EXPECT_EQ(firstRuns, c.firstRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, WorldEnemies,
+    ::testing::Values(WorldCase{1, {12}, "U"}, WorldCase{4, {1, 4}, "RL"}, WorldCase{7, {20, 10, 4}, "UUU"},
+                      WorldCase{10, {17, 25, 34, 3}, "UUUU"}, WorldCase{13, {14, 3, 9, 22, 27}, "UUUUU"},
+                      WorldCase{16, {15, 27, 39, 45, 32, 2}, "UUUUUU"},
+                      WorldCase{19, {36, 40, 28, 45, 2, 15, 42}, "UUUUUUU"},
+                      WorldCase{22, {25, 20, 31, 2, 6, 11, 19, 15}, "UUUUUUUU"},
+                      WorldCase{25, {40, 27, 2, 22, 42, 50, 60, 14, 34}, "UUUUUUUUU"},
+                      WorldCase{28, {19, 2, 25, 27, 39, 31, 42, 14, 22, 34}, "UUUUUUUUUU"}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
 }  // namespace shell_test
