@@ -192,5 +192,117 @@ INSTANTIATE_TEST_SUITE_P(
                       WorldCase{28, {19, 2, 25, 27, 39, 31, 42, 14, 22, 34}, "UUUUUUUUUU"}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
+// --- the trace of a fixed game ------------------------------------------------------------
+
+// The file that holds the trace, beside this test; DISABLED_WriteEnemyTrace
+// writes it again after a deliberate change of how enemies move.
+const char* const kTraceFile = BIX_TESTS_DIR "/shell/enemy_trace.txt";
+constexpr int32_t kTraceLevels[] = {1, 4, 16, 28};
+constexpr int32_t kTraceTicks = 400;
+
+// The player's part of the script: each key held for so many ticks, round
+// and round (0: no key), blasts among them.
+struct Hold {
+    int32_t key;
+    int32_t ticks;
+};
+constexpr Hold kScript[] = {{DIK_LEFT, 24}, {DIK_UP, 12},    {0, 6},          {DIK_LEFT, 20}, {DIK_DOWN, 16},
+                            {DIK_SPACE, 2}, {DIK_RIGHT, 28}, {DIK_UP, 20},    {0, 10},        {DIK_LEFT, 36},
+                            {DIK_DOWN, 24}, {DIK_SPACE, 2},  {DIK_RIGHT, 16}, {DIK_DOWN, 12}, {DIK_LEFT, 30}};
+
+int32_t ScriptKeyAt(int32_t tick) {
+    int32_t length = 0;
+    for (const Hold& h : kScript) length += h.ticks;
+    int32_t at = tick % length;
+    for (const Hold& h : kScript) {
+        if (at < h.ticks) return h.key;
+        at -= h.ticks;
+    }
+    return 0;
+}
+
+// One line a tick: the level, the tick, the player's position, then every
+// shown enemy's position and the way it runs ('-' standing); a lost life
+// and the restart after it are a line of their own.
+std::vector<std::string> PlayTrace(int32_t level) {
+    std::vector<std::string> lines;
+    StopEveryEnemy();
+    gEnemyLastDir = -1;
+    gRandomState = 1;
+    const int32_t keys[] = {DIK_LEFT, DIK_RIGHT, DIK_UP, DIK_DOWN, DIK_SPACE};
+    for (int32_t t = 1; t <= kTraceTicks && gGameState == GS_PLAYING; ++t) {
+        const int32_t key = ScriptKeyAt(t);
+        for (int32_t k : keys) HeadlessSetKey(k, k == key ? 1 : 0);
+        GameTick();
+        std::ostringstream line;
+        line << level << ' ' << t << " p" << gPlayer.x << ',' << gPlayer.y;
+        for (int32_t e = 0; e < 10; ++e) {
+            const Bob& b = gEnemies[e];
+            if (!Visible(b)) continue;
+            line << " e" << e << ' ' << b.x << ',' << b.y << DirectionLetter(b);
+        }
+        lines.push_back(line.str());
+        if (gGameState == GS_LIFE_LOST) {
+            lines.push_back(std::to_string(level) + ' ' + std::to_string(t) + " caught, lives " +
+                            std::to_string(gLives));
+            if (!LifeLostAction()) break;
+        }
+    }
+    for (int32_t k : keys) HeadlessSetKey(k, 0);
+    return lines;
+}
+
+class EnemyTrace : public ShellTest {
+protected:
+    std::vector<std::string> Play() {
+        StartUp();
+        gSoundOn = 0;
+        std::vector<std::string> lines;
+        for (int32_t level : kTraceLevels) {
+            NewGameAt(level, 3);
+            std::vector<std::string> part = PlayTrace(level);
+            lines.insert(lines.end(), part.begin(), part.end());
+        }
+        return lines;
+    }
+};
+
+// The fixed script over four levels gives the trace in the file, tick for
+// tick; the first line that differs names its level, tick and enemy.
+TEST_F(EnemyTrace, FixedGameMatchesTheCommittedTrace) {
+    std::ifstream in(kTraceFile);
+    ASSERT_TRUE(in) << "cannot read " << kTraceFile;
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') expected.push_back(line);
+    const std::vector<std::string> actual = Play();
+    for (size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
+        if (expected[i] == actual[i]) continue;
+        // Name the first enemy (or the player) whose field differs.
+        std::istringstream a(actual[i]), x(expected[i]);
+        std::string level, tick, fa, fx, who = "the player";
+        a >> level >> tick;
+        x >> fx >> fx;
+        while (a >> fa && x >> fx) {
+            if (fa[0] == 'e') who = "enemy " + fa.substr(1);
+            if (fa != fx) break;
+        }
+        FAIL() << "level " << level << ", tick " << tick << ": " << who
+               << " differs first\n  expected: " << expected[i] << "\n  actual:   " << actual[i];
+    }
+    EXPECT_EQ(actual.size(), expected.size()) << "lines of the trace";
+    EXPECT_TRUE(HeadlessMessages().empty());
+}
+
+TEST_F(EnemyTrace, DISABLED_WriteEnemyTrace) {
+    const std::vector<std::string> lines = Play();
+    std::ofstream out(kTraceFile);
+    out << "# The enemies of a fixed game over levels 1, 4, 16 and 28, tick by tick:\n"
+           "# level tick, the player's x,y, then each shown enemy's number, x,y and\n"
+           "# the way it runs (- standing).  Written by EnemyTrace.DISABLED_WriteEnemyTrace.\n";
+    for (const std::string& line : lines) out << line << '\n';
+    EXPECT_TRUE(static_cast<bool>(out));
+}
+
 }  // namespace
 }  // namespace shell_test
