@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks that every folder under src/ includes only its own folder and the
 # folders below it.  The layers, from the ground up:
-#   platform  engine  state  levels  view3d  gameplay  frontend  shell
+#   maze  platform  engine  state  levels  view3d  gameplay  frontend  shell
+# (maze, the maze compiler, is plain C++ that the data generator shares.)
 # Only platform/ may include the machine's own headers (SDL, X11, POSIX,
 # <filesystem>): everything else reaches the machine through the platform.
 # Prints each offending include as FILE:LINE and exits 1 when there is one.
@@ -11,7 +12,7 @@ cd "$root" || exit 2
 find . -name '*.h' -o -name '*.cpp' | sort | xargs grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' |
 awk -v root="$root" '
 BEGIN {
-    n = split("platform engine state levels view3d gameplay frontend shell", order, " ")
+    n = split("maze platform engine state levels view3d gameplay frontend shell", order, " ")
     for (i = 1; i <= n; ++i) rank[order[i]] = i
     bad = 0
 }

@@ -10,7 +10,7 @@
 
 #include "common/file_bytes.h"
 
-#include "maze.h"
+#include "maze/maze.h"
 
 namespace {
 

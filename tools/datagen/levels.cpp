@@ -9,7 +9,7 @@
 
 #include "bmpfile.h"
 #include "datagen.h"
-#include "maze.h"
+#include "maze/maze.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The maze compiler: parses the maze text, picks the wall pieces, checks the
 // level rules and encodes the floor and wall files.
-#include "maze.h"
+#include "maze/maze.h"
 
 #include <cstdio>
 #include <cstring>
