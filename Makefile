@@ -67,13 +67,14 @@ install: deps build
 uninstall:
 	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --build $(BUILD) --target uninstall
 
-# The robot plays the whole game: the test of all 30 levels (skipped by
-# `make test`), then a run into build/robot/ that the runner replays; both
-# must end the same.
+# The robot plays the whole game: the tests of all 30 levels and of fair play
+# (skipped by `make test`), then a run into build/robot/ and a fair one (no
+# immunity: the enemies can catch it) into build/robot/fair/, each replayed
+# by the runner to the same end.
 ROBOT_DIR = $(abspath $(BUILD))/robot
 robot: build
 	cd $(BUILD) && BIX_ROBOT_FULL=1 $(LIMIT) $(ROBOT_TIMEOUT) "the robot's tests" \
-	    ./test_robot --gtest_filter='RobotGame.AllThirtyLevels*'
+	    ./test_robot --gtest_filter='RobotGame.AllThirtyLevels*:RobotGame.FairPlay*'
 	rm -rf $(ROBOT_DIR) && mkdir -p $(ROBOT_DIR)/replay
 	cd $(ROBOT_DIR) && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's game" ../bixtalmor-robot --script robot.txt > robot.out
 	cat $(ROBOT_DIR)/robot.out
@@ -81,6 +82,14 @@ robot: build
 	    ../../bixtalmor-headless --script ../robot.txt > replay.out
 	grep -v '^robot:' $(ROBOT_DIR)/robot.out | diff - $(ROBOT_DIR)/replay/replay.out
 	@echo "bixtalmor-headless replays the robot's game with the same end."
+	mkdir -p $(ROBOT_DIR)/fair/replay
+	cd $(ROBOT_DIR)/fair && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's fair game" \
+	    ../../bixtalmor-robot --fair --script fair.txt > fair.out
+	cat $(ROBOT_DIR)/fair/fair.out | grep -v 'moves from cell'
+	cd $(ROBOT_DIR)/fair/replay && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's fair replay" \
+	    ../../../bixtalmor-headless --script ../fair.txt > replay.out
+	grep -v '^robot:' $(ROBOT_DIR)/fair/fair.out | diff - $(ROBOT_DIR)/fair/replay/replay.out
+	@echo "bixtalmor-headless replays the robot's fair game with the same end."
 
 fuzz: deps
 	./tools/run-fuzz.sh
