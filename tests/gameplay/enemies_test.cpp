@@ -33,6 +33,8 @@ TEST_P(EnemyRuns, NeverRepeatADirectionAndEndOnCells) {
     const Bob& e = gEnemies[0];
     int32_t runs = 0, lastDir = -1;
     for (int32_t t = 0; t < 600; ++t) {
+        SCOPED_TRACE(::testing::Message()
+                     << "level 1 (world 1), seed " << GetParam() << ", tick " << t << ", enemy 0");
         int32_t wasMoving = gEnemyMoving[0];
         GameTick();
         if (!wasMoving && gEnemyMoving[0]) {
@@ -76,7 +78,10 @@ TEST_F(EnemiesTest, RunsReplayWithTheSameRandomState) {
         }
         return cells;
     };
-    EXPECT_EQ(path(), path());
+    const std::vector<int32_t> first = path(), second = path();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t t = 0; t < first.size(); ++t)
+        ASSERT_EQ(first[t], second[t]) << "level 1 (world 1), tick " << t << ", enemy 0: the target cell";
 }
 
 // The game's generator, stepped here on its own to predict the draws.
@@ -422,7 +427,10 @@ TEST_P(BlockedEnemy, NeverLeavesThroughIt) {
     Cell(66).type = CT_LOCKED;
     PlacePlayer(250, 0, PA_WALK_RIGHT, 0);
     PlaceEnemy(0, c.enemyCell);
-    for (int32_t t = 0; t < 40; ++t) UpdateEnemies();
+    for (int32_t t = 0; t < 40; ++t) {
+        UpdateEnemies();
+        ASSERT_EQ(gEnemyMoving[0], 0) << "level " << c.level << ", tick " << t << ", enemy 0 started a run";
+    }
     EXPECT_EQ(gEnemies[0].x, (c.enemyCell % 20) * 32);
     EXPECT_EQ(gEnemies[0].y, (c.enemyCell / 20) * 32);
     EXPECT_EQ(gEnemyMoving[0], 0);
