@@ -17,6 +17,7 @@ enum : int32_t {
     MENU_HOW_TO_Y = 256,
     MENU_LOAD_GAME_Y = 304,
     MENU_QUIT_Y = 352,
+    MENU_OPTIONS_Y = 400,  // the last item
     MENU_ITEM_STEP = 48,
     MENU_SELECTOR_X = 70,
 };
@@ -29,6 +30,9 @@ extern BitmapImage gMenuImage;      // "Bitmaps\Main_Menu.bmp", while the menu r
 extern BitmapImage gHowToImage;     // "Bitmaps\HowTo.bmp"
 extern BitmapImage gSelectorImage;  // "Bitmaps\Selector.bmp", 500x70
 extern int32_t gMenuChoice;         // last result of MenuHandleInput
+// Loaded at start-up: the menu's music and the sound of a choice (-1 when
+// not loaded).
+extern int32_t gSndMenu, gSndSelect;
 
 // What a window message does to the game (the main loop and the menu's own
 // loop both use it): activation and minimising switch gAppInactive, a paint
@@ -49,6 +53,13 @@ int32_t ShowHowTo();
 // level is set up and playing, MENU_STAY when nothing was loaded, MENU_QUIT
 // when the level could not be set up.
 int32_t RunLoadDialog();
+
+// The options page over the picture on the screen, until Back: the screen,
+// the picture rate, the volumes, reduced flashing, the score and lives in
+// play, every action's keys and button, and the defaults.  Every change
+// counts at once and is kept through gOptionsChanged.  1, or 0 when the page
+// could not be drawn.
+int32_t RunOptionsPage();
 
 // --- high scores ------------------------------------------------------------------
 // One line of the table, 8 bytes in "HighScore.dat".
@@ -73,18 +84,32 @@ extern int32_t gHighScoreRank;                        // where gScore enters the
 // so far.
 extern int32_t gNameCursor;
 extern int32_t gNameSlots[3];
+// The pictures of the table and the name entry, loaded at start-up: the
+// table's page, the name entry's page and its letter frame.
+extern BitmapImage gHighScoreImage, gEnterImage, gLetterSelImage;
 
 // After a game: a qualifying gScore enters the table with a three-letter
 // name and the table is saved.  1 when a new entry was saved, else 0.
 int32_t RunHighScoreEntry();
 // Reads "HighScore.dat" in the start folder; 1 when gScore enters the
-// table (gHighScoreRank set), else 0.
+// table (gHighScoreRank set), else 0.  A record with a negative score is
+// damage and is dropped (the records below it move up).
 int32_t LoadHighScores();
 // The glyph grid: 1 when three glyphs were chosen and the table updated,
 // 0 on Esc (or when the window was closed).
 int32_t EnterHighScoreName();
-// Writes the table to "HighScore.dat" in the current folder.
-void SaveHighScores();
+// Writes the table to "HighScore.dat" in the current folder; a failure is
+// shown with the file and the reason.  1 when it was written.
+int32_t SaveHighScores();
+// Enters name and score into the table as the file holds it now: under the
+// lock beside the file ("HighScore.dat.lock") the file is read again, the
+// entry merged in, the file written and the lock given back, so that two
+// games ending at once both keep their scores.  gHighScores becomes the
+// merged table.  The wait for another game's lock is gHighScoreLockWaitMs;
+// a lock that is not given, like a failed write, is shown with the reason.
+// 1 when the file was written.
+int32_t RecordHighScore(const uint8_t name[3], int32_t score);
+extern uint32_t gHighScoreLockWaitMs;
 // The table on screen for six seconds.
 int32_t ShowHighScores();
 

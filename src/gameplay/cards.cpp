@@ -7,6 +7,7 @@
 // pass.
 #include "gameplay/cards.h"
 
+#include "engine/bindings.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -24,6 +25,9 @@ int32_t gCardDone = 0;
 int32_t gCardPicks = 0;
 int32_t gCardFirstValue = 0, gCardFirstPlace = 0;
 int32_t gCardSecondValue = 0, gCardSecondPlace = 0;
+
+BitmapImage gCardBackImage, gCardImages[CARD_VALUES], gCardSelImage;
+int32_t gSndCard = -1, gSndCardFX = -1;
 
 namespace {
 
@@ -93,22 +97,22 @@ void MoveCursor(int32_t placeStep, int32_t dx, int32_t dy) {
 // pressed against the edge of the table does nothing and the arrows after it
 // are not looked at.
 void HandleArrows() {
-    if (gKeyState[DIK_UP] && gUpKeyDelay == 0) {
+    if (ActionHeld(ACT_UP) && gUpKeyDelay == 0) {
         if (gCardCursor >= CARD_COLUMNS) {
             MoveCursor(-CARD_COLUMNS, 0, -CARD_STEP_Y);
             gUpKeyDelay = 1;
         }
-    } else if (gKeyState[DIK_DOWN] && gDownKeyDelay == 0) {
+    } else if (ActionHeld(ACT_DOWN) && gDownKeyDelay == 0) {
         if (gCardCursor < CARD_PLACES - CARD_COLUMNS) {
             MoveCursor(CARD_COLUMNS, 0, CARD_STEP_Y);
             gDownKeyDelay = 1;
         }
-    } else if (gKeyState[DIK_LEFT] && gLeftKeyDelay == 0) {
+    } else if (ActionHeld(ACT_LEFT) && gLeftKeyDelay == 0) {
         if (gCardCursor % CARD_COLUMNS != 0) {
             MoveCursor(-1, -CARD_STEP_X, 0);
             gLeftKeyDelay = 1;
         }
-    } else if (gKeyState[DIK_RIGHT] && gRightKeyDelay == 0 &&
+    } else if (ActionHeld(ACT_RIGHT) && gRightKeyDelay == 0 &&
                gCardCursor % CARD_COLUMNS != CARD_COLUMNS - 1) {
         MoveCursor(1, CARD_STEP_X, 0);
         gRightKeyDelay = 1;
@@ -179,9 +183,9 @@ int32_t PlayCardRound() {
         const int32_t music = GetSoundStatus(gSndCard);
         if (!(music & (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING))) PlaySoundId(gSndCard, DSBPLAY_LOOPING);
 
-        ReadKeyboard();
-        if (gKeyState[DIK_ESCAPE]) return 0;
-        if (gKeyState[DIK_RETURN]) {
+        ReadControls();
+        if (ActionHeld(ACT_BACK)) return 0;
+        if (ActionHeld(ACT_CONFIRM)) {
             if (gCardFaceUp[gCardCursor]) {
                 // Nothing to turn: no drawing and no counting this pass.  It
                 // still lasts a pass, so a held Enter does not spin.

@@ -26,6 +26,11 @@ enum : int32_t {
     CARD_FRAME_TOP = 19,
 };
 
+// --- the round's pictures and sounds, loaded at start-up ----------------------------
+extern BitmapImage gCardBackImage, gCardImages[CARD_VALUES], gCardSelImage;
+extern int32_t gSndCard;    // the round's music (-1 when not loaded)
+extern int32_t gSndCardFX;  // a card turning
+
 // --- the round's state --------------------------------------------------------------
 extern int32_t gCardValue[CARD_PLACES];   // 0..5, CARD_EMPTY while dealing
 extern int32_t gCardFaceUp[CARD_PLACES];  // 1 while the card shows its face

@@ -5,10 +5,16 @@
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "platform/platform.h"
 #include "state/globals.h"
+#include "view3d/view3d.h"
 
 int32_t gBonusTicks = 0;
+
+int32_t gSndGulp = -1, gSndPupEarn = -1, gSndPupEat = -1, gSndUnlock = -1, gSndDtsclos = -1, gSndBurp = -1;
+Bob gCellBobs[18];
+Bob gMiniCellBobs[18];
 
 namespace {
 
@@ -89,12 +95,7 @@ void OnPlayerArrived() {
 
 int32_t TryExit() {
     if (gPelletsEaten != gPelletsTotal || gPlayerCell - gLevelBase != CELL_ENEMY_HOME) return 0;
-    gPlayerStepping = 0;
-    gPlayer.xv = 0;
-    gPlayer.yv = 0;
-    gBlastActive = 0;
-    gBlastTimer = 0;
-    gBonusShown = 0;
+    StopPlayerAndBlast();
     for (int32_t e = 0; e < 10; ++e) {
         gEnemyMoving[e] = 0;
         gEnemies[e].xv = 0;

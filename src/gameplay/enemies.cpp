@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/sound.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "state/globals.h"
 
 int32_t gEnemyMoving[10] = {};
@@ -15,6 +16,8 @@ int32_t gEnemyRun[10] = {};
 int32_t gEnemyStepTicks[10] = {};
 int32_t gEnemyWait[10] = {};
 int32_t gEnemyLastDir = -1;
+
+int32_t gSndBlast = -1, gSndDeath = -1;
 
 namespace {
 

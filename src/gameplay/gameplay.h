@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/bob.h"
 #include "engine/display.h"
 #include "state/play.h"
 
@@ -38,6 +39,17 @@ constexpr int32_t kEnemyHomeWait = 50;
 // A run is 1 to kEnemyLongestRun cells (the draw that ends it is 2..8).
 constexpr int32_t kEnemyLongestRun = 7;
 
+// --- the picture of play -------------------------------------------------------------
+// Draws the picture of play as the game stands (view3d's scene of the game)
+// into the back buffer, and moves the view's clocks on with it: before the
+// picture the tunnel texture (every 125 ms of the clock) and, on the
+// overhead map, the tunnel markers; after it the pellets' reference depth,
+// their bob, the random numbers the tunnel's noise drew and the blast flash.
+// Returns 1.
+int32_t RenderFrame();
+// Moves the tunnel texture on, every 125 ms of the clock.
+void AdvancePortalFrame();
+
 // --- the tick and the player ------------------------------------------------------
 extern int32_t gMagicMode;       // 1: no enemy can touch the player (the secret mode)
 extern int32_t gBlastTimer;      // ticks of the running blast (0: none; it ends after 135)
@@ -63,6 +75,16 @@ extern int32_t gPulsePhase;
 // expires, so an item eaten early leaves its count to the next one.
 extern int32_t gBonusTicks;
 
+// --- the sounds and tiles of play, loaded at start-up -------------------------------
+// A pellet eaten, the bonus item earned and eaten, the gate unlocking and
+// closing behind the player, the idle burp (-1 when not loaded).
+extern int32_t gSndGulp, gSndPupEarn, gSndPupEat, gSndUnlock, gSndDtsclos, gSndBurp;
+// An enemy eaten during a blast, the player caught.
+extern int32_t gSndBlast, gSndDeath;
+// The map tiles of each cell type (CT_), on the overhead map and the mini-map.
+extern Bob gCellBobs[18];
+extern Bob gMiniCellBobs[18];
+
 // --- enemies ---------------------------------------------------------------------
 extern int32_t gEnemyMoving[10];     // 1 while an enemy is on a run
 extern int32_t gEnemyRun[10];        // cells left of its run
@@ -83,6 +105,9 @@ void UpdatePlayer();
 void AdvancePulse();
 // The player's animation step.
 void AnimatePlayer();
+// The player stops where it stands (a running step or turn is dropped), the
+// blast ends and the bonus item goes: play is left for the menu or the exit.
+void StopPlayerAndBlast();
 // The rules of the cell a step has just ended on: a pellet is eaten (and may
 // bring out the bonus item or clear the board), the bonus item is picked up.
 void OnPlayerArrived();

@@ -10,6 +10,7 @@
 #include "engine/filedialog.h"
 #include "engine/sound.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 
@@ -68,8 +69,8 @@ void SaveGame() {
     uint8_t bytes[SAVED_GAME_BYTES];
     EncodeSavedGame(&gSaveRecord, bytes);
     // Written beside the old file and then put in its place: a save that
-    // fails leaves the old one whole.  A failure is quiet; play goes on.
-    PlatWriteFileAtomic(fileName, bytes, sizeof bytes);
+    // fails leaves the old one whole; the player is told, and play goes on.
+    if (!PlatWriteFileAtomic(fileName, bytes, sizeof bytes)) ReportFailedWrite(fileName, PlatLastFileError());
 }
 
 int32_t LoadGame(const char* fileName) {

@@ -3,7 +3,10 @@
 //
 //     bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]
 //                        [--until MS] [--format 565|555] [--wav FILE]
+//                        [--level N]
 //
+// --level N starts a new game at level N (1 to 30) after the intro, as the
+// game's own --level does.
 // Prints "message: TEXT" for every message box, in order, then "exit: CODE"
 // and "state: level=N score=N lives=N blasts=N".  Exit code 0 after a normal
 // end of the game, 1 when the game failed, 2 for a bad command line or
@@ -36,6 +39,7 @@ struct RunnerOptions {
     std::string scriptFile;
     std::string framesDir;
     std::string wavFile;
+    int32_t level = 0;  // --level N, 0 when not given
     int32_t hasUntil = 0;
     uint32_t untilMs = 0;
     PlatPixelFormat format = PLAT_FORMAT_565;
@@ -51,7 +55,8 @@ int32_t gFrameWriteFailed = 0;
 void Usage() {
     std::fprintf(stderr,
                  "usage: bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]\n"
-                 "                          [--until MS] [--format 565|555] [--wav FILE]\n");
+                 "                          [--until MS] [--format 565|555] [--wav FILE]\n"
+                 "                          [--level N]\n");
 }
 
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
@@ -70,6 +75,12 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
             o->framesDir = value;
         } else if (arg == "--wav") {
             o->wavFile = value;
+        } else if (arg == "--level") {
+            std::string why;
+            if (!ReadStartLevel(value, &o->level, &why)) {
+                std::fprintf(stderr, "bixtalmor-headless: %s\n", why.c_str());
+                return 0;
+            }
         } else if (arg == "--until") {
             if (!ParseScriptTime(value, &o->untilMs)) {
                 std::fprintf(stderr, "bixtalmor-headless: --until needs milliseconds, not \"%s\"\n", value);
@@ -146,6 +157,23 @@ void ScheduleEvents() {
         case SCRIPT_JOY:
             HeadlessScriptJoystick(e.atMs, e.x, e.y, e.button);
             break;
+        case SCRIPT_PAD_DOWN:
+        case SCRIPT_PAD_UP:
+            HeadlessScriptPadButton(e.atMs, e.button, e.kind == SCRIPT_PAD_DOWN);
+            break;
+        case SCRIPT_PAD_TAP:
+            HeadlessScriptPadButton(e.atMs, e.button, 1);
+            HeadlessScriptPadButton(e.atMs + SCRIPT_TAP_HOLD_MS, e.button, 0);
+            break;
+        case SCRIPT_PAD_AXIS:
+            HeadlessScriptPadAxis(e.atMs, e.axis, e.value);
+            break;
+        case SCRIPT_PAD_PLUG:
+            HeadlessScriptPadPlug(e.atMs);
+            break;
+        case SCRIPT_PAD_UNPLUG:
+            HeadlessScriptJoystickUnplug(e.atMs);
+            break;
         default:
             break;
         }
@@ -203,6 +231,7 @@ int main(int argc, char** argv) {
     // Scripted last, so that events at the same time still happen first.
     if (gOptions.hasUntil) HeadlessScriptCall(gOptions.untilMs, StopRun, nullptr);
 
+    gStartLevel = gOptions.level;
     int32_t code;
     try {
         code = RunGame() ? EXIT_NORMAL : EXIT_GAME_FAILED;

@@ -1,5 +1,8 @@
 // The main loop: one window message, or one frame of the game state, per
 // pass; frames last at least 40 ms.
+#include <string>
+
+#include "engine/bindings.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/sound.h"
@@ -9,10 +12,15 @@
 #include "frontend/frontend.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/levelsetup.h"
+#include "levels/levelsounds.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/globals.h"
+#include "state/options.h"
 #include "view3d/view3d.h"
+
+BitmapImage gEnd1Image;
+int32_t gSndBack = -1;
 
 namespace {
 
@@ -57,6 +65,12 @@ void QuitNowAction() {
     StopAllSounds();
 }
 
+// The score and the lives over the frame, when the player asked for them.
+void DrawPlayStatus() {
+    const std::string text = "Score " + std::to_string(gScore) + "   Lives " + std::to_string(gLives);
+    DrawScreenText(text.c_str(), 12, 6, 0x00FFFFFF, gBackSurface);
+}
+
 int32_t PlayingAction() {
     if (!GameTick()) {
         PlatMessageBox("Error processing game.");
@@ -67,6 +81,7 @@ int32_t PlayingAction() {
         PlatMessageBox("Error rendering game.");
         return 0;
     }
+    if (gOptions.showStatus) DrawPlayStatus();
     FlipDisplay();
     return 1;
 }
@@ -77,8 +92,13 @@ int32_t PausedAction() {
     StopAllSounds();
     DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120, gScreenHeight / 2 + 10,
                    0x0000FF, gPrimarySurface);
-    ReadKeyboard();
-    if (gKeyState[DIK_P]) {
+    ReadControls();
+    // Confirm while paused opens the options page; the pause goes on after it.
+    if (ActionHeld(ACT_CONFIRM)) {
+        RunOptionsPage();
+        return 1;
+    }
+    if (ActionHeld(ACT_PAUSE)) {
         gGameState = GS_PLAYING;
         ShellSleep(250);
         ResumeLevelSounds();
@@ -110,6 +130,9 @@ int32_t GameLoopPass() {
     }
 
     const uint32_t t0 = PlatTicks();
+    // A controller plugged in or out since the last frame is taken up or
+    // let go at once.
+    gJoystickPresent = PollController();
 
     switch (gGameState) {
     case GS_MENU:

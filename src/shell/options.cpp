@@ -46,6 +46,12 @@ std::string UsageText() {
            "BIX_PIXEL_FORMAT=565|555, XDG_DATA_HOME, XDG_CONFIG_HOME.\n";
 }
 
+int32_t ReadStartLevel(const std::string& text, int32_t* level, std::string* error) {
+    if (ReadNumber(text, 1, kLastLevel, level)) return 1;
+    *error = "--level is a number from 1 to 30, not '" + text + "'";
+    return 0;
+}
+
 int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, std::string* error) {
     *out = LaunchOptions{};
     error->clear();
@@ -95,10 +101,7 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
             }
             out->pixelFormat = value == "565" ? 565 : 555;
         } else if (name == "--level") {
-            if (!ReadNumber(value, 1, kLastLevel, &out->level)) {
-                *error = "--level is a number from 1 to 30, not '" + value + "'";
-                return 0;
-            }
+            if (!ReadStartLevel(value, &out->level, error)) return 0;
         } else if (name == "--renderer") {
             if (value.empty()) {
                 *error = "--renderer needs a name";

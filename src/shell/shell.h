@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/bitmap.h"
 #include "platform/platform.h"
 
 // The whole program: platform up, start directory, the game, the high
 // scores, the credits, the shut-down.  1 after a normal run (also when the
-// player closed the window), 0 after a failure that was reported.
+// player closed the window), 0 after a failure that was reported (also a
+// level that could not be set up, which leaves through the shut-down).
 int32_t RunGame();
 
 // How the window stood just before RunGame's shut-down closed it, for the
@@ -87,12 +89,32 @@ struct PlayTimeFile {
 };
 int32_t ListPlayTimeFiles(PlayTimeFile* out, int32_t max);
 
+// Looks for every file of the start-up and of play before anything is
+// loaded.  When kMissingForOneMessage or more are missing (an empty or wrong
+// data folder), one message says so, naming the folder and the first three,
+// and 0 is returned; fewer are left to the start-up's own messages, which
+// name each.
+enum : size_t { kMissingForOneMessage = 3 };
+int32_t CheckDataFolder();
+
 // The file of the ending's page (picture 1) or track (0) k, 0..6.
 void EndingFileName(int32_t k, int32_t picture, char* out, size_t size);
 
-// The two logos' pictures.
+// The two logos' pictures, and their sounds loaded at start-up (-1 when not
+// loaded).
 extern const char kQvLogoFile[];
 extern const char kKrLogoFile[];
+extern int32_t gSndQv, gSndKr;
+// The intro's pages and tracks (the tracks later play the ending's pages,
+// loaded only while it plays), the credits' page, and the last picture of
+// the game's end.
+extern BitmapImage gIntroImages[7];
+extern int32_t gSndTracks[7];  // -1 when not loaded
+extern BitmapImage gEndImages[7];
+extern BitmapImage gCreditsImage;
+extern BitmapImage gEnd1Image;
+// The sound of Esc leaving a game for the menu.
+extern int32_t gSndBack;
 
 // One pass of the main loop: one window message, or one wait while the game
 // is inactive, or one frame of the current game state with its pacing.

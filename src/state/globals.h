@@ -1,13 +1,13 @@
-// Game-wide state: the game state, where a game stands, and
-// every long-lived sound, picture, map surface and BOB made at start-up.
+// Game-wide state: the game state, where a game stands, the player and the
+// enemies.  The sounds, pictures and BOBs the start-up loads are declared
+// beside the code that uses them (levels/levelsounds.h, view3d/view3d.h,
+// gameplay/gameplay.h, gameplay/levelsetup.h, gameplay/cards.h,
+// frontend/frontend.h, shell/shell.h).
 #pragma once
 
 #include <cstdint>
 
-#include "engine/bitmap.h"
 #include "engine/bob.h"
-#include "engine/display.h"
-#include "engine/transitions.h"
 
 // What the main loop runs each frame.
 enum GameState : int32_t {
@@ -42,50 +42,11 @@ extern int32_t gPelletsEaten;     // pellets eaten in this level
 extern int32_t gMapView;          // 1: the overhead map, 0: the 3D view
 extern int32_t gMiniMapOn;        // 1: the mini-map shows over the 3D view
 extern int32_t gJoystickPresent;  // 1 when a joystick was found at start-up
-extern int32_t gLevelMusic;       // sound id of the level's track, -1 while none is loaded
 extern int32_t gEnterKeyDelay;    // shared by the view key and the name entry
 // Repeat delays of the arrow keys (0: the key is taken), shared by the
 // menu, the card round and the name entry.
 extern int32_t gUpKeyDelay, gDownKeyDelay, gLeftKeyDelay, gRightKeyDelay;
 
-// Sound slots loaded at start-up.
-extern int32_t gSndBlast, gSndDeath, gSndKr, gSndQv, gSndGarage, gSndThud, gSndSelect, gSndUnlock,
-    gSndPupEarn, gSndPupEat, gSndGulp, gSndBurp, gSndHungry, gSndDtsclos, gSndOhNo, gSndBack, gSndEmit;
-extern int32_t gSndTracks[7];  // the intro's tracks, later the ending's, -1 when not loaded
-// The menu's music, the card round's music and its card-turning sound.
-extern int32_t gSndMenu, gSndCard, gSndCardFX;
-
-// Map surfaces, drawn at every level set-up.
-extern Surface* gMapCellSurface;    // 640x480
-extern Surface* gMiniCellSurface;   // 160x120
-extern Surface* gMapFloorSurface;   // 640x480
-extern Surface* gMiniFloorSurface;  // 160x120
-
-// Long-lived pictures.
-extern BitmapImage gDoorImage, gBlastPanel, gCardBackImage, gCardImages[6], gCardSelImage, gGameOverImage,
-    gEnd1Image, gLetterSelImage, gHighScoreImage, gEnterImage, gMiniMapFrame;
-extern BitmapImage gIntroImages[7];
-extern BitmapImage gEndImages[7];  // the ending's pages, loaded only while it plays
-extern BitmapImage gCreditsImage;
-
-// BOBs cut from "Bitmaps\Grid32.bmp".
-extern Bob gCellBobs[18];
-extern Bob gMiniCellBobs[18];
-extern Bob gFloorTileBobs[10];
-extern Bob gMiniFloorTileBobs[10];
-extern Bob gMiniPlayerBob;
+// The player and the enemies: where they stand and the pictures they show.
 extern Bob gPlayer;
-extern Bob gLifeIconBob;
-extern Bob gBlastIconBob;
 extern Bob gEnemies[10];
-extern Bob gMiniEnemyBobs[10];
-extern Bob gNumberBobs[10];
-extern Bob gFontBobs[48];
-
-// Level music and the enemy hum start again: the music looping, the hum
-// looping at volume 0 (the enemies make it louder).
-void ResumeLevelSounds();
-
-// The status door as it shows the game now: level, lives and score, with
-// the door picture, numbers and icons made at start-up.
-StatusDoor StatusDoorNow();

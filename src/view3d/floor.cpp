@@ -153,9 +153,11 @@ void DrawRowsScalar(const FloorJob& job) {
 #if defined(__SSE2__) && defined(__x86_64__)
 #define BIX_FLOOR_VECTOR 1
 
-// The vector ways read both textures from one table built each frame:
-// entry V * 64 + U holds floor pair (U, 2V) then ceiling pair (U, 2V), both
-// with the flash, so one 8-byte load fetches a pair's two texels.
+// The vector ways read both textures from one table built each picture
+// (scratch, not a cache: nothing in it outlives the picture, since a texture
+// can change between two): entry V * 64 + U holds floor pair (U, 2V) then
+// ceiling pair (U, 2V), both with the flash, so one 8-byte load fetches a
+// pair's two texels.
 alignas(64) uint32_t sTexelPairs[kTexels][2];
 
 __attribute__((always_inline)) inline void BuildTexelPairs(const FloorJob& job) {
@@ -299,7 +301,8 @@ __attribute__((target("avx2"))) void DrawRowsAvx2(const FloorJob& job) { DrawRow
 
 }  // namespace
 
-void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
+void DrawFloorAndCeiling(const Scene& scene, const WallSpans* around) {
+    const Viewpoint& view = scene.view;
     if (!gBackBufferPixels || !gSinTable) return;
     const PixelPair* floorTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gFloorTex, 128, 128));
     const PixelPair* ceilTex = reinterpret_cast<const PixelPair*>(TexturePixels(&gCeilingTex, 128, 128));
@@ -318,19 +321,19 @@ void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around) {
     // Sine and cosine in 4.12 fixed point.
     job.s = static_cast<int32_t>(gSinTable[view.angle] * 4096.0f);
     job.c = static_cast<int32_t>(gCosTable[view.angle] * 4096.0f);
-    job.flash = FlashPair();
+    job.flash = FlashPair(scene);
     job.pairs = &pairs;
     BlockNeeds blocks;
     WorkOutBlockNeeds(pairs, &blocks);
     job.blocks = &blocks;
     // The translucent passes' choice of way.
-    const BlendPath path = CurrentBlendPath();
+    const DrawWay path = CurrentDrawWay();
 #if defined(BIX_FLOOR_VECTOR)
-    if (path == BLEND_AVX2) {
+    if (path == WAY_AVX2) {
         DrawRowsAvx2(job);
         return;
     }
-    if (path == BLEND_SSE2) {
+    if (path == WAY_SSE2) {
         DrawRowsSse2(job);
         return;
     }

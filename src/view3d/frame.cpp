@@ -1,6 +1,6 @@
-// The frame of the playing state: the first-person view with its tunnel
-// effects, or the overhead map; the blast display and the minimap; the small
-// clocks of the view (tunnel animation, blast flash, tunnel markers).
+// The picture of the playing state, drawn from its scene: the first-person
+// view with its tunnel effects, or the overhead map; the blast display and
+// the minimap.
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -16,24 +16,7 @@
 #include "view3d/shade.h"
 #include "view3d/view_internal.h"
 
-int32_t gPortalFrame = 0;
-uint32_t gPortalFrameTime = 0;
-int32_t gFlashPhase = 0;
-int32_t gFlashFrames = 0;
-int32_t gMarkerLevel = 0;
-int32_t gMarkerStep = 1;
-int32_t gMarkerDelay = 6;
-
 namespace {
-
-// The tunnel mouths are at the ends of row 7: the player is in the right one
-// from map x 592 on and in the left one up to map x 16.
-bool LooksOutOfTunnel() {
-    return (gPlayer.x >= 592 && gViewAngle == ANGLE_RIGHT) || (gPlayer.x <= 16 && gViewAngle == ANGLE_LEFT);
-}
-bool LooksIntoMaze() {
-    return (gPlayer.x >= 592 && gViewAngle == ANGLE_LEFT) || (gPlayer.x <= 16 && gViewAngle == ANGLE_RIGHT);
-}
 
 void CopyWhole(Surface* dst, int32_t x, int32_t y, Surface* src, int32_t useColorKey) {
     if (!dst || !src) return;
@@ -109,10 +92,10 @@ constexpr int32_t kMiniMapX = 472, kMiniMapY = 8;
 // frame only around the floor.  That pass comes after the blast icons, so
 // none of them may fall on the frame.  Looked at with the back buffer
 // locked, where the frame would be drawn.
-bool MiniMapInOnePass() {
+bool MiniMapInOnePass(const Scene& scene) {
     const BitmapImage& frame = gMiniMapFrame;
     Surface* floor = gMiniFloorSurface;
-    if (gMiniMapOn != 1 || !gBackSurface || gBackBufferPixels != gBackSurface->pixels ||
+    if (!scene.miniMap || !gBackSurface || gBackBufferPixels != gBackSurface->pixels ||
         gBackBufferPitch != gBackSurface->pitch || !(frame.attr & IMAGE_LOADED) || !frame.pixels ||
         !PicturesFit(gBackSurface, kMiniMapX, kMiniMapY, floor, gMiniCellSurface))
         return false;
@@ -125,9 +108,9 @@ bool MiniMapInOnePass() {
     if (kMiniMapX < left || kMiniMapY < top || kMiniMapX + floor->width > right ||
         kMiniMapY + floor->height > bottom)
         return false;
-    if (gBlasts > 0) {
-        const int32_t iconsRight = 83 + 35 * (gBlasts - 1) + gBlastIconBob.width;
-        const int32_t iconsBottom = 445 + gBlastIconBob.height;
+    if (scene.blasts > 0) {
+        const int32_t iconsRight = 83 + 35 * (scene.blasts - 1) + scene.blastIcon.width;
+        const int32_t iconsBottom = 445 + scene.blastIcon.height;
         if (83 < right && iconsRight > left && 445 < bottom && iconsBottom > top) return false;
     }
     return true;
@@ -165,61 +148,76 @@ void DrawMiniMapInOnePass() {
     }
 }
 
-void DrawBlastIcons(int32_t x0, int32_t y) {
-    for (int32_t i = 0; i < gBlasts; ++i) {
-        SetBobPosition(&gBlastIconBob, x0 + 35 * i, y);
-        DrawBob(&gBlastIconBob, gBackSurface, 1);
-    }
+// A scene's Bob, colour-keyed, at (x, y) of the back surface.
+void DrawSceneBobAt(const SceneBob& bob, int32_t x, int32_t y) {
+    if (!bob.image || !gBackSurface) return;
+    const Rect source = {0, 0, bob.width, bob.height};
+    BltFast(gBackSurface, x, y, bob.image, &source, 1);
+}
+void DrawSceneBob(const SceneBob& bob) { DrawSceneBobAt(bob, bob.x, bob.y); }
+
+void DrawBlastIcons(const Scene& scene, int32_t x0, int32_t y) {
+    for (int32_t i = 0; i < scene.blasts; ++i) DrawSceneBobAt(scene.blastIcon, x0 + 35 * i, y);
 }
 
-// Images are drawn unclipped, so only one that lies inside the picture is drawn.
-void DrawImageOnScreen(BitmapImage* image, int32_t transparent) {
-    if (!gBackBufferPixels || image->x < 0 || image->y < 0 || image->x + image->width > VIEW_WIDTH ||
-        image->y + image->height > VIEW_HEIGHT)
+// Images are drawn unclipped, so only one that lies inside the picture is
+// drawn; at (x, y), or where the image itself says.
+void DrawImageOnScreen(const BitmapImage& image, int32_t x, int32_t y, int32_t transparent) {
+    if (!gBackBufferPixels || x < 0 || y < 0 || x + image.width > VIEW_WIDTH ||
+        y + image.height > VIEW_HEIGHT)
         return;
-    DrawBitmapImage(image, gBackBufferPixels, gBackBufferPitch, transparent);
+    BitmapImage placed = image;
+    placed.x = x;
+    placed.y = y;
+    DrawBitmapImage(&placed, gBackBufferPixels, gBackBufferPitch, transparent);
+}
+void DrawImageOnScreen(const BitmapImage& image, int32_t transparent) {
+    DrawImageOnScreen(image, image.x, image.y, transparent);
 }
 
 }  // namespace
 
-void AdvancePortalFrame() {
-    const uint32_t now = PlatTicks();
-    if (now - gPortalFrameTime > 125u) {
-        gPortalFrameTime = now;
-        gPortalFrame = (gPortalFrame + 1) & 3;
-    }
-}
-
-void DrawStatic() {
+void DrawStatic(const Scene& scene) {
     if (gBackSurface) FillSurface(gBackSurface, 0, 0, 0);
     LockBackBuffer();
-    const uint16_t white = gPixelFormat555 == 1 ? 0x7FFF : 0xFFDF;
-    for (int32_t i = 0; i < 5000; ++i) {
-        const int32_t y = Random() % 480;
-        const int32_t x = Random() % 640;
+    const uint16_t white = scene.pixel555 ? 0x7FFF : 0xFFDF;
+    // The game's generator, run on a copy of its state.
+    uint32_t state = scene.noiseSeed;
+    for (int32_t i = 0; i < NOISE_DRAWS / 2; ++i) {
+        const int32_t y = RandomFrom(&state) % 480;
+        const int32_t x = RandomFrom(&state) % 640;
         PlotPixel16(white, x, y, gBackBufferPixels, gBackBufferPitch);
     }
 }
 
-void DrawPortalShimmer() {
+namespace {
+
+// The cache of the tunnel shimmer's stretch plan: how the 256 texels of a
+// texture row spread over the 640 columns.  It comes from the column map
+// (gColumnToTexel) alone and is made again whenever StretchPlanHolds finds
+// the map changed; the picture does not depend on what it holds.
+StretchPlan sShimmerPlanCache;
+
+}  // namespace
+
+void DrawPortalShimmer(const Scene& scene) {
     if (!gBackBufferPixels || !gTallWallRows[875]) return;
-    const uint16_t* tex = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
+    const uint16_t* tex = TexturePixels(&gPortalTex[scene.portalFrame & 3], 256, 256);
     if (!tex) return;
     const AddShade shadeView = MakeAddShade(MakeChannelShade(16));
     const ChannelShade shadeTex = MakeChannelShade(15);
-    const uint16_t flash = static_cast<uint16_t>(FlashPixel());
+    const uint16_t flash = static_cast<uint16_t>(FlashPixel(scene));
     const int32_t* rows = gTallWallRows[875];
     // The texture row under a screen row, shaded and stretched to 640
     // columns; the tunnel is taller than the texture, so neighbouring rows
     // share one.  The 256 texels are shaded before the stretch repeats each
     // of them 2 or 3 times.
-    // The plan is made again only when the column map has changed.
-    static StretchPlan plan;
+    StretchPlan& plan = sShimmerPlanCache;
     const bool planned = StretchPlanHolds(plan, gColumnToTexel, VIEW_WIDTH, 256) == 1 ||
                          MakeStretchPlan(&plan, gColumnToTexel, VIEW_WIDTH, 256) == 1;
     alignas(32) uint16_t shaded[256];
     alignas(32) uint16_t texels[VIEW_WIDTH];
-    const HiddenCorner corner = gHiddenCorner;
+    const HiddenCorner corner = scene.hidden;
     uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels);
     for (int32_t r = 0, next = 0; r < VIEW_HEIGHT; r = next) {
         // The screen rows r..next-1 share one texture row, blended in one go.
@@ -247,18 +245,12 @@ void DrawPortalShimmer() {
     }
 }
 
-int32_t DrawTunnelMarkers() {
-    // The brightness walks 0..10 and back, a step every sixth frame.
-    if (--gMarkerDelay <= 0) {
-        gMarkerDelay = 6;
-        gMarkerLevel += gMarkerStep;
-        if (gMarkerLevel == 0 || gMarkerLevel == 10) gMarkerStep = -gMarkerStep;
-    }
+int32_t DrawTunnelMarkers(const Scene& scene) {
     // Two colours, exchanged on odd levels.
-    const int32_t level = gMarkerLevel;
+    const int32_t level = scene.markerLevel;
     const int32_t ga = (255 - 2 * level) & 31;
     const int32_t gb = (235 + 2 * level) & 31;
-    uint16_t colourA = static_cast<uint16_t>(gPixelFormat555 == 1 ? (ga << 5 | ga) : (ga << 6 | ga));
+    uint16_t colourA = static_cast<uint16_t>(scene.pixel555 ? (ga << 5 | ga) : (ga << 6 | ga));
     uint16_t colourB = static_cast<uint16_t>(gb << 5 | gb);
     if (level & 1) {
         const uint16_t t = colourA;
@@ -287,32 +279,30 @@ int32_t DrawTunnelMarkers() {
 
 namespace {
 
-// Rings around the enemies in play (the first (gLevel - 1) / 3 + 1), on a map
-// whose cells are 32 >> shift pixels, drawn at (x0, y0) of the surface.
-void DrawRings(Surface* surface, int32_t shift, int32_t x0, int32_t y0) {
+// Rings around the enemies in play, on a map whose cells are 32 >> shift
+// pixels, drawn at (x0, y0) of the surface.
+void DrawRings(const Scene& scene, Surface* surface, int32_t shift, int32_t x0, int32_t y0) {
     int32_t pitch = 0;
     uint16_t* pixels = LockSurface(surface, &pitch);
     if (!pixels) return;
-    int32_t last = (gLevel - 1) / 3;
-    if (last > 9) last = 9;
-    for (int32_t i = 0; i <= last; ++i) {
-        const Bob& enemy = gEnemies[i];
-        if (!(enemy.attr & BOB_VISIBLE)) continue;
-        DrawCircle(pixels, pitch, (enemy.x >> shift) + x0, (enemy.y >> shift) + y0, gPulseRadius >> shift,
-                   gPulseColour);
+    for (int32_t i = 0; i < scene.ringEnemies; ++i) {
+        const SceneEnemy& enemy = scene.enemies[i];
+        if (!enemy.visible) continue;
+        DrawCircle(pixels, pitch, (enemy.x >> shift) + x0, (enemy.y >> shift) + y0,
+                   scene.pulseRadius >> shift, scene.pulseColour);
     }
     UnlockSurface(surface);
 }
 
 }  // namespace
 
-int32_t DrawMapRings(Surface* surface) {
-    DrawRings(surface, 0, 16, 16);
+int32_t DrawMapRings(const Scene& scene, Surface* surface) {
+    DrawRings(scene, surface, 0, 16, 16);
     return 1;
 }
 
-int32_t DrawMiniMapRings(Surface* surface) {
-    DrawRings(surface, 2, 476, 12);
+int32_t DrawMiniMapRings(const Scene& scene, Surface* surface) {
+    DrawRings(scene, surface, 2, 476, 12);
     return 1;
 }
 
@@ -320,104 +310,86 @@ namespace {
 
 // The minimap, its frame included when framed (the pass MiniMapInOnePass
 // allows).
-void DrawMiniMapFramed(bool framed) {
+void DrawMiniMapFramed(const Scene& scene, bool framed) {
     if (framed) {
         DrawMiniMapInOnePass();
     } else {
         CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, gMiniFloorSurface, 0);
         CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, gMiniCellSurface, 1);
     }
-    for (int32_t i = 0; i < 10; ++i) {
-        if (!(gEnemies[i].attr & BOB_VISIBLE)) continue;
-        SetBobPosition(&gMiniEnemyBobs[i], (gEnemies[i].x >> 2) + 472, (gEnemies[i].y >> 2) + 8);
-        DrawBob(&gMiniEnemyBobs[i], gBackSurface, 1);
-    }
-    SetBobPosition(&gMiniPlayerBob, (gPlayer.x >> 2) + 472, (gPlayer.y >> 2) + 8);
-    DrawBob(&gMiniPlayerBob, gBackSurface, 1);
-    DrawMiniMapRings(gBackSurface);
+    for (const SceneBob& enemy : scene.miniEnemies) DrawSceneBob(enemy);
+    DrawSceneBob(scene.miniPlayer);
+    DrawMiniMapRings(scene, gBackSurface);
 }
 
 }  // namespace
 
-int32_t DrawMiniMap() {
-    DrawMiniMapFramed(false);
-    return 1;
-}
-
-int32_t DrawOverheadMap() {
+int32_t DrawOverheadMap(const Scene& scene) {
     // The prepared floor and cell pictures.
     DrawMapPictures(gBackSurface, gMapFloorSurface, gMapCellSurface);
-    // Enemies (hidden ones are skipped by DrawBob).
-    for (int32_t i = 0; i < 10; ++i) DrawBob(&gEnemies[i], gBackSurface, 1);
+    // Enemies (hidden ones have no picture in the scene).
+    for (const SceneBob& enemy : scene.mapEnemies) DrawSceneBob(enemy);
     // The bonus item's map picture is the blast icon.
-    if (gBonusShown == 1) {
-        SetBobPosition(&gBlastIconBob, (gBonusCell % LEVEL_COLUMNS) * 32, (gBonusCell / LEVEL_COLUMNS) * 32);
-        DrawBob(&gBlastIconBob, gBackSurface, 1);
-    }
+    DrawSceneBob(scene.mapBonus);
     // The player.
-    DrawBob(&gPlayer, gBackSurface, 1);
+    DrawSceneBob(scene.mapPlayer);
     // Blast label and tunnel markers into the locked back buffer.
     if (LockBackBuffer()) {
-        gBlastPanel.x = 214;
-        gBlastPanel.y = 192;
-        DrawImageOnScreen(&gBlastPanel, 1);
-        DrawTunnelMarkers();
+        DrawImageOnScreen(gBlastPanel, 214, 192, 1);
+        DrawTunnelMarkers(scene);
         UnlockBackBuffer();
     }
     // Rings around the world's enemies.
-    DrawMapRings(gBackSurface);
+    DrawMapRings(scene, gBackSurface);
     // One icon per blast left.
-    DrawBlastIcons(293, 192);
+    DrawBlastIcons(scene, 293, 192);
     return 1;
 }
 
-int32_t RenderFrame() {
-    // A lost primary is restored, then the frame is drawn as usual.
+int32_t DrawScene(const Scene& sceneIn, SceneOutcome* outcome) {
+    SceneOutcome unused;
+    if (!outcome) outcome = &unused;
+    outcome->referenceDepth = sceneIn.referenceDepth;
+    outcome->pelletPass = false;
+    outcome->noiseDraws = 0;
+    // A lost primary is restored, then the picture is drawn as usual.
     if (gPrimarySurface && IsLost(gPrimarySurface) == DDERR_SURFACELOST) RestoreAllSurfaces();
-    // The tunnel animation.
-    AdvancePortalFrame();
 
-    if (gMapView == 1) {
+    if (sceneIn.mapView) {
         // The overhead map.
-        DrawOverheadMap();
+        DrawOverheadMap(sceneIn);
+        return 1;
+    }
+    // Looking out of a tunnel mouth shows noise; otherwise the passes, all
+    // from the one scene.  The walls go first so that the floor and ceiling
+    // fill only the rows the walls leave.  What the minimap's frame will
+    // cover is left out of the passes.
+    Scene scene = sceneIn;
+    scene.hidden = kNothingHidden;
+    bool framed = false;
+    if (scene.looksOut) {
+        DrawStatic(scene);
+        outcome->noiseDraws = NOISE_DRAWS;
     } else {
-        // Looking out of a tunnel mouth shows noise; otherwise the passes,
-        // all from the one viewpoint.  The walls go first so that the floor
-        // and ceiling fill only the rows the walls leave.
-        // What the minimap's frame will cover is left out of the passes.
-        bool framed = false;
-        if (LooksOutOfTunnel()) {
-            DrawStatic();
-        } else {
-            LockBackBuffer();
-            framed = MiniMapInOnePass();
-            gHiddenCorner = framed ? CornerUnderMiniMap() : kNothingHidden;
-            const Viewpoint view = PlayerViewpoint();
-            WallSpans spans;
-            CastWalls(view, &spans);
-            DrawFloorAndCeiling(view, &spans);
-            DrawEnemySprites(view);
-            DrawPellets(view);
-        }
-        // Looking into the maze from a tunnel mouth.
-        if (LooksIntoMaze()) DrawPortalShimmer();
-        gHiddenCorner = kNothingHidden;
-        // The blast label and the minimap's frame.
-        gBlastPanel.x = 0;
-        gBlastPanel.y = 445;
-        DrawImageOnScreen(&gBlastPanel, 1);
-        if (!framed) framed = MiniMapInOnePass();
-        if (gMiniMapOn == 1 && !framed) DrawImageOnScreen(&gMiniMapFrame, 0);
-        // Unlock, then the copies onto the back surface.
-        UnlockBackBuffer();
-        DrawBlastIcons(83, 445);
-        if (gMiniMapOn == 1) DrawMiniMapFramed(framed);
+        LockBackBuffer();
+        framed = MiniMapInOnePass(scene);
+        scene.hidden = framed ? CornerUnderMiniMap() : kNothingHidden;
+        WallSpans spans;
+        CastWalls(scene, &spans);
+        DrawFloorAndCeiling(scene, &spans);
+        outcome->referenceDepth = DrawEnemySprites(scene);
+        outcome->pelletPass = DrawPellets(scene, outcome->referenceDepth) == 1;
     }
-
-    // The flash phase changes every third frame, in both views.
-    if (++gFlashFrames >= 3) {
-        gFlashPhase = 1 - gFlashPhase;
-        gFlashFrames = 0;
-    }
+    // Looking into the maze from a tunnel mouth.
+    if (scene.looksIn) DrawPortalShimmer(scene);
+    scene.hidden = kNothingHidden;
+    // The blast label and the minimap's frame.
+    DrawImageOnScreen(gBlastPanel, 0, 445, 1);
+    if (!framed) framed = MiniMapInOnePass(scene);
+    if (scene.miniMap && !framed) DrawImageOnScreen(gMiniMapFrame, 0);
+    // Unlock, then the copies onto the back surface.
+    UnlockBackBuffer();
+    DrawBlastIcons(scene, 83, 445);
+    if (scene.miniMap) DrawMiniMapFramed(scene, framed);
     return 1;
 }

@@ -21,7 +21,7 @@ namespace {
 int32_t sPath = -1;
 
 inline int32_t Path() {
-    if (sPath < 0) sPath = BestBlendPath();
+    if (sPath < 0) sPath = BestDrawWay();
     return sPath;
 }
 
@@ -669,24 +669,24 @@ SHADE_AVX2 int32_t CopyPlannedAvx2(const RowWalk& walk, const PickPlan& plan, ui
 
 }  // namespace
 
-BlendPath BestBlendPath() {
+DrawWay BestDrawWay() {
 #if defined(SHADE_HAVE_AVX2)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return BLEND_AVX2;
+    if (__builtin_cpu_supports("avx2")) return WAY_AVX2;
 #endif
 #if defined(__SSE2__)
-    return BLEND_SSE2;
+    return WAY_SSE2;
 #else
-    return BLEND_SCALAR;
+    return WAY_PLAIN;
 #endif
 }
 
-BlendPath CurrentBlendPath() { return static_cast<BlendPath>(Path()); }
+DrawWay CurrentDrawWay() { return static_cast<DrawWay>(Path()); }
 
-BlendPath SetBlendPath(BlendPath path) {
-    const BlendPath best = BestBlendPath();
+DrawWay SetDrawWay(DrawWay path) {
+    const DrawWay best = BestDrawWay();
     sPath = path > best ? best : path;
-    return static_cast<BlendPath>(sPath);
+    return static_cast<DrawWay>(sPath);
 }
 
 ChannelShade MakeChannelShade(int32_t level) {
@@ -715,15 +715,22 @@ ChannelShade MakeChannelShade(int32_t level) {
     return s;
 }
 
+// The one-run forms of the blend (the tests' reference for the vector
+// kernels; the passes take the planned forms), declared where they are used.
+void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
+              const ChannelShade& tex, uint16_t flash, bool skipBlack);
+void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
+
 void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
               const ChannelShade& tex, uint16_t flash, bool skipBlack) {
     int32_t i = 0;
-    const int32_t path = SameFormat(view, tex) ? Path() : BLEND_SCALAR;
+    const int32_t path = SameFormat(view, tex) ? Path() : WAY_PLAIN;
 #if defined(SHADE_HAVE_AVX2)
-    if (path >= BLEND_AVX2) i = BlendAvx2(dst, src, count, view, tex, flash, skipBlack);
+    if (path >= WAY_AVX2) i = BlendAvx2(dst, src, count, view, tex, flash, skipBlack);
 #endif
 #if defined(__SSE2__)
-    if (path >= BLEND_SSE2) i = BlendSse2(dst, src, i, count, view, tex, flash, skipBlack);
+    if (path >= WAY_SSE2) i = BlendSse2(dst, src, i, count, view, tex, flash, skipBlack);
 #endif
     for (; i < count; ++i) {
         if (skipBlack && src[i] == 0) continue;
@@ -737,12 +744,12 @@ namespace {
 void BlendPickedRunShaded(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
                           const AddShade& view, const ChannelShade& tex, uint16_t flash) {
     int32_t i = 0;
-    const int32_t path = SameFormat(view.shade, tex) ? Path() : BLEND_SCALAR;
+    const int32_t path = SameFormat(view.shade, tex) ? Path() : WAY_PLAIN;
 #if defined(SHADE_HAVE_AVX2)
-    if (path >= BLEND_AVX2) i = BlendPickedAvx2(dst, texRow, columns, count, view.shade, tex, flash);
+    if (path >= WAY_AVX2) i = BlendPickedAvx2(dst, texRow, columns, count, view.shade, tex, flash);
 #endif
 #if defined(__SSE2__)
-    if (path >= BLEND_SSE2) i = BlendPickedSse2(dst, texRow, columns, i, count, view, tex, flash);
+    if (path >= WAY_SSE2) i = BlendPickedSse2(dst, texRow, columns, i, count, view, tex, flash);
 #endif
     for (; i < count; ++i) {
         const uint16_t p = texRow[columns[i]];
@@ -762,12 +769,12 @@ void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* column
 
 void ShadeRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& shade) {
     int32_t i = 0;
-    const int32_t path = SameFormat(shade, shade) ? Path() : BLEND_SCALAR;
+    const int32_t path = SameFormat(shade, shade) ? Path() : WAY_PLAIN;
 #if defined(SHADE_HAVE_AVX2)
-    if (path >= BLEND_AVX2) i = ShadeAvx2(dst, src, count, shade);
+    if (path >= WAY_AVX2) i = ShadeAvx2(dst, src, count, shade);
 #endif
 #if defined(__SSE2__)
-    if (path >= BLEND_SSE2) i = ShadeSse2(dst, src, i, count, shade);
+    if (path >= WAY_SSE2) i = ShadeSse2(dst, src, i, count, shade);
 #endif
     for (; i < count; ++i) dst[i] = shade.table[src[i]];
 }
@@ -827,15 +834,15 @@ void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* s
                    const AddShade& view, uint16_t flash) {
     if (rows <= 0) return;
     const ChannelShade& shade = view.shade;
-    const int32_t path = SameFormat(shade, shade) ? Path() : BLEND_SCALAR;
+    const int32_t path = SameFormat(shade, shade) ? Path() : WAY_PLAIN;
     // The pixels of every row the halved form has worked out.
     int32_t done = 0;
     if (view.halved) {
 #if defined(SHADE_HAVE_AVX2)
-        if (path >= BLEND_AVX2) done = AddHalvedAvx2(dst, pitch, rows, shaded, count, view, flash);
+        if (path >= WAY_AVX2) done = AddHalvedAvx2(dst, pitch, rows, shaded, count, view, flash);
 #endif
 #if defined(__SSE2__)
-        if (path >= BLEND_SSE2) done = AddHalvedSse2(dst, pitch, rows, shaded, done, count, view, flash);
+        if (path >= WAY_SSE2) done = AddHalvedSse2(dst, pitch, rows, shaded, done, count, view, flash);
 #endif
     }
     for (int32_t r = 0; r < rows; ++r) {
@@ -844,10 +851,10 @@ void AddShadedRows(uint16_t* dst, int32_t pitch, int32_t rows, const uint16_t* s
         int32_t i = done;
         if (!view.halved) {
 #if defined(SHADE_HAVE_AVX2)
-            if (path >= BLEND_AVX2) i = AddShadedAvx2(d, shaded, count, shade, flash);
+            if (path >= WAY_AVX2) i = AddShadedAvx2(d, shaded, count, shade, flash);
 #endif
 #if defined(__SSE2__)
-            if (path >= BLEND_SSE2) i = AddShadedSse2(d, shaded, i, count, shade, flash);
+            if (path >= WAY_SSE2) i = AddShadedSse2(d, shaded, i, count, shade, flash);
 #endif
         }
         for (; i < count; ++i)
@@ -919,7 +926,7 @@ int32_t StretchPlanHolds(const StretchPlan& plan, const int32_t* map, int32_t co
 
 void StretchRun(uint16_t* dst, const uint16_t* src, const StretchPlan& plan) {
 #if defined(SHADE_HAVE_AVX2)
-    if (Path() >= BLEND_AVX2) {
+    if (Path() >= WAY_AVX2) {
         StretchAvx2(dst, src, plan);
         return;
     }
@@ -931,7 +938,7 @@ void CopyPickedPairs(uint16_t* dst, const uint16_t* texRow, const int32_t* pairs
                      uint32_t flash) {
     int32_t i = 0;
 #if defined(SHADE_HAVE_AVX2)
-    if (Path() >= BLEND_AVX2) i = CopyPairsAvx2(dst, texRow, pairs, count, flash);
+    if (Path() >= WAY_AVX2) i = CopyPairsAvx2(dst, texRow, pairs, count, flash);
 #endif
     for (; i < count; ++i) {
         const uint32_t p = PairAt(texRow, pairs[i]);
@@ -1014,7 +1021,7 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
         }
     }
     // Every byte from no load, then each output's bytes from its window.
-    std::memset(plan->shuffle, 0x80, static_cast<size_t>(32 * blocks * windows));
+    std::memset(plan->shuffle, 0x80, 32 * static_cast<size_t>(blocks) * static_cast<size_t>(windows));
     for (int32_t b = 0; b < blocks; ++b) {
         for (int32_t lane = 0; lane < 2; ++lane) {
             const int32_t k = 2 * b + lane;
@@ -1024,7 +1031,7 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
                     static_cast<uint16_t>(w < used[k] ? base[k][w] * unit : 0);
             const int32_t* c = columns + firsts[b] + lane * n;
             for (int32_t s = 0; s < n; ++s) {
-                const int32_t w = window[k][s];
+                const int32_t w = window[k][s];  // NOLINT(bugprone-signed-char-misuse): -1 is no window
                 if (w < 0) continue;
                 uint8_t* to = plan->shuffle + 32 * (b * windows + w) + 16 * lane + unit * s;
                 for (int32_t byte = 0; byte < unit; ++byte)
@@ -1044,7 +1051,7 @@ bool PlanHolds(const PickPlan& plan, const int32_t* columns, int32_t count, int3
 
 bool PlannedBlocks(const PickPlan& plan) {
 #if defined(SHADE_HAVE_AVX2)
-    return plan.blocks > 0 && Path() >= BLEND_AVX2;
+    return plan.blocks > 0 && Path() >= WAY_AVX2;
 #else
     (void)plan;
     return false;

@@ -22,32 +22,26 @@ struct ChannelShade {
 // then uses the table.
 ChannelShade MakeChannelShade(int32_t level);
 
-// The ways the runs below (and the floor pass) can be worked out, each
-// giving the same pixels: one pixel at a time, in SSE2 vectors or in AVX2
-// ones.  The widest the machine runs is chosen at the first use.
-enum BlendPath : int32_t { BLEND_SCALAR = 0, BLEND_SSE2 = 1, BLEND_AVX2 = 2 };
-// The widest path this machine and this build can take.
-BlendPath BestBlendPath();
-// The path taken now.
-BlendPath CurrentBlendPath();
-// Forces a path (for tests and benchmarks); one wider than BestBlendPath()
-// is lowered to it.  Returns the path now taken.
-BlendPath SetBlendPath(BlendPath path);
+// The ways the runs below, the floor pass and the wall pass can be worked
+// out, each giving the same pixels: the plain way, one pixel (or pair) at a
+// time; the SSE2 way, built for SSE2 alone; the AVX2 way, whose code is
+// built for AVX2 (wider vectors where they pay, the VEX forms of the narrower
+// instructions elsewhere) and runs only on a machine that has it.  The widest
+// the machine runs is chosen at the first use.
+enum DrawWay : int32_t { WAY_PLAIN = 0, WAY_SSE2 = 1, WAY_AVX2 = 2 };
+// The widest way this machine and this build can take.
+DrawWay BestDrawWay();
+// The way taken now.
+DrawWay CurrentDrawWay();
+// Forces a way (for tests and benchmarks); one wider than BestDrawWay()
+// is lowered to it.  Returns the way now taken.
+DrawWay SetDrawWay(DrawWay path);
 
 // The blend of one pixel through the tables.
 inline uint16_t BlendPixel(const ChannelShade& view, const ChannelShade& tex, uint16_t under, uint16_t p,
                            uint16_t flash) {
     return static_cast<uint16_t>(static_cast<uint16_t>(view.table[under] + tex.table[p]) | flash);
 }
-
-// The blend of a run of count pixels: dst[i] becomes the blend of dst[i] and
-// src[i], except where skipBlack is set and src[i] is 0 (left as it is).
-void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
-              const ChannelShade& tex, uint16_t flash, bool skipBlack);
-// The same with the sprite's pixels picked from a texture row:
-// src[i] = texRow[columns[i]]; black sprite pixels leave the view alone.
-void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
-                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
 
 // The same blend in two steps, for a sprite row drawn over many screen rows:
 // ShadeRun shades a run of pixels once (dst[i] = shade of src[i]), and

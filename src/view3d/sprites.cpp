@@ -110,34 +110,44 @@ bool NonBlackColumns(const uint16_t* texRow, const ColumnIndex& index, int32_t* 
     return *from < *to;
 }
 
-// The plan of a pellet's picks at size h.  A pellet changes size at every
+// The cache of the pellets' pick plans.  A pellet changes size at every
 // step, but the steps through one cell give the pellets ahead the same few
 // sizes as the steps through the next, so the plans of the sizes drawn
-// last are kept (a plan comes from the sprite tables alone, and is taken
-// again only when PlanHolds finds it made of the same picks).
-const PickPlan& PelletPlan(const int32_t* columns, int32_t h) {
+// last are kept, the least recently used one giving way.  A plan comes from
+// the sprite tables alone (never from a texture's pixels) and is taken
+// again only when PlanHolds finds it made of the same picks: new tables
+// invalidate it.  Only the speed of a picture depends on what it holds.
+struct PelletPlanCache {
     enum : int32_t { KEPT = 12 };
-    static PickPlan plans[KEPT];
-    static uint32_t lastUse[KEPT];
-    static uint32_t uses = 0;
+    PickPlan plans[KEPT];
+    uint32_t lastUse[KEPT];
+    uint32_t uses;
+};
+PelletPlanCache sPelletPlanCache;
+
+// The plan of a pellet's picks at size h, from the cache or made into it.
+const PickPlan& PelletPlan(const int32_t* columns, int32_t h) {
+    PelletPlanCache& cache = sPelletPlanCache;
     int32_t k = 0, oldest = 0;
-    for (; k < KEPT; ++k) {
-        if (PlanHolds(plans[k], columns, h, 2, 512)) break;
-        if (lastUse[k] < lastUse[oldest]) oldest = k;
+    for (; k < PelletPlanCache::KEPT; ++k) {
+        if (PlanHolds(cache.plans[k], columns, h, 2, 512)) break;
+        if (cache.lastUse[k] < cache.lastUse[oldest]) oldest = k;
     }
-    if (k == KEPT) {
+    if (k == PelletPlanCache::KEPT) {
         k = oldest;
-        MakePickPlan(&plans[k], columns, h, 2, 512);
+        MakePickPlan(&cache.plans[k], columns, h, 2, 512);
     }
-    lastUse[k] = ++uses;
-    return plans[k];
+    cache.lastUse[k] = ++cache.uses;
+    return cache.plans[k];
 }
 
-}  // namespace
+// The cache of the enemy sprites' pick plans, one per enemy: the plan of
+// the pairs its columns picked when it was last drawn.  It is used again
+// only when PlanHolds finds it made of the same picks (a sprite at the same
+// size and clipping); anything else makes it anew.
+PickPlan sSpritePlanCache[10];
 
-int32_t gLastSpriteDepth = 0;
-int32_t gPelletBob[4] = {2, -2, 2, -2};
-int32_t gPelletBobStep[4] = {1, 1, 1, 1};
+}  // namespace
 
 int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch) {
     // Nothing is written outside the 640 x 480 picture.
@@ -147,6 +157,10 @@ int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int
     return 1;
 }
 
+namespace {
+
+// The points mirrored from (x, y) around (cx, cy): eight, or four on the
+// axes and the diagonals, so none is plotted twice.
 void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t x, int32_t y,
                       uint16_t colour) {
     if (x == 0) {
@@ -171,6 +185,8 @@ void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, i
     }
 }
 
+}  // namespace
+
 void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t r, uint16_t colour) {
     int32_t x = 0;
     int32_t y = r;
@@ -188,29 +204,36 @@ void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t
     }
 }
 
-void DrawSpriteRing(int32_t cx, int32_t cy, int32_t size) {
-    const int32_t radius = (gPulseRadius >> 2) * (size >> 3);
-    if (radius < 239) DrawCircle(gBackBufferPixels, gBackBufferPitch, cx, cy, radius, gPulseColour);
+namespace {
+
+// The pulse ring of a scene around an enemy sprite of size pixels centred at (cx, cy).
+void DrawSpriteRing(const Scene& scene, int32_t cx, int32_t cy, int32_t size) {
+    const int32_t radius = (scene.pulseRadius >> 2) * (size >> 3);
+    if (radius < 239) DrawCircle(gBackBufferPixels, gBackBufferPitch, cx, cy, radius, scene.pulseColour);
 }
 
-void DrawEnemySprites(const Viewpoint& view) {
+}  // namespace
+
+int32_t DrawEnemySprites(const Scene& scene) {
+    const Viewpoint& view = scene.view;
+    int32_t depth = scene.referenceDepth;
     // Only while looking along an axis.
-    if (!view.alongAxis) return;
-    if (!gBackBufferPixels || !gCosTable) return;
+    if (!view.alongAxis) return depth;
+    if (!gBackBufferPixels || !gCosTable) return depth;
     const int32_t angle = view.angle;
 
     // The view angle negated.
     const float c = gCosTable[ANGLES_PER_TURN - angle];
     const float s = gSinTable[ANGLES_PER_TURN - angle];
-    const uint32_t flash = FlashPair();
+    const uint32_t flash = FlashPair(scene);
     const int32_t wp = gBackBufferPitch / 4;
     PixelPair* const screen = reinterpret_cast<PixelPair*>(gBackBufferPixels);
 
     // Enemies in index order: a later one covers an earlier one.
     for (int32_t i = 0; i < 10; ++i) {
-        const Bob& enemy = gEnemies[i];
-        if (!(enemy.attr & BOB_VISIBLE)) continue;
-        const PixelPair* tex = reinterpret_cast<const PixelPair*>(TexturePixels(&gEnemyTex[i], 512, 512));
+        const SceneEnemy& enemy = scene.enemies[i];
+        if (!enemy.visible) continue;
+        const PixelPair* tex = reinterpret_cast<const PixelPair*>(TexturePixels(scene.enemyTex[i], 512, 512));
 
         // Forward and sideways distance from the viewpoint.
         const int32_t dx = 2 * enemy.x + 32 - view.x;
@@ -248,7 +271,7 @@ void DrawEnemySprites(const Viewpoint& view) {
         else if (left + size > 639)
             jEnd = 639 - left;
         // The reference depth of the pellets.
-        gLastSpriteDepth = static_cast<int32_t>(dist);
+        depth = static_cast<int32_t>(dist);
 
         // Pairs of the texture, skipped when both pixels are black.
         // Every screen pair is written at most once per sprite, so the
@@ -258,10 +281,9 @@ void DrawEnemySprites(const Viewpoint& view) {
             const int32_t* rows = gSpriteRows[size];
             // The pair each column picks within its texture row, and the
             // plan of those picks (kept while the sprite keeps its size).
-            static int32_t pairs[VIEW_PAIRS];
+            int32_t pairs[VIEW_PAIRS];
             for (int32_t j = jStart, k = 0; j < jEnd; j += 2, ++k) pairs[k] = texels[j] >> 1;
-            static PickPlan plans[10];
-            PickPlan& plan = plans[i];
+            PickPlan& plan = sSpritePlanCache[i];
             const int32_t count = (jEnd - jStart + 1) / 2;
             if (!PlanHolds(plan, pairs, count, 4, 256)) MakePickPlan(&plan, pairs, count, 4, 256);
             // The sprite pictures are round.  Where the picks are planned,
@@ -269,7 +291,7 @@ void DrawEnemySprites(const Viewpoint& view) {
             // finding where each row's pairs that are not black begin and
             // end.  Picked one by one, only the columns between those are
             // walked.  (Small, far sprites are walked whole: their rows are short.)
-            static ColumnIndex index;
+            ColumnIndex index;
             const bool indexed =
                 !PlannedBlocks(plan) && size >= 64 && BuildColumnIndex(texels, jStart, jEnd, 2, 2, &index);
             PixelPair* dstRow = screen + static_cast<intptr_t>(top) * wp;
@@ -307,69 +329,21 @@ void DrawEnemySprites(const Viewpoint& view) {
             }
         }
         // The pulse ring.
-        DrawSpriteRing(sx, 240, size);
+        DrawSpriteRing(scene, sx, 240, size);
     }
+    return depth;
 }
 
-void DrawPellets(const Viewpoint& view) {
+int32_t DrawPellets(const Scene& scene, int32_t referenceDepth) {
     // Only while looking along an axis.
-    if (!view.alongAxis) return;
-    if (!gBackBufferPixels || !gColumnScale) return;
-
-    // Empty slots, no bonus slot, not adjacent.
-    PelletSlot slots[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
-    int32_t bonusSlot = -1;
-    int32_t adjacent = 0;
-
-    // Scan the cells straight ahead up to the first wall.
-    int32_t delta, cellsPerStep;
-    int32_t offset;
-    switch (view.angle) {
-    case ANGLE_RIGHT:
-        delta = 1, cellsPerStep = 1;
-        offset = view.mapX & 31;
-        break;
-    case ANGLE_LEFT:
-        delta = -1, cellsPerStep = 1;
-        offset = 24 - ((view.mapX - 8) & 31);
-        break;
-    case ANGLE_DOWN:
-        delta = LEVEL_COLUMNS, cellsPerStep = LEVEL_COLUMNS;
-        offset = view.mapY & 31;
-        break;
-    default:
-        delta = -LEVEL_COLUMNS, cellsPerStep = LEVEL_COLUMNS;
-        offset = 24 - ((view.mapY - 8) & 31);
-        break;
-    }
-    const int32_t start = view.cell;
-    int32_t rel = start - gLevelBase;
-    if (rel >= 0 && rel < LEVEL_CELLS && gLevelBase >= 0 &&
-        gLevelBase + LEVEL_CELLS <= LEVEL_COUNT * LEVEL_CELLS) {
-        int32_t n = start;
-        for (int32_t s = 0; s < 4;) {
-            // The scan stays in the level and on the player's row or column.
-            const int32_t nextRel = rel + delta;
-            if (nextRel < 0 || nextRel >= LEVEL_CELLS) break;
-            if (cellsPerStep == 1 && CellRow(nextRel) != CellRow(rel)) break;
-            rel = nextRel;
-            n += delta;
-            const int32_t type = gLevelCells[n].type;
-            if (n - gLevelBase == gBonusCell && gBonusShown == 1) bonusSlot = s;
-            if (type == CT_PELLET || s == bonusSlot) {
-                const int32_t ahead = (n - start) / delta;
-                slots[s].distance = 64 * ahead;
-                if (ahead == 1) adjacent = 1;
-                slots[s].offset = offset;
-                ++s;
-            } else if (type != CT_FLOOR) {
-                break;
-            }
-        }
-    }
+    if (!scene.view.alongAxis) return 0;
+    if (!gBackBufferPixels || !gColumnScale) return 0;
+    const PelletSlot* slots = scene.pellets;
+    const int32_t bonusSlot = scene.bonusSlot;
+    const bool adjacent = scene.adjacent;
 
     // Farthest first.
-    const uint16_t flash = static_cast<uint16_t>(FlashPixel());
+    const uint16_t flash = static_cast<uint16_t>(FlashPixel(scene));
     // The shades are worked out from their tables (every frame: a table can
     // change) for the first pellet drawn; a frame without one reads none.
     AddShade shadeView{};
@@ -379,13 +353,13 @@ void DrawPellets(const Viewpoint& view) {
     for (int32_t s = 3; s >= 0; --s) {
         if (slots[s].distance == 0) continue;
         const int32_t distance = slots[s].distance - 2 * slots[s].offset;
-        if (!(distance < gLastSpriteDepth) || distance <= 0) continue;
+        if (!(distance < referenceDepth) || distance <= 0) continue;
         int32_t size = static_cast<int32_t>(gColumnScale[319] / static_cast<float>(distance));
         if (size > 479) size = 479;
         const int32_t h = size - (size >> 1);
         if (h < 20) continue;
         const int32_t left = 319 - (h >> 1);
-        int32_t top = 240 - (h >> 1) + gPelletBob[s] * (h / 40);
+        int32_t top = 240 - (h >> 1) + scene.pelletBob[s] * (h / 40);
         int32_t rowCount = h;
         if (adjacent && s == 0) {
             // The pellet sinks out of view as the player steps onto its cell.
@@ -408,7 +382,7 @@ void DrawPellets(const Viewpoint& view) {
         // their black blocks skipped, rows picked one by one are first
         // trimmed to their ends that are not black.
         const PickPlan& plan = PelletPlan(columns, h);
-        static ColumnIndex index;
+        ColumnIndex index;
         const bool indexed = !PlannedBlocks(plan) && BuildColumnIndex(columns, 0, h, 1, 1, &index);
         uint8_t* dstRow = reinterpret_cast<uint8_t*>(gBackBufferPixels) + static_cast<intptr_t>(top) * pitch;
         if (!indexed) {
@@ -428,15 +402,5 @@ void DrawPellets(const Viewpoint& view) {
         }
     }
 
-    // The bobbing swings of the four slots.
-    for (int32_t s = 0; s < 4; ++s) {
-        gPelletBob[s] += gPelletBobStep[s];
-        if (gPelletBob[s] == 3) {
-            gPelletBob[s] = 2;
-            gPelletBobStep[s] = -gPelletBobStep[s];
-        } else if (gPelletBob[s] == -3) {
-            gPelletBob[s] = -2;
-            gPelletBobStep[s] = -gPelletBobStep[s];
-        }
-    }
+    return 1;
 }

@@ -14,17 +14,22 @@
 // by pixel (view3d/shade.h).  While a blast runs every pixel those passes
 // write is ORed with the flash value gFlashPhase * 7 + 7.
 //
-// A frame of the first-person view works out its Viewpoint once and hands it
-// to every pass: the walls first (CastWalls), then the floor and ceiling
-// around them, the enemies and the pellets.
+// A picture is drawn from one Scene, built from the game state by BuildScene:
+// every pass of the first-person view and of the overhead map reads only the
+// scene and the textures, and nothing here writes the game's state.  The
+// first-person passes run in order: the walls (CastWalls), the floor and
+// ceiling around them, the enemies and the pellets.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/bitmap.h"
+#include "engine/bob.h"
 #include "engine/display.h"
+#include "levels/levels.h"
 #include "state/angles.h"
+#include "state/play.h"
 
 enum : int32_t {
     CELL_UNITS = 64,                    // world units to a cell side
@@ -35,9 +40,6 @@ enum : int32_t {
     VIEW_PAIRS = 320,  // pixel pairs across the view: one ray each
 };
 
-extern int32_t gViewAngle;     // 0..3839, 3840 to a full turn; 0 faces +x
-extern uint16_t gPulseColour;  // colour of the rings around the enemies on the maps
-
 // Textures: the current world's (walls, corners, floor, ceiling and the
 // four alternatives) and the fixed ones (gate, tunnel frames, signs,
 // pictures, the enemies, the pellet and the bonus item).
@@ -46,8 +48,7 @@ extern BitmapImage gWallTex, gNorthTex, gSouthTex, gEastTex, gWestTex, gCornerTe
     gBonusTex;
 
 // --- the viewpoint -----------------------------------------------------------------
-// Where the view is seen from, worked out once per frame and handed to every
-// pass of the first-person view.
+// Where the view is seen from, part of a picture's scene.
 struct Viewpoint {
     int32_t x, y;        // world units (2 * map + 32), clamped to -4096..4096
     int32_t angle;       // view angle brought into 0..3839
@@ -61,6 +62,84 @@ struct Viewpoint {
 Viewpoint MakeViewpoint(int32_t mapX, int32_t mapY, int32_t angle, int32_t cell);
 // The player's viewpoint: gPlayer's position, gViewAngle and gPlayerCell.
 Viewpoint PlayerViewpoint();
+
+// --- the scene of a picture --------------------------------------------------------
+// A pellet (or the bonus item) straight ahead, one of four slots.
+struct PelletSlot {
+    int32_t distance;  // 64 * cells ahead; 0 = empty
+    int32_t offset;    // how far the player is into his step, 0..31 map pixels
+};
+
+// An enemy as the first-person view and the maps' rings see it.
+struct SceneEnemy {
+    int32_t x, y;  // map position (its Bob's x and y)
+    bool visible;  // its Bob is shown
+};
+
+// A Bob's picture where a map draws it (colour-keyed); image null: not drawn.
+struct SceneBob {
+    Surface* image;
+    int32_t x, y, width, height;
+};
+
+// The top right corner of the view that the minimap's frame, drawn after
+// the passes, covers whole: the pairs from firstPair on, rows 0..rows - 1.
+// The wall pass and the tunnel's shimmer leave it out; nothing is hidden
+// (rows 0) outside a picture whose minimap is known to cover it.
+struct HiddenCorner {
+    int32_t firstPair, rows;
+};
+constexpr HiddenCorner kNothingHidden = {VIEW_PAIRS, 0};
+
+// Everything one picture of play shows, besides the textures.
+struct Scene {
+    Viewpoint view;
+    bool mapView;         // the overhead map instead of the first-person view
+    bool miniMap;         // the minimap in the first-person view's corner
+    bool looksOut;        // standing in a tunnel mouth looking out: noise instead of the passes
+    bool looksIn;         // standing in a tunnel mouth looking into the maze: the shimmer over it
+    uint32_t flash;       // ORed into every pixel of the passes: 0, or 7 or 14 while a blast runs
+    int32_t portalFrame;  // the tunnel texture shown, 0..3
+    HiddenCorner hidden;  // what the minimap's frame will cover (DrawScene works it out)
+    const int32_t (*grid)[LEVEL_COLUMNS];       // the level's cell types, for the rays
+    const int32_t (*wallCodes)[LEVEL_COLUMNS];  // the view codes of the walls (WallMap)
+    SceneEnemy enemies[10];
+    const BitmapImage* enemyTex[10];  // enemy i's texture
+    int32_t ringEnemies;              // the maps ring the first ringEnemies enemies (those in play)
+    int32_t pulseRadius;              // the rings' radius, 4..24
+    uint16_t pulseColour;
+    // Up to four pellets straight ahead (farthest last), the slot of the
+    // bonus item among them (-1 for none), whether the first is in the very
+    // next cell, and each slot's bob.
+    PelletSlot pellets[4];
+    int32_t bonusSlot;
+    bool adjacent;
+    int32_t pelletBob[4];
+    int32_t referenceDepth;  // the last enemy sprite's distance, carried from the last picture
+    uint32_t noiseSeed;      // the random state the tunnel's noise starts from
+    int32_t markerLevel;     // the tunnel markers' brightness, 0..10
+    int32_t blasts;          // blast icons shown
+    bool pixel555;           // the display's pixels are 5-5-5
+    // The maps' Bobs: on the overhead map the enemies, the bonus item and
+    // the player; on the minimap its enemies and player; the blast icon.
+    SceneBob mapEnemies[10], mapBonus, mapPlayer;
+    SceneBob miniEnemies[10], miniPlayer;
+    SceneBob blastIcon;  // its position is the icons' own
+};
+
+// What a picture drew that the game's clocks move on with.
+struct SceneOutcome {
+    int32_t referenceDepth;  // the last enemy sprite's distance after this picture
+    bool pelletPass;         // the pellets' pass ran (their bob swings on)
+    int32_t noiseDraws;      // numbers the tunnel's noise drew from noiseSeed on
+};
+
+// The scene of the game as it stands.
+void BuildScene(Scene* scene);
+// Draws the picture of a scene into the back buffer: the overhead map or
+// the 3D view with its panels and the mini-map; outcome (when given)
+// receives what the game's clocks move on with.  Returns 1.
+int32_t DrawScene(const Scene& scene, SceneOutcome* outcome);
 
 // --- projection tables -----------------------------------------------------------
 // Angle tables, 3841 entries each (a = 0..3840).
@@ -147,80 +226,58 @@ inline int32_t NextRayAngle(int32_t a) {
     return a;
 }
 
-// Casts the 320 rays of the view, sets gWallDepth and draws the walls; when
-// spans is given it receives the rows drawn in each pair.
-void CastWalls(const Viewpoint& view, WallSpans* spans = nullptr);
-// One column drawn down all its rows: the base texture alone, or with the
-// overlay over it.
-void DrawWallColumn(const WallColumn* col);
-void DrawOverlayColumn(const WallColumn* col);
+// Casts the 320 rays of the scene's view, sets gWallDepth and draws the
+// walls; when spans is given it receives the rows drawn in each pair.
+void CastWalls(const Scene& scene, WallSpans* spans = nullptr);
 
 // --- floor and ceiling --------------------------------------------------------------
 // Fills floor rows 250..479 and ceiling rows 229..0; with around, only the
 // rows of each pair that the wall pass left alone (the same picture as
 // drawing the floor first and the walls over it).
-void DrawFloorAndCeiling(const Viewpoint& view, const WallSpans* around = nullptr);
+void DrawFloorAndCeiling(const Scene& scene, const WallSpans* around = nullptr);
 
 // --- enemies, pellets and rings -------------------------------------------------------
-// A pellet (or the bonus item) straight ahead, one of four slots.
-struct PelletSlot {
-    int32_t distance;  // 64 * cells ahead; 0 = empty
-    int32_t offset;    // how far the player is into his step, 0..31 map pixels
-};
-
-// Distance of the last enemy sprite drawn, kept from frame to frame (0 at
-// start); only pellets nearer than it are drawn.
-extern int32_t gLastSpriteDepth;
-// The bob of each pellet slot, -2..2 in steps of gPelletBobStep (+1 or -1),
-// moved on once a frame.
-extern int32_t gPelletBob[4];
-extern int32_t gPelletBobStep[4];
-
 // Draws the visible enemies as scaled sprites with their rings, while the
-// player looks along an axis, behind no nearer wall.
-void DrawEnemySprites(const Viewpoint& view);
+// view looks along an axis, behind no nearer wall.  Returns the reference
+// depth for the pellets: the last sprite drawn's distance, else the scene's.
+int32_t DrawEnemySprites(const Scene& scene);
 // Draws up to four pellets (or the bonus item) straight ahead, translucent
-// and bobbing, while the player looks along an axis.
-void DrawPellets(const Viewpoint& view);
-// The pulse ring around an enemy sprite of size pixels centred at (cx, cy).
-void DrawSpriteRing(int32_t cx, int32_t cy, int32_t size);
+// and bobbing, nearer than referenceDepth, while the view looks along an
+// axis.  Returns 1 when the pass ran (it looked along an axis).
+int32_t DrawPellets(const Scene& scene, int32_t referenceDepth);
 // A circle of radius r around (cx, cy) by the midpoint method, clipped to
 // the 640 x 480 picture.
 void DrawCircle(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t r, uint16_t colour);
-// The points mirrored from (x, y) around (cx, cy): eight, or four on the
-// axes and the diagonals, so none is plotted twice.
-void PlotCirclePoints(uint16_t* buffer, int32_t pitch, int32_t cx, int32_t cy, int32_t x, int32_t y,
-                      uint16_t colour);
 // One pixel, skipped outside the 640 x 480 picture.  Returns 1.
 int32_t PlotPixel16(uint16_t colour, int32_t x, int32_t y, uint16_t* buffer, int32_t pitch);
 
 // --- the frame ------------------------------------------------------------------------
-extern int32_t gPortalFrame;       // the tunnel texture shown, 0..3
-extern uint32_t gPortalFrameTime;  // clock time of its last change (every 125 ms)
-extern int32_t gFlashPhase;        // the blast flash, 0 or 1, turning every third frame
-extern int32_t gFlashFrames;       // frames since it last turned
-// The tunnel markers of the overhead map: brightness 0..10, its step (+1 or
-// -1) and the frames left until the next step (one every sixth frame).
-extern int32_t gMarkerLevel;
-extern int32_t gMarkerStep;
-extern int32_t gMarkerDelay;
+// The overhead map's and the mini-map's surfaces: the cells (walls, pellets,
+// the gate) and the floor, drawn at every level set-up and as cells change.
+extern Surface* gMapCellSurface;    // 640x480
+extern Surface* gMiniCellSurface;   // 160x120
+extern Surface* gMapFloorSurface;   // 640x480
+extern Surface* gMiniFloorSurface;  // 160x120
+// The pictures over the maps and the 3D view, loaded at start-up: the blast
+// panel, the mini-map's frame, the player and enemies on the mini-map and
+// the icon of a blast left.
+extern BitmapImage gBlastPanel, gMiniMapFrame;
+extern Bob gMiniPlayerBob;
+extern Bob gMiniEnemyBobs[10];
+extern Bob gBlastIconBob;
 
-// Draws one frame of play into the back buffer: the overhead map or the 3D
-// view with its panels and the mini-map.  Returns 1.
-int32_t RenderFrame();
-// Moves the tunnel texture on, every 125 ms of the clock.
-void AdvancePortalFrame();
-// White noise over black: the view out of a tunnel mouth.
-void DrawStatic();
+// The numbers the tunnel's noise draws in a picture.
+enum : int32_t { NOISE_DRAWS = 10000 };
+// White noise over black: the view out of a tunnel mouth, drawn with the
+// game's generator from the scene's seed on.
+void DrawStatic(const Scene& scene);
 // The tunnel texture shimmering over the view, looking into the maze from a mouth.
-void DrawPortalShimmer();
+void DrawPortalShimmer(const Scene& scene);
 // The map surfaces, enemies, bonus item, player, blast panel, tunnel
 // markers, rings and blast icons into the back buffer.  Returns 1.
-int32_t DrawOverheadMap();
-// The mini-map in the 3D view's top-right corner.  Returns 1.
-int32_t DrawMiniMap();
+int32_t DrawOverheadMap(const Scene& scene);
 // The brackets beside the two tunnel mouths on the overhead map.  Returns 1.
-int32_t DrawTunnelMarkers();
+int32_t DrawTunnelMarkers(const Scene& scene);
 // The rings around the enemies in play on the overhead map or the mini-map.
-int32_t DrawMapRings(Surface* surface);
-int32_t DrawMiniMapRings(Surface* surface);
+int32_t DrawMapRings(const Scene& scene, Surface* surface);
+int32_t DrawMiniMapRings(const Scene& scene, Surface* surface);

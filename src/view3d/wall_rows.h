@@ -17,11 +17,13 @@ void BuildWallRowTables();
 
 // The wall pass's drawing: the chosen ones of the 320 columns (chosen[p] for
 // columns[p], columns[p].pair == p) with the rows drawn in each pair noted in
-// spans.  Neighbouring columns showing the same pixels are drawn as one
+// spans, flashPixel ORed into every pixel and nothing drawn of the hidden
+// corner.  Neighbouring columns showing the same pixels are drawn as one
 // strip, and on the vector ways four one-pair strips share their stores.
-void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans);
+void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans, uint32_t flashPixel,
+                       HiddenCorner corner);
 
 // The wall pass's casting: the two searches of each of the 320 rays, the
 // nearer hit's slice in columns[p] (chosen[p] when it is drawn) and its
-// distance in gWallDepth.  Needs the projection tables.
-void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen);
+// distance in gWallDepth, through the scene's grid.  Needs the projection tables.
+void CastRays(const Scene& scene, WallColumn* columns, bool* chosen);

@@ -28,9 +28,12 @@ inline bool IsOpen(int32_t type) { return type == 0 || type == 1; }
 
 inline bool IsCorner(int32_t type) { return (type >= 4 && type <= 7) || (type >= 9 && type <= 12); }
 
-inline int32_t GridType(int32_t row, int32_t col) {
+// The scene's cell types, row by row.
+typedef const int32_t (*Grid)[LEVEL_COLUMNS];
+
+inline int32_t GridType(Grid grid, int32_t row, int32_t col) {
     if (row < 0 || row >= LEVEL_ROWS || col < 0 || col >= LEVEL_COLUMNS) return kOffGridNeighbour;
-    return gLevelGrid[row][col];
+    return grid[row][col];
 }
 
 // The first crossing of one search into a cell that is not open.
@@ -48,6 +51,7 @@ constexpr Hit kNoCrossing = {kNoHit, 0, 0, 0, 0};
 // (row) beyond it; and the viewpoint's other coordinate.  [0] looks back
 // (towards smaller X or Y), [1] forward.
 struct AxisStart {
+    Grid grid;
     float ahead[2];
     int32_t first[2];
     float other;
@@ -55,11 +59,12 @@ struct AxisStart {
 };
 
 template <bool kVertical>
-AxisStart StartOfAxis(const Viewpoint& view) {
+AxisStart StartOfAxis(const Viewpoint& view, Grid grid) {
     const int32_t origin = kVertical ? view.x : view.y;
     const int32_t other = kVertical ? view.y : view.x;
     const int32_t line = origin & ~63;
     AxisStart s;
+    s.grid = grid;
     s.ahead[0] = static_cast<float>(line - origin);
     s.ahead[1] = static_cast<float>(line + 64 - origin);
     // Looking back the probe is one unit behind the line, into the cell before it.
@@ -110,7 +115,7 @@ inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
         }
         const int32_t row = kVertical ? t >> 6 : across;
         const int32_t col = kVertical ? across : t >> 6;
-        const int32_t type = gLevelGrid[row][col];
+        const int32_t type = s.grid[row][col];
         if (!IsOpen(type)) return Hit{kCut ? distance : distanceHere(), t, row, col, type};
         along += cross;
         across += kForward ? 1 : -1;
@@ -120,19 +125,23 @@ inline Hit Search(const AxisStart& s, int32_t a, int64_t limit) {
 // The textures of one frame by what picks them; a texture never filled is
 // null and not drawn.
 struct FrameTextures {
-    const uint16_t* byType[CT_PORTAL + 1];  // base by cell type; other types show the wall
+    Grid grid;                                  // the scene's cell types
+    const int32_t (*wallCodes)[LEVEL_COLUMNS];  // and its walls' view codes
+    const uint16_t* byType[CT_PORTAL + 1];      // base by cell type; other types show the wall
     const uint16_t* wall;
     const uint16_t* replace[WALL_WEST + 1];          // the base instead, by wall code 1..4
     const uint16_t* overlay[WALL_PICTURE_LAST + 1];  // over the base by wall code, or null
 };
 
-FrameTextures TexturesOfFrame() {
+FrameTextures TexturesOfScene(const Scene& scene) {
     FrameTextures t;
+    t.grid = scene.grid;
+    t.wallCodes = scene.wallCodes;
     t.wall = TexturePixels(&gWallTex, 256, 256);
     const uint16_t* corner = TexturePixels(&gCornerTex, 256, 256);
     for (int32_t type = 0; type <= CT_PORTAL; ++type) t.byType[type] = IsCorner(type) ? corner : t.wall;
     t.byType[CT_LOCKED] = TexturePixels(&gLockedTex, 256, 256);
-    t.byType[CT_PORTAL] = TexturePixels(&gPortalTex[gPortalFrame & 3], 256, 256);
+    t.byType[CT_PORTAL] = TexturePixels(&gPortalTex[scene.portalFrame & 3], 256, 256);
     t.replace[0] = nullptr;
     t.replace[WALL_NORTH] = TexturePixels(&gNorthTex, 256, 256);
     t.replace[WALL_SOUTH] = TexturePixels(&gSouthTex, 256, 256);
@@ -168,8 +177,11 @@ __attribute__((always_inline)) inline int32_t ChooseSlice(const Hit& hit, bool v
     const int32_t type = hit.type;
     wc->base = static_cast<uint32_t>(type) <= CT_PORTAL ? tex.byType[type] : tex.wall;
     if (IsCorner(type)) {
-        const int32_t first = vertical ? GridType(hit.row - 1, hit.col) : GridType(hit.row, hit.col - 1);
-        const int32_t second = vertical ? GridType(hit.row + 1, hit.col) : GridType(hit.row, hit.col + 1);
+        const Grid g = tex.grid;
+        const int32_t first =
+            vertical ? GridType(g, hit.row - 1, hit.col) : GridType(g, hit.row, hit.col - 1);
+        const int32_t second =
+            vertical ? GridType(g, hit.row + 1, hit.col) : GridType(g, hit.row, hit.col + 1);
         if (IsOpen(first) && IsOpen(second)) {
             if (wc->texColumn >= 128) wc->texColumn = 255 - wc->texColumn;
         } else if (first > 1 && first != CT_PORTAL) {
@@ -180,7 +192,7 @@ __attribute__((always_inline)) inline int32_t ChooseSlice(const Hit& hit, bool v
 
     // The wall code: a replacement texture or an overlay; codes above 13
     // name no texture and show the plain wall.
-    const int32_t code = WallMap[hit.row][hit.col];
+    const int32_t code = tex.wallCodes[hit.row][hit.col];
     if (height < 1 || code < 0) return 0;
     if (code <= WALL_PICTURE_LAST) {
         if (code >= WALL_NORTH && code <= WALL_WEST) wc->base = tex.replace[code];
@@ -230,16 +242,29 @@ Strip StartStrip(const WallColumn& col, int32_t width) {
     return s;
 }
 
-// The pair at a row offset: an overlay pair of two black pixels shows the
-// base texture; the flash is ORed in either way.
+// All ones where an overlay pair is two black pixels, for one pair or for
+// four in a vector.
+inline uint32_t BlackPairs(uint32_t over) { return over == 0 ? ~0u : 0u; }
+#if defined(__SSE2__)
+inline __m128i BlackPairs(__m128i over) { return _mm_cmpeq_epi32(over, _mm_setzero_si128()); }
+#endif
+
+// The walls' texel rule, written once for every way of drawing (one pair,
+// two side by side in 64 bits, four in a vector): an overlay pair of two
+// black pixels shows the base texture, any other covers it; the flash is
+// ORed in either way.  Two pairs side by side never carry an overlay.
+template <bool kOverlay, bool kFlash, typename Pairs>
+inline Pairs WallTexels(Pairs base, Pairs over, Pairs flash) {
+    Pairs p = base;
+    if constexpr (kOverlay) p = over | (BlackPairs(over) & base);
+    if constexpr (kFlash) p = p | flash;
+    return p;
+}
+
+// The pair of a slice at a row offset.
 template <bool kOverlay, bool kFlash>
 inline uint32_t SliceTexel(const PixelPair* src, const PixelPair* over, int32_t offset, uint32_t flash) {
-    uint32_t p = src[offset];
-    if (kOverlay) {
-        const uint32_t o = over[offset];
-        p = o != 0 ? o : p;
-    }
-    return kFlash ? p | flash : p;
+    return WallTexels<kOverlay, kFlash, uint32_t>(src[offset], kOverlay ? over[offset] : 0u, flash);
 }
 
 // The stores of one row of a strip wider than one pair: its texel over the
@@ -342,20 +367,6 @@ __attribute__((always_inline)) inline void DrawStripRows(const Strip& s, uint32_
     }
 }
 
-void DrawStrip(const Strip& s, uint32_t flash) {
-    if (s.over) {
-        if (flash)
-            DrawStripRows<true, true>(s, flash);
-        else
-            DrawStripRows<true, false>(s, flash);
-    } else {
-        if (flash)
-            DrawStripRows<false, true>(s, flash);
-        else
-            DrawStripRows<false, false>(s, flash);
-    }
-}
-
 // The rows first..last (screen rows inside the strip) of a strip.
 Strip PartOfStrip(const Strip& s, int32_t first, int32_t last) {
     Strip part = s;
@@ -374,7 +385,7 @@ Strip PartOfStrip(const Strip& s, int32_t first, int32_t last) {
 struct QuadRows {
     const uint16_t* rows[4];
     const PixelPair* src[4];
-    const PixelPair* over[4];  // the overlays, all null or none (SSE4.1 way only)
+    const PixelPair* over[4];  // the overlays, all null or none (AVX2 way only)
     PixelPair* dst;
     int32_t n;
 };
@@ -392,58 +403,60 @@ inline void DrawQuadRowsSse2(const QuadRows& q, uint32_t flash) {
                                              _mm_cvtsi32_si128(static_cast<int32_t>(s1[r1[j]])));
         const __m128i b = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(s2[r2[j]])),
                                              _mm_cvtsi32_si128(static_cast<int32_t>(s3[r3[j]])));
-        __m128i v = _mm_unpacklo_epi64(a, b);
-        if (kFlash) v = _mm_or_si128(v, f);
+        const __m128i v = WallTexels<false, kFlash, __m128i>(_mm_unpacklo_epi64(a, b), f, f);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
         dst += wp;
     }
 }
 
-// The four texels of a row at the strips' offsets, pinsrd loading the three
-// later ones straight into lanes; under overlays, an overlay pair of two
-// black pixels shows the base texture.
-template <bool kOverlay>
-__attribute__((target("sse4.1"))) inline __m128i QuadTexels(const PixelPair* const* src,
-                                                            const PixelPair* const* over, uint32_t o0,
-                                                            uint32_t o1, uint32_t o2, uint32_t o3) {
+// The four pairs of a row at the strips' offsets, vpinsrd loading the three
+// later ones straight into lanes, through the walls' texel rule.  Built for
+// AVX2 (the AVX2 way runs it), it takes the VEX forms of the SSE4.1 loads.
+template <bool kOverlay, bool kFlash>
+__attribute__((target("avx2"))) inline __m128i QuadTexels(const PixelPair* const* src,
+                                                          const PixelPair* const* over, uint32_t o0,
+                                                          uint32_t o1, uint32_t o2, uint32_t o3,
+                                                          __m128i flash) {
     __m128i v = _mm_cvtsi32_si128(static_cast<int32_t>(src[0][o0]));
     v = _mm_insert_epi32(v, static_cast<int32_t>(src[1][o1]), 1);
     v = _mm_insert_epi32(v, static_cast<int32_t>(src[2][o2]), 2);
     v = _mm_insert_epi32(v, static_cast<int32_t>(src[3][o3]), 3);
-    if (!kOverlay) return v;
-    __m128i w = _mm_cvtsi32_si128(static_cast<int32_t>(over[0][o0]));
-    w = _mm_insert_epi32(w, static_cast<int32_t>(over[1][o1]), 1);
-    w = _mm_insert_epi32(w, static_cast<int32_t>(over[2][o2]), 2);
-    w = _mm_insert_epi32(w, static_cast<int32_t>(over[3][o3]), 3);
-    return _mm_blendv_epi8(w, v, _mm_cmpeq_epi32(w, _mm_setzero_si128()));
+    __m128i w = v;
+    if constexpr (kOverlay) {
+        w = _mm_cvtsi32_si128(static_cast<int32_t>(over[0][o0]));
+        w = _mm_insert_epi32(w, static_cast<int32_t>(over[1][o1]), 1);
+        w = _mm_insert_epi32(w, static_cast<int32_t>(over[2][o2]), 2);
+        w = _mm_insert_epi32(w, static_cast<int32_t>(over[3][o3]), 3);
+    }
+    return WallTexels<kOverlay, kFlash, __m128i>(v, w, flash);
 }
 
-// The same rows as the SSE2 way, the texels through QuadTexels.
+// The same rows as the SSE2 way, the texels through QuadTexels: the AVX2
+// way's quads.
 template <bool kOverlay, bool kFlash>
-__attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& q, uint32_t flash) {
+__attribute__((target("avx2"))) inline void DrawQuadRowsAvx2(const QuadRows& q, uint32_t flash) {
     const intptr_t wp = gBackBufferPitch / 4;
     const __m128i f = _mm_set1_epi32(static_cast<int32_t>(flash));
     const uint16_t *r0 = q.rows[0], *r1 = q.rows[1], *r2 = q.rows[2], *r3 = q.rows[3];
     const PixelPair* const src[4] = {q.src[0], q.src[1], q.src[2], q.src[3]};
     const PixelPair* const over[4] = {q.over[0], q.over[1], q.over[2], q.over[3]};
     PixelPair* dst = q.dst;
-    auto row = [&](int32_t j, PixelPair * at) __attribute__((target("sse4.1"))) {
-        __m128i v = QuadTexels<kOverlay>(src, over, r0[j], r1[j], r2[j], r3[j]);
-        if (kFlash) v = _mm_or_si128(v, f);
+    auto row = [&](int32_t j, PixelPair * at) __attribute__((target("avx2"))) {
+        const __m128i v = QuadTexels<kOverlay, kFlash>(src, over, r0[j], r1[j], r2[j], r3[j], f);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
     };
     // Four rows a step, each strip's four row offsets in one 8-byte load:
     // the loop is bound by its loads and stores.
-    auto fourRows = [&](int32_t j, PixelPair * at) __attribute__((target("sse4.1"))) {
+    auto fourRows = [&](int32_t j, PixelPair * at) __attribute__((target("avx2"))) {
         uint64_t o0, o1, o2, o3;
         __builtin_memcpy(&o0, r0 + j, 8);
         __builtin_memcpy(&o1, r1 + j, 8);
         __builtin_memcpy(&o2, r2 + j, 8);
         __builtin_memcpy(&o3, r3 + j, 8);
         for (int32_t i = 0; i < 4; ++i, at += wp, o0 >>= 16, o1 >>= 16, o2 >>= 16, o3 >>= 16) {
-            __m128i v = QuadTexels<kOverlay>(src, over, static_cast<uint16_t>(o0), static_cast<uint16_t>(o1),
-                                             static_cast<uint16_t>(o2), static_cast<uint16_t>(o3));
-            if (kFlash) v = _mm_or_si128(v, f);
+            const __m128i v =
+                QuadTexels<kOverlay, kFlash>(src, over, static_cast<uint16_t>(o0), static_cast<uint16_t>(o1),
+                                             static_cast<uint16_t>(o2), static_cast<uint16_t>(o3), f);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v);
         }
     };
@@ -457,17 +470,17 @@ __attribute__((target("sse4.1"))) inline void DrawQuadRowsSse41(const QuadRows& 
     for (; j < n; ++j, dst += wp) row(j, dst);
 }
 
-__attribute__((target("sse4.1"))) void DrawQuadSse41(const QuadRows& q, uint32_t flash) {
+__attribute__((target("avx2"))) void DrawQuadAvx2(const QuadRows& q, uint32_t flash) {
     if (q.over[0]) {
         if (flash)
-            DrawQuadRowsSse41<true, true>(q, flash);
+            DrawQuadRowsAvx2<true, true>(q, flash);
         else
-            DrawQuadRowsSse41<true, false>(q, flash);
+            DrawQuadRowsAvx2<true, false>(q, flash);
     } else {
         if (flash)
-            DrawQuadRowsSse41<false, true>(q, flash);
+            DrawQuadRowsAvx2<false, true>(q, flash);
         else
-            DrawQuadRowsSse41<false, false>(q, flash);
+            DrawQuadRowsAvx2<false, false>(q, flash);
     }
 }
 #endif
@@ -509,22 +522,22 @@ int32_t DrawOutsideShared(const Strip* s, uint32_t flash, const uint16_t** rows,
 }
 
 // Four neighbouring one-pair strips: their shared rows four pairs a store;
-// the SSE4.1 way also takes four under overlays.
+// the AVX2 way also takes four under overlays.
 template <bool kFlash>
-int32_t DrawQuad(const Strip* s, uint32_t flash, BlendPath path) {
+int32_t DrawQuad(const Strip* s, uint32_t flash, DrawWay path) {
 #if defined(__SSE2__)
     QuadRows q;
     for (int32_t k = 0; k < 4; ++k) q.src[k] = s[k].src, q.over[k] = nullptr;
     if (DrawOutsideShared<4, false, kFlash>(s, flash, q.rows, &q.dst, &q.n)) {
-        if (path == BLEND_AVX2)
-            DrawQuadSse41(q, flash);
+        if (path == WAY_AVX2)
+            DrawQuadAvx2(q, flash);
         else
             DrawQuadRowsSse2<kFlash>(q, flash);
         return 1;
     }
-    if (path != BLEND_AVX2 || !DrawOutsideShared<4, true, kFlash>(s, flash, q.rows, &q.dst, &q.n)) return 0;
+    if (path != WAY_AVX2 || !DrawOutsideShared<4, true, kFlash>(s, flash, q.rows, &q.dst, &q.n)) return 0;
     for (int32_t k = 0; k < 4; ++k) q.over[k] = s[k].over;
-    DrawQuadSse41(q, flash);
+    DrawQuadAvx2(q, flash);
     return 1;
 #else
     (void)s, (void)flash, (void)path;
@@ -545,8 +558,8 @@ int32_t DrawTwo(const Strip* s, uint32_t flash) {
     const uint16_t *r0 = rows[0], *r1 = rows[1];
     const uint64_t f = flash * 0x100000001ull;
     auto row = [&](PixelPair* at, uint32_t o0, uint32_t o1) {
-        uint64_t v = s0[o0] | (static_cast<uint64_t>(s1[o1]) << 32);
-        if (kFlash) v |= f;
+        const uint64_t v =
+            WallTexels<false, kFlash, uint64_t>(s0[o0] | (static_cast<uint64_t>(s1[o1]) << 32), f, f);
         __builtin_memcpy(at, &v, 8);
     };
     int32_t j = 0;
@@ -568,9 +581,9 @@ int32_t DrawTwo(const Strip* s, uint32_t flash) {
 // rows across the screen (for the cache) cost more in loop entries and
 // exits than they saved: the pass is bound by its loads and stores.
 template <bool kFlash>
-void DrawStrips(const Strip* strips, int32_t count, uint32_t flash, BlendPath path) {
+void DrawStrips(const Strip* strips, int32_t count, uint32_t flash, DrawWay path) {
     for (int32_t i = 0; i < count; ++i) {
-        if (path != BLEND_SCALAR) {
+        if (path != WAY_PLAIN) {
             if (i + 4 <= count && DrawQuad<kFlash>(strips + i, flash, path)) {
                 i += 3;
                 continue;
@@ -592,15 +605,15 @@ void DrawStrips(const Strip* strips, int32_t count, uint32_t flash, BlendPath pa
 // Draws the chosen columns, except what the hidden corner covers, and notes
 // the rows of each pair's slice (all of them: the floor pass and the sprites
 // look at the wall, not at what is drawn of it).
-void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans) {
+void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans* spans, uint32_t flashPixel,
+                       HiddenCorner corner) {
     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
         spans->top[p] = 1;
         spans->bottom[p] = 0;
     }
     if (!gBackBufferPixels) return;
-    const uint32_t flash = FlashPair();
-    const BlendPath path = CurrentBlendPath();
-    const HiddenCorner corner = gHiddenCorner;
+    const uint32_t flash = flashPixel | (flashPixel << 16);
+    const DrawWay path = CurrentDrawWay();
     Strip strips[VIEW_PAIRS];
     int32_t count = 0;
     for (int32_t p = 0; p < VIEW_PAIRS;) {
@@ -630,18 +643,6 @@ void DrawChosenColumns(const WallColumn* columns, const bool* chosen, WallSpans*
         DrawStrips<true>(strips, count, flash, path);
     else
         DrawStrips<false>(strips, count, flash, path);
-}
-
-void DrawWallColumn(const WallColumn* col) {
-    if (!gBackBufferPixels || !col->base) return;
-    WallColumn plain = *col;
-    plain.overlay = nullptr;
-    DrawStrip(StartStrip(plain, 1), FlashPair());
-}
-
-void DrawOverlayColumn(const WallColumn* col) {
-    if (!gBackBufferPixels || !col->base) return;
-    DrawStrip(StartStrip(*col, 1), FlashPair());
 }
 
 namespace {
@@ -706,11 +707,12 @@ int32_t CastQuarter(const RayFrame& f, int32_t pair, int32_t* angle, bool* verti
 
 }  // namespace
 
-void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen) {
+void CastRays(const Scene& scene, WallColumn* columns, bool* chosen) {
+    const Viewpoint& view = scene.view;
     RayFrame f;
-    f.xs = StartOfAxis<true>(view);
-    f.ys = StartOfAxis<false>(view);
-    f.tex = TexturesOfFrame();
+    f.xs = StartOfAxis<true>(view, scene.grid);
+    f.ys = StartOfAxis<false>(view, scene.grid);
+    f.tex = TexturesOfScene(scene);
     f.columns = columns;
     f.chosen = chosen;
     bool verticalFirst = true;
@@ -734,7 +736,7 @@ void CastRays(const Viewpoint& view, WallColumn* columns, bool* chosen) {
     }
 }
 
-void CastWalls(const Viewpoint& view, WallSpans* spans) {
+void CastWalls(const Scene& scene, WallSpans* spans) {
     WallSpans unused;
     if (!spans) spans = &unused;
     if (!gBackBufferPixels || !gTanTable) {
@@ -743,6 +745,6 @@ void CastWalls(const Viewpoint& view, WallSpans* spans) {
     }
     WallColumn columns[VIEW_PAIRS];
     bool chosen[VIEW_PAIRS];
-    CastRays(view, columns, chosen);
-    DrawChosenColumns(columns, chosen, spans);
+    CastRays(scene, columns, chosen);
+    DrawChosenColumns(columns, chosen, spans, FlashPixel(scene), scene.hidden);
 }

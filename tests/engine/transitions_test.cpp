@@ -15,6 +15,7 @@
 #include "engine/display.h"
 #include "engine/sound.h"
 #include "engine/transitions.h"
+#include "gameplay/levelsetup.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
 

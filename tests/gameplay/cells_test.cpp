@@ -1,6 +1,7 @@
 // Arrivals on cells: pellets and the map repair, the bonus item, and the
 // board clearing.
 #include "gameplay_fixture.h"
+#include "levels/levelsounds.h"
 
 namespace gameplay_test {
 namespace {

@@ -1,5 +1,6 @@
 // The enemies: their runs, the hum of the nearest one, and contact.
 #include "gameplay_fixture.h"
+#include "levels/levelsounds.h"
 
 namespace gameplay_test {
 namespace {

@@ -24,6 +24,7 @@
 #include "engine/sound.h"
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
 #include "view3d/view3d.h"

@@ -6,6 +6,10 @@
 
 #include "engine/bitmap.h"
 #include "engine/input.h"
+#include "frontend/frontend.h"
+#include "gameplay/levelsetup.h"
+#include "levels/levelsounds.h"
+#include "view3d/view3d.h"
 
 namespace shell_test {
 namespace {
@@ -26,6 +30,27 @@ TEST_P(StartUpFailureTest, ReportsEachStepAndEnds) {
     EXPECT_EQ(HeadlessMessages(), GetParam().messages);
 }
 
+// An empty or wrong data folder is one message naming the folder and the
+// first files missing, and nothing is started.
+TEST_F(ShellTest, AnIncompleteDataFolderIsOneMessage) {
+    EnterDataCopy({"Sounds/blast.wav", "Sounds/kr.wav", "Levels/Lvl7.3DD"});
+    const std::string here = fs::current_path().string();
+    EXPECT_EQ(RunGame(), 0);
+    EXPECT_EQ(HeadlessMessages(),
+              (std::vector<std::string>{
+                  "The game's data is missing or incomplete: 3 files are not in the folders "
+                  "Bitmaps, Sounds and Levels of " +
+                  here + ", among them Sounds\\blast.wav, Sounds\\kr.wav and Levels\\Lvl7.3DD."}));
+    EXPECT_EQ(HeadlessFrameCount(), 0);
+
+    // A folder with nothing of the game in it.
+    HeadlessReset();
+    for (const char* folder : {"Bitmaps", "Sounds", "Levels"}) fs::remove_all(folder);
+    EXPECT_EQ(RunGame(), 0);
+    ASSERT_EQ(HeadlessMessages().size(), 1u);
+    EXPECT_EQ(HeadlessMessages()[0].rfind("The game's data is missing or incomplete: ", 0), 0u);
+}
+
 const std::vector<std::string> kEndOfFailedStart = {"Unable to Init DirectX.", "Error initializing game.",
                                                     "Error in game, shutting down."};
 
@@ -37,21 +62,22 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 INSTANTIATE_TEST_SUITE_P(
     MissingFiles, StartUpFailureTest,
     ::testing::Values(
-        StartUpFailure{
-            "garage",
-            {"Sounds/garage.wav"},
-            Then({"Unable to Open.WAV File.", "Unable to Load garage.wav.", "Unable to Load Sound FX."},
-                 kEndOfFailedStart)},
+        StartUpFailure{"garage",
+                       {"Sounds/garage.wav"},
+                       Then({"Unable to Open.WAV File: Sounds\\garage.wav", "Unable to Load garage.wav.",
+                             "Unable to Load Sound FX."},
+                            kEndOfFailedStart)},
         // Every effect is tried before the step gives up.
-        StartUpFailure{
-            "deathAndThud",
-            {"Sounds/death.wav", "Sounds/thud.wav"},
-            Then({"Unable to Open.WAV File.", "Unable to Load Death.wav.", "Unable to Open.WAV File.",
-                  "Unable to Load Thud.wav.", "Unable to Load Sound FX."},
-                 kEndOfFailedStart)},
+        StartUpFailure{"deathAndThud",
+                       {"Sounds/death.wav", "Sounds/thud.wav"},
+                       Then({"Unable to Open.WAV File: Sounds\\death.wav", "Unable to Load Death.wav.",
+                             "Unable to Open.WAV File: Sounds\\thud.wav", "Unable to Load Thud.wav.",
+                             "Unable to Load Sound FX."},
+                            kEndOfFailedStart)},
         StartUpFailure{"menuMusic",
                        {"Sounds/Menu.wav"},
-                       Then({"Unable to Open.WAV File.", "Unable to Load Music Tracks."}, kEndOfFailedStart)},
+                       Then({"Unable to Open.WAV File: Sounds\\Menu.wav", "Unable to Load Music Tracks."},
+                            kEndOfFailedStart)},
         // After both logos.
         StartUpFailure{"loadingPicture",
                        {"Bitmaps/Loading.bmp"},
@@ -320,8 +346,8 @@ TEST_P(EndingTest, LastLevelGoesStraightToTheEnding) {
     if (missing.empty())
         EXPECT_TRUE(HeadlessMessages().empty());
     else
-        EXPECT_EQ(HeadlessMessages(),
-                  (std::vector<std::string>{"Unable to Open.WAV File.", "Unable to Load Music Tracks."}));
+        EXPECT_EQ(HeadlessMessages(), (std::vector<std::string>{"Unable to Open.WAV File: Sounds\\End5.wav",
+                                                                "Unable to Load Music Tracks."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ending, EndingTest, ::testing::Values("", "Sounds/End5.wav"));

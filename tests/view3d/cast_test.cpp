@@ -161,7 +161,7 @@ protected:
         WallColumn columns[VIEW_PAIRS];
         bool chosen[VIEW_PAIRS];
         for (int32_t i = 0; i < 640; ++i) gWallDepth[i] = -7;
-        CastRays(view, columns, chosen);
+        CastRays(SceneOf(view), columns, chosen);
         for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
             EXPECT_EQ(gWallDepth[2 * p], want.depth[p]) << "pair " << p;
             EXPECT_EQ(gWallDepth[2 * p + 1], want.depth[p]) << "pair " << p;

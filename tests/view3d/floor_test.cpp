@@ -34,7 +34,7 @@ protected:
 TEST_F(FloorTest, StartViewpointFacingLeft) {
     // The player's start: s = -1, c = -(4096 - 1); the farthest row of the
     // screen (k = 229) has dv = 35.
-    DrawFloorAndCeiling(WorldView(1248, 480, 1920));
+    DrawFloorAndCeiling(SceneOf(WorldView(1248, 480, 1920)));
     ExpectTexel(229, 0, 11, 5);
     ExpectTexel(229, 1, 12, 5);
     ExpectTexel(229, 2, 13, 5);
@@ -43,7 +43,7 @@ TEST_F(FloorTest, StartViewpointFacingLeft) {
 
 TEST_F(FloorTest, FacingRightFromTheCornerCell) {
     // s = 1 makes B = 0: every row keeps one texture row.
-    DrawFloorAndCeiling(WorldView(96, 96, 0));
+    DrawFloorAndCeiling(SceneOf(WorldView(96, 96, 0)));
     ExpectTexel(229, 0, 52, 52);
     ExpectTexel(229, 1, 51, 52);
     ExpectTexel(229, 2, 50, 52);
@@ -56,7 +56,7 @@ TEST_F(FloorTest, FacingRightFromTheCornerCell) {
 TEST_F(FloorTest, FarthestRowStepsNeedMoreThan32Bits) {
     // k = 0, angle 1920: A = -86400 * 4096, du = 12 * 86400 = 1036800; B is
     // (86400 * 128 * -1) >> 2 = -2764800, dv = 8100.
-    DrawFloorAndCeiling(WorldView(1248, 480, 1920));
+    DrawFloorAndCeiling(SceneOf(WorldView(1248, 480, 1920)));
     const int64_t A = -86400LL * 4096, B = -2764800;
     const int64_t u0 = 2LL * 1248 * 4096 + (A - B), v0 = 2LL * 480 * 4096 + (A + B);
     for (int32_t p = 0; p < 320; ++p) {
@@ -67,7 +67,7 @@ TEST_F(FloorTest, FarthestRowStepsNeedMoreThan32Bits) {
 }
 
 TEST_F(FloorTest, HorizonRowsAreLeftAlone) {
-    DrawFloorAndCeiling(WorldView(608, 288, 960));
+    DrawFloorAndCeiling(SceneOf(WorldView(608, 288, 960)));
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; x += 7) {
             if (y >= 230 && y < 250)
@@ -78,14 +78,14 @@ TEST_F(FloorTest, HorizonRowsAreLeftAlone) {
 }
 
 TEST_F(FloorTest, BlastFlashSetsTheBlueBits) {
-    DrawFloorAndCeiling(WorldView(608, 288, 2160));
+    DrawFloorAndCeiling(SceneOf(WorldView(608, 288, 2160)));
     std::vector<uint16_t> plain;
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; ++x) plain.push_back(Pixel(x, y));
     for (int32_t phase : {0, 1}) {
         gBlastActive = 1;
         gFlashPhase = phase;
-        DrawFloorAndCeiling(WorldView(608, 288, 2160));
+        DrawFloorAndCeiling(SceneOf(WorldView(608, 288, 2160)));
         const uint16_t f = static_cast<uint16_t>(phase * 7 + 7);
         for (int32_t y = 0; y < 480; ++y) {
             if (y >= 230 && y < 250) continue;
@@ -115,13 +115,13 @@ protected:
         SCOPED_TRACE(testing::Message()
                      << what << " at " << view.x << ", " << view.y << " angle " << view.angle);
         FillBack(0x0007);
-        DrawFloorAndCeiling(view);
-        CastWalls(view);
+        DrawFloorAndCeiling(SceneOf(view));
+        CastWalls(SceneOf(view));
         const std::vector<uint16_t> want = Picture();
         FillBack(0x0007);
         WallSpans spans;
-        CastWalls(view, &spans);
-        DrawFloorAndCeiling(view, &spans);
+        CastWalls(SceneOf(view), &spans);
+        DrawFloorAndCeiling(SceneOf(view), &spans);
         const std::vector<uint16_t> got = Picture();
         for (size_t i = 0; i < want.size(); ++i)
             ASSERT_EQ(got[i], want[i]) << "x " << i % 640 << " y " << i / 640;
@@ -154,7 +154,7 @@ TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
     // height, with and without the flash.
     MakeRichLevel();
     ASSERT_NE(LockBackBuffer(), nullptr);
-    const BlendPath chosen = CurrentBlendPath();
+    const DrawWay chosen = CurrentDrawWay();
     struct Spot {
         int32_t x, y, angle;
     };
@@ -166,25 +166,25 @@ TEST_F(FloorAroundWallsTest, EveryWayOfWorkingOutTexelsGivesTheSamePicture) {
             PlacePlayer(s.x, s.y, s.angle);
             const Viewpoint view = PlayerViewpoint();
             WallSpans spans;
-            SetBlendPath(BLEND_SCALAR);
+            SetDrawWay(WAY_PLAIN);
             FillBack(0x0007);
-            CastWalls(view, &spans);
-            DrawFloorAndCeiling(view, &spans);
+            CastWalls(SceneOf(view), &spans);
+            DrawFloorAndCeiling(SceneOf(view), &spans);
             const std::vector<uint16_t> want = Picture();
-            for (BlendPath lanes : {BLEND_SSE2, BLEND_AVX2}) {
-                if (SetBlendPath(lanes) != lanes) continue;
+            for (DrawWay lanes : {WAY_SSE2, WAY_AVX2}) {
+                if (SetDrawWay(lanes) != lanes) continue;
                 SCOPED_TRACE(testing::Message() << "lanes " << lanes << " blast " << blast << " at " << s.x
                                                 << ", " << s.y << " angle " << s.angle);
                 FillBack(0x0007);
-                CastWalls(view, &spans);
-                DrawFloorAndCeiling(view, &spans);
+                CastWalls(SceneOf(view), &spans);
+                DrawFloorAndCeiling(SceneOf(view), &spans);
                 const std::vector<uint16_t> got = Picture();
                 for (size_t i = 0; i < want.size(); ++i)
                     ASSERT_EQ(got[i], want[i]) << "x " << i % 640 << " y " << i / 640;
             }
         }
     }
-    SetBlendPath(chosen);
+    SetDrawWay(chosen);
 }
 
 TEST_F(FloorAroundWallsTest, AWallWithoutItsTextureLeavesTheFloorToShow) {
@@ -227,9 +227,9 @@ protected:
     }
     // The whole floor and ceiling of view, the plain way.
     static std::vector<uint16_t> Unwalled(const Viewpoint& view) {
-        SetBlendPath(BLEND_SCALAR);
+        SetDrawWay(WAY_PLAIN);
         FillBack(kFill);
-        DrawFloorAndCeiling(view);
+        DrawFloorAndCeiling(SceneOf(view));
         return Picture();
     }
     static bool Needed(const WallSpans& s, int32_t pair, int32_t y) {
@@ -238,11 +238,11 @@ protected:
     }
     static void ExpectEveryWay(const Viewpoint& view, const WallSpans& spans, const char* what) {
         const std::vector<uint16_t> full = Unwalled(view);
-        for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-            if (SetBlendPath(way) != way) continue;
+        for (DrawWay way : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+            if (SetDrawWay(way) != way) continue;
             SCOPED_TRACE(testing::Message() << what << ", way " << way);
             FillBack(kFill);
-            DrawFloorAndCeiling(view, &spans);
+            DrawFloorAndCeiling(SceneOf(view), &spans);
             for (int32_t y = 0; y < 480; ++y)
                 for (int32_t x = 0; x < 640; ++x) {
                     const uint16_t want = Needed(spans, x / 2, y) ? full[y * 640 + x] : kFill;
@@ -254,14 +254,14 @@ protected:
     // reads the textures themselves.
     static void ExpectTexelsOf(const Viewpoint& view) {
         const std::vector<uint16_t> got = Picture();
-        const BlendPath way = CurrentBlendPath();
+        const DrawWay way = CurrentDrawWay();
         const std::vector<uint16_t> want = Unwalled(view);
-        SetBlendPath(way);
+        SetDrawWay(way);
         for (size_t i = 0; i < want.size(); ++i)
             ASSERT_EQ(got[i], want[i]) << "x " << i % 640 << " y " << i / 640;
     }
     void TearDown() override {
-        SetBlendPath(BestBlendPath());
+        SetDrawWay(BestDrawWay());
         ViewTest::TearDown();
     }
 };
@@ -316,18 +316,18 @@ TEST_F(FloorSpansTest, TexturesRewrittenBetweenFramesShowAtOnce) {
     // a copy of an earlier frame's.
     ASSERT_NE(LockBackBuffer(), nullptr);
     const Viewpoint view = WorldView(608, 288, 2160);
-    for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-        if (SetBlendPath(way) != way) continue;
+    for (DrawWay way : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+        if (SetDrawWay(way) != way) continue;
         SCOPED_TRACE(testing::Message() << "way " << way);
         MakeTextures();
         FillBack(kFill);
-        DrawFloorAndCeiling(view);
+        DrawFloorAndCeiling(SceneOf(view));
         // The same textures, their pixels rewritten in place.
         for (int32_t i = 0; i < 128 * 128; ++i) {
             gFloorTex.pixels[i] ^= 0x0421;
             gCeilingTex.pixels[i] = static_cast<uint16_t>(~gCeilingTex.pixels[i]);
         }
-        DrawFloorAndCeiling(view);
+        DrawFloorAndCeiling(SceneOf(view));
         ExpectTexelsOf(view);
         // Replaced textures.
         DestroyBitmapImage(&gFloorTex);
@@ -335,7 +335,7 @@ TEST_F(FloorSpansTest, TexturesRewrittenBetweenFramesShowAtOnce) {
             &gFloorTex, 128, 128,
             [](int32_t, int32_t r, int32_t c) -> uint16_t { return static_cast<uint16_t>(r * 3 + c * 5); },
             0);
-        DrawFloorAndCeiling(view);
+        DrawFloorAndCeiling(SceneOf(view));
         ExpectTexelsOf(view);
     }
 }

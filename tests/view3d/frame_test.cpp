@@ -89,10 +89,10 @@ std::vector<uint16_t> NormalView(int32_t x, int32_t y, int32_t angle) {
     // The passes in their first order: the floor over every row, the walls
     // over it.
     const Viewpoint view = PlayerViewpoint();
-    DrawFloorAndCeiling(view);
-    CastWalls(view);
-    DrawEnemySprites(view);
-    DrawPellets(view);
+    DrawFloorAndCeiling(SceneOf(view));
+    CastWalls(SceneOf(view));
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(view));
+    DrawPellets(SceneOf(view), gLastSpriteDepth);
     UnlockBackBuffer();
     std::vector<uint16_t> v;
     for (int32_t r = 0; r < 480; ++r)
@@ -369,7 +369,21 @@ TEST_P(MiniMapTest, OnePassGivesTheSeparateCopiesPicture) {
         SetBobPosition(&gBlastIconBob, 83 + 35 * i, 445);
         DrawBob(&gBlastIconBob, gBackSurface, 1);
     }
-    DrawMiniMap();
+    // The minimap's pictures, its Bobs and its rings, one after the other.
+    for (Surface* picture : {gMiniFloorSurface, gMiniCellSurface}) {
+        const Rect whole{0, 0, picture->width, picture->height};
+        BltFast(gBackSurface, 472, 8, picture, &whole, picture == gMiniCellSurface ? 1 : 0);
+    }
+    for (int32_t i = 0; i < 10; ++i) {
+        if (!(gEnemies[i].attr & BOB_VISIBLE)) continue;
+        SetBobPosition(&gMiniEnemyBobs[i], (gEnemies[i].x >> 2) + 472, (gEnemies[i].y >> 2) + 8);
+        DrawBob(&gMiniEnemyBobs[i], gBackSurface, 1);
+    }
+    SetBobPosition(&gMiniPlayerBob, (gPlayer.x >> 2) + 472, (gPlayer.y >> 2) + 8);
+    DrawBob(&gMiniPlayerBob, gBackSurface, 1);
+    Scene scene;
+    BuildScene(&scene);
+    DrawMiniMapRings(scene, gBackSurface);
     for (int32_t y = 0; y < 480; ++y)
         for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(got[y * 640 + x], Pixel(x, y)) << x << " " << y;
 }
@@ -452,6 +466,99 @@ TEST_F(FrameTest, ALostPrimaryIsRestored) {
     EXPECT_EQ(gBackBufferPixels, nullptr);  // left unlocked for the flip
 }
 
+// --- a picture only draws ---------------------------------------------------------
+
+// What of the game a picture could reach: the view's clocks, the random
+// state, the Bobs and pictures the passes place, the player, the enemies
+// and the level's cells.
+struct GameSnapshot {
+    int32_t clocks[16];
+    uint32_t random;
+    int32_t bobs[2 * 24];
+    int32_t panel[2];
+    int32_t cells[LEVEL_CELLS];
+    bool operator==(const GameSnapshot&) const = default;
+};
+
+GameSnapshot SnapshotOfGame() {
+    GameSnapshot g{};
+    const int32_t clocks[16] = {gPortalFrame,      static_cast<int32_t>(gPortalFrameTime),
+                                gFlashPhase,       gFlashFrames,
+                                gMarkerLevel,      gMarkerStep,
+                                gMarkerDelay,      gLastSpriteDepth,
+                                gPelletBob[0],     gPelletBob[1],
+                                gPelletBob[2],     gPelletBob[3],
+                                gPelletBobStep[0], gPelletBobStep[1],
+                                gPelletBobStep[2], gPelletBobStep[3]};
+    for (int32_t i = 0; i < 16; ++i) g.clocks[i] = clocks[i];
+    g.random = gRandomState;
+    const Bob* bobs[24] = {&gPlayer, &gMiniPlayerBob, &gBlastIconBob, nullptr};
+    for (int32_t i = 0; i < 10; ++i) bobs[3 + i] = &gEnemies[i], bobs[13 + i] = &gMiniEnemyBobs[i];
+    for (int32_t i = 0; i < 23; ++i) g.bobs[2 * i] = bobs[i]->x, g.bobs[2 * i + 1] = bobs[i]->y;
+    g.panel[0] = gBlastPanel.x, g.panel[1] = gBlastPanel.y;
+    for (int32_t i = 0; i < LEVEL_CELLS; ++i) g.cells[i] = gLevelCells[gLevelBase + i].type;
+    return g;
+}
+
+TEST_F(FrameTest, DrawingASceneChangesNothingOfTheGameAndDrawsItAgainAlike) {
+    // Every kind of picture: facing enemies and pellets, out of and into a
+    // tunnel mouth, during a blast, with the minimap, and the overhead map.
+    MakeRichLevel();
+    gBlasts = 2;
+    gBonusShown = 1;
+    gBonusCell = 7 * 20 + 3;
+    struct Case {
+        int32_t x, y, angle, mapView, miniMap, blast;
+    };
+    const Case cases[] = {{576, 224, 1920, 0, 1, 0}, {576, 224, 1920, 0, 0, 1}, {608, 224, 0, 0, 1, 0},
+                          {608, 224, 1920, 0, 1, 1}, {224, 224, 2400, 0, 1, 0}, {576, 224, 1920, 1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " angle " << c.angle << " map " << c.mapView);
+        PlacePlayer(c.x, c.y, c.angle);
+        gMapView = c.mapView;
+        gMiniMapOn = c.miniMap;
+        gBlastActive = c.blast;
+        RenderFrame();  // the pellets' reference depth from the enemies in sight
+        Scene scene;
+        BuildScene(&scene);
+        const GameSnapshot before = SnapshotOfGame();
+        FillBack(0x1234);
+        ASSERT_EQ(DrawScene(scene, nullptr), 1);
+        const uint64_t first = BackHash();
+        EXPECT_TRUE(SnapshotOfGame() == before);
+        FillBack(0x1234);
+        DrawScene(scene, nullptr);
+        EXPECT_EQ(BackHash(), first);
+        EXPECT_TRUE(SnapshotOfGame() == before);
+    }
+}
+
+TEST_F(FrameTest, APictureOfPlayIsItsScenesPictureWithTheClocksMovedOn) {
+    // Facing the enemies with pellets between: the picture RenderFrame shows
+    // is DrawScene's of the scene it starts from, and only after it do the
+    // reference depth, the bob and the flash move on.
+    MakeRichLevel();
+    PlacePlayer(576, 224, 1920);
+    gBlastActive = 1;
+    gPortalFrameTime = HeadlessNow();  // no step of the tunnel texture
+    gLastSpriteDepth = 0;
+    Scene scene;
+    BuildScene(&scene);
+    SceneOutcome outcome;
+    FillBack(0x1234);
+    DrawScene(scene, &outcome);
+    const uint64_t want = BackHash();
+    EXPECT_GT(outcome.referenceDepth, 0);
+    EXPECT_TRUE(outcome.pelletPass);
+    const int32_t bob1 = gPelletBob[1], frames = gFlashFrames;  // slot 1 swings up from -2
+    FillBack(0x1234);
+    RenderFrame();
+    EXPECT_EQ(BackHash(), want);
+    EXPECT_EQ(gLastSpriteDepth, outcome.referenceDepth);
+    EXPECT_EQ(gPelletBob[1], bob1 + 1);
+    EXPECT_EQ(gFlashFrames, frames + 1);
+}
+
 // --- robustness -------------------------------------------------------------------
 
 TEST_F(FrameTest, NoWriteLeavesThePictureFromAnyViewpoint) {
@@ -480,12 +587,12 @@ TEST_F(FrameTest, NoWriteLeavesThePictureFromAnyViewpoint) {
                 gPlayerCell = sx / 32 + (sy / 32) * 20;
                 const Viewpoint view = PlayerViewpoint();
                 WallSpans spans;
-                CastWalls(view, &spans);
-                DrawFloorAndCeiling(view, &spans);
-                DrawFloorAndCeiling(view);
-                DrawEnemySprites(view);
-                DrawPellets(view);
-                DrawPortalShimmer();
+                CastWalls(SceneOf(view), &spans);
+                DrawFloorAndCeiling(SceneOf(view), &spans);
+                DrawFloorAndCeiling(SceneOf(view));
+                gLastSpriteDepth = DrawEnemySprites(SceneOf(view));
+                DrawPellets(SceneOf(view), gLastSpriteDepth);
+                DrawPortalShimmer(SceneOf(view));
             }
     gBackBufferPixels = nullptr;
     gBackBufferPitch = 0;

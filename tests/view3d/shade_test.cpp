@@ -11,6 +11,17 @@
 #include "view3d/shade.h"
 #include "view_fixture.h"
 
+// The one-run forms of the blend, which the game's runs are built on (the
+// library keeps them for these tests; the passes take the planned forms):
+// dst[i] becomes the blend of dst[i] and src[i], except where skipBlack is
+// set and src[i] is 0 (left as it is); and the same with the sprite's
+// pixels picked from a texture row, src[i] = texRow[columns[i]], black ones
+// leaving the view alone.
+void BlendRun(uint16_t* dst, const uint16_t* src, int32_t count, const ChannelShade& view,
+              const ChannelShade& tex, uint16_t flash, bool skipBlack);
+void BlendPickedRun(uint16_t* dst, const uint16_t* texRow, const int32_t* columns, int32_t count,
+                    const ChannelShade& view, const ChannelShade& tex, uint16_t flash);
+
 namespace {
 
 using namespace viewtest;
@@ -102,17 +113,17 @@ INSTANTIATE_TEST_SUITE_P(Formats, ShadeTest, ::testing::Values(PLAT_FORMAT_565, 
 
 // Each way of working out the runs, forced in turn, against the tables.
 class BlendPathTest : public ViewTest,
-                      public ::testing::WithParamInterface<std::tuple<PlatPixelFormat, BlendPath>> {
+                      public ::testing::WithParamInterface<std::tuple<PlatPixelFormat, DrawWay>> {
 protected:
     PlatPixelFormat Format() const override { return std::get<0>(GetParam()); }
     void SetUp() override {
         ViewTest::SetUp();
-        const BlendPath path = std::get<1>(GetParam());
-        if (path > BestBlendPath()) GTEST_SKIP() << "this machine does not run path " << path;
-        ASSERT_EQ(SetBlendPath(path), path);
+        const DrawWay path = std::get<1>(GetParam());
+        if (path > BestDrawWay()) GTEST_SKIP() << "this machine does not run path " << path;
+        ASSERT_EQ(SetDrawWay(path), path);
     }
     void TearDown() override {
-        SetBlendPath(BestBlendPath());
+        SetDrawWay(BestDrawWay());
         ViewTest::TearDown();
     }
     std::mt19937 random{12345};
@@ -580,7 +591,7 @@ TEST(PickPlanTest, APlanHoldsOnlyThePicksItWasMadeOf) {
     EXPECT_FALSE(PlanHolds(plan, columns.data(), 40, 2, 512));
 }
 
-std::string PathName(const ::testing::TestParamInfo<std::tuple<PlatPixelFormat, BlendPath>>& info) {
+std::string PathName(const ::testing::TestParamInfo<std::tuple<PlatPixelFormat, DrawWay>>& info) {
     static const char* const kPaths[] = {"Scalar", "Sse2", "Avx2"};
     return std::string(std::get<0>(info.param) == PLAT_FORMAT_565 ? "F565" : "F555") +
            kPaths[std::get<1>(info.param)];
@@ -588,7 +599,7 @@ std::string PathName(const ::testing::TestParamInfo<std::tuple<PlatPixelFormat, 
 
 INSTANTIATE_TEST_SUITE_P(FormatsAndPaths, BlendPathTest,
                          ::testing::Combine(::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),
-                                            ::testing::Values(BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2)),
+                                            ::testing::Values(WAY_PLAIN, WAY_SSE2, WAY_AVX2)),
                          PathName);
 
 }  // namespace

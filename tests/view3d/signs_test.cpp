@@ -80,7 +80,7 @@ TEST_F(SignsTest, EveryLetteredFaceReadsLeftToRightFromTheCellInFrontOfIt) {
                 const int32_t vr = row + dRow[f], vc = col + dCol[f];
                 if (!Sees(vr, vc)) continue;
                 ++faces;
-                CastWalls(MakeViewpoint(vc * 32, vr * 32, look[f], LevelBaseOf(n) + vr * 20 + vc));
+                CastWalls(SceneOf(MakeViewpoint(vc * 32, vr * 32, look[f], LevelBaseOf(n) + vr * 20 + vc)));
                 // The face fills the view; read the overlay's column across
                 // the horizon row.
                 bool whole = true, reversed = true;

@@ -43,7 +43,7 @@ uint32_t ScreenPair(int32_t x, int32_t y) {
 
 TEST_F(SpritesTest, EnemyStraightAheadAtDistance100) {
     PlaceEnemy(0, 114, 224);  // X 260
-    DrawEnemySprites(WorldView(160, 480, 0));
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
     // size trunc(39250.004 / 100) = 392: columns 124..515, rows 44..435.
     EXPECT_EQ(EnemyAt(400, 44), 0);
     EXPECT_EQ(EnemyAt(400, 435), 0);
@@ -69,7 +69,7 @@ TEST_F(SpritesTest, EnemyStraightAheadAtDistance100) {
 
 TEST_F(SpritesTest, APairWithOneBlackPixelIsWrittenWhole) {
     PlaceEnemy(0, 114, 224);
-    DrawEnemySprites(WorldView(160, 480, 0));
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
     bool seen = false;
     for (int32_t x = 124; x < 516; x += 2) {
         if (Pixel(x + 1, 240) != kSentinel && (Pixel(x + 1, 240) & 511) == 101) {
@@ -93,7 +93,8 @@ TEST_F(SpritesTest, TooCloseOrBehindIsNotDrawn) {
         gEnemies[0].attr |= BOB_VISIBLE;
         gEnemies[0].x = (c.enemyX - 32) / 2;
         gEnemies[0].y = 224;
-        DrawEnemySprites(WorldView(2 * gEnemies[0].x + 32 - (c.enemyX - 160), 480, 0));
+        gLastSpriteDepth =
+            DrawEnemySprites(SceneOf(WorldView(2 * gEnemies[0].x + 32 - (c.enemyX - 160), 480, 0)));
         EXPECT_EQ(EnemyAt(400, 240) == 0, c.drawn) << c.enemyX;
     }
 }
@@ -102,11 +103,11 @@ TEST_F(SpritesTest, TheCentreColumnDecidesOcclusion) {
     PlaceEnemy(0, 114, 224);
     // A nearer wall in the centre column only: nothing of the sprite shows.
     gWallDepth[320] = 99;
-    DrawEnemySprites(WorldView(160, 480, 0));
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
     for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, 240), kSentinel);
     // Nearer walls everywhere but the centre: the whole sprite is drawn.
     for (int32_t i = 0; i < 640; ++i) gWallDepth[i] = i == 320 ? 100 : 5;
-    DrawEnemySprites(WorldView(160, 480, 0));
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
     EXPECT_EQ(EnemyAt(510, 240), 0);
     EXPECT_EQ(EnemyAt(300, 240), 0);
 }
@@ -117,7 +118,7 @@ TEST_F(SpritesTest, SpritesAreClippedAtBothSides) {
         gEnemies[0].attr = 0;
         // Up the map (side > 0) the enemy is on the left of the view.
         PlaceEnemy(0, 114, 224 - side * 20);
-        DrawEnemySprites(WorldView(160, 480, 0));
+        gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
         // The projection, as the pass makes it.
         const float c = gCosTable[3840], s = gSinTable[3840];
         const int32_t dx = 100, dy = 2 * (224 - (224 - side * 20));
@@ -153,21 +154,21 @@ TEST_F(SpritesTest, SpritesAreClippedAtBothSides) {
 TEST_F(SpritesTest, LaterEnemiesCoverEarlierOnesWhateverTheDistance) {
     PlaceEnemy(0, 114, 224);  // 100 ahead
     PlaceEnemy(1, 164, 224);  // 200 ahead
-    DrawEnemySprites(WorldView(160, 480, 0));
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
     EXPECT_EQ(EnemyAt(400, 240), 1);
     EXPECT_EQ(EnemyAt(500, 240), 0);
     EXPECT_EQ(gLastSpriteDepth, 199);
     // Hidden enemies take no part.
     FillBack(kSentinel);
     gEnemies[1].attr &= ~BOB_VISIBLE;
-    DrawEnemySprites(WorldView(160, 480, 0));
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
     EXPECT_EQ(EnemyAt(400, 240), 0);
 }
 
 TEST_F(SpritesTest, RingGrowsWithTheSpriteAndPulse) {
     PlaceEnemy(0, 114, 224);
     gPulseRadius = 8;  // (8 >> 2) * (392 >> 3) = 98
-    DrawEnemySprites(WorldView(160, 480, 0));
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
     EXPECT_EQ(Pixel(320, 240 - 98), gPulseColour);
     EXPECT_EQ(Pixel(320, 240 + 98), gPulseColour);
     EXPECT_EQ(Pixel(320 - 98, 240), gPulseColour);
@@ -175,7 +176,7 @@ TEST_F(SpritesTest, RingGrowsWithTheSpriteAndPulse) {
     // 24 >> 2 = 6: 294 is not below 239, no ring.
     FillBack(kSentinel);
     gPulseRadius = 24;
-    DrawEnemySprites(WorldView(160, 480, 0));
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
     for (int32_t x = 0; x < 640; ++x) EXPECT_NE(Pixel(x, 240), gPulseColour);
 }
 
@@ -207,8 +208,8 @@ TEST_F(SpritesTest, NothingIsDrawnWhileTurning) {
     SetCell(7, 4, CT_PELLET);
     gLastSpriteDepth = 1000;
     gViewAngle = 1920 + 240;
-    DrawEnemySprites(WorldView(160, 480, gViewAngle));
-    DrawPellets(PlayerViewpoint());
+    gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, gViewAngle)));
+    DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
     for (int32_t y = 0; y < 480; y += 3)
         for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, y), kSentinel);
     EXPECT_EQ(gPelletBob[0], 2);
@@ -271,9 +272,9 @@ TEST_F(SpritesTest, PicturesPaintedInPlaceAreDrawnAsTheyAreNow) {
     const uint16_t* const pelletPixels = gPelletTex.pixels;
     // Every way of drawing the rows (whole rows with their black blocks
     // skipped, or rows trimmed to their ends first) draws the same.
-    for (BlendPath path : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-        if (path > BestBlendPath()) continue;
-        SetBlendPath(path);
+    for (DrawWay path : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+        if (path > BestDrawWay()) continue;
+        SetDrawWay(path);
         SCOPED_TRACE("path " + std::to_string(path));
         for (const Picture& pic : pictures) {
             for (int32_t r = 0; r < 512; ++r)
@@ -289,7 +290,7 @@ TEST_F(SpritesTest, PicturesPaintedInPlaceAreDrawnAsTheyAreNow) {
             FillBack(kSentinel);
             gEnemies[0].attr = 0;
             PlaceEnemy(0, 114, 224);
-            DrawEnemySprites(WorldView(160, 480, 0));
+            gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, 480, 0)));
             for (int32_t r = 0; r < 392; ++r)
                 for (int32_t j = 0; j < 392; j += 2) {
                     const uint32_t want = SpritePair(gEnemyTex[0], 392, j, r);
@@ -307,12 +308,12 @@ TEST_F(SpritesTest, PicturesPaintedInPlaceAreDrawnAsTheyAreNow) {
             gLastSpriteDepth = 97;
             gPelletBob[0] = 2;
             gPelletBobStep[0] = 1;
-            DrawPellets(PlayerViewpoint());
+            DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
             SCOPED_TRACE(pic.name);
             ExpectPellet(gPelletTex, 204, 217, 148, 204);
         }
     }
-    SetBlendPath(BestBlendPath());
+    SetDrawWay(BestDrawWay());
 }
 
 TEST_F(SpritesTest, PelletTwoCellsAheadMidStep) {
@@ -322,7 +323,7 @@ TEST_F(SpritesTest, PelletTwoCellsAheadMidStep) {
     gPlayerCell = 7 * 20 + 2;
     SetCell(7, 4, CT_PELLET);
     gLastSpriteDepth = 97;
-    DrawPellets(PlayerViewpoint());
+    DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
     // Slot 0 bobs at 2: top = 240 - 102 + 2 * (204 / 40) = 148.
     ExpectPellet(gPelletTex, 204, 217, 148, 204);
 }
@@ -336,9 +337,9 @@ TEST_F(SpritesTest, PelletsOfEverySizeInEveryWay) {
     // Distance 64 * ahead, size trunc(39250.035 / distance), h = size - size / 2.
     const Case cases[] = {{2, 153}, {3, 102}, {4, 77}, {5, 61}};
     gLastSpriteDepth = 100000;
-    for (BlendPath path : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-        if (path > BestBlendPath()) continue;
-        SetBlendPath(path);
+    for (DrawWay path : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+        if (path > BestDrawWay()) continue;
+        SetDrawWay(path);
         for (const Case& c : cases) {
             MakeLevel();
             SetCell(7, 2 + c.ahead, CT_PELLET);
@@ -346,12 +347,12 @@ TEST_F(SpritesTest, PelletsOfEverySizeInEveryWay) {
             gPlayerCell = 7 * 20 + 2;
             gPelletBob[0] = 0;
             FillBack(kSentinel);
-            DrawPellets(PlayerViewpoint());
+            DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
             SCOPED_TRACE("path " + std::to_string(path) + " h " + std::to_string(c.h));
             ExpectPellet(gPelletTex, c.h, 319 - (c.h >> 1), 240 - (c.h >> 1), c.h);
         }
     }
-    SetBlendPath(BestBlendPath());
+    SetDrawWay(BestDrawWay());
 }
 
 // Walking up to a pellet draws it at a new size every step; the plans kept
@@ -369,7 +370,7 @@ TEST_F(SpritesTest, APelletKeepsItsLookThroughEverySizeOfAWalk) {
         gPlayerCell = 7 * 20 + 2;
         gPelletBob[0] = 0;
         FillBack(kSentinel);
-        DrawPellets(PlayerViewpoint());
+        DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
         const int32_t distance = 192 - 2 * (x & 31);
         const int32_t size = static_cast<int32_t>(gColumnScale[319] / static_cast<float>(distance));
         const int32_t h = size - (size >> 1);
@@ -384,7 +385,7 @@ TEST_F(SpritesTest, PelletsBeyondTheLastEnemyDepthAreHidden) {
     SetCell(7, 4, CT_PELLET);
     for (int32_t depth : {0, 96}) {
         gLastSpriteDepth = depth;
-        DrawPellets(PlayerViewpoint());
+        DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
         for (int32_t y = 0; y < 480; y += 2)
             for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, y), kSentinel) << depth;
     }
@@ -405,7 +406,7 @@ TEST_F(SpritesTest, AdjacentPelletSinksDuringTheStep) {
         gPelletBobStep[0] = 1;
         PlacePlayer(c.x, 224, 0);
         gPlayerCell = 7 * 20 + 2;
-        DrawPellets(PlayerViewpoint());
+        DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
         ExpectPellet(gPelletTex, 240, 199, c.top, c.rows);
     }
 }
@@ -418,7 +419,7 @@ TEST_F(SpritesTest, BonusItemTakesASlotWithItsOwnTexture) {
     gBonusShown = 1;
     gBonusCell = 7 * 20 + 4;
     gLastSpriteDepth = 129;
-    DrawPellets(PlayerViewpoint());
+    DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
     // Slot 0: distance 128, size 306, h 153, top 240 - 76 + 2 * 3 = 170.
     ExpectPellet(gBonusTex, 153, 319 - 76, 170, 153);
     // Without the bonus on the board the cell takes no slot: slot 0 is then
@@ -426,7 +427,7 @@ TEST_F(SpritesTest, BonusItemTakesASlotWithItsOwnTexture) {
     FillBack(kSentinel);
     gBonusShown = 0;
     gPelletBob[0] = 2;
-    DrawPellets(PlayerViewpoint());
+    DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
     for (int32_t x = 0; x < 640; ++x) ASSERT_EQ(Pixel(x, 240), kSentinel);
 }
 
@@ -438,7 +439,7 @@ TEST_F(SpritesTest, FourPelletsBeyondEmptyCellsUpToTheFirstWall) {
         if (wallAt) SetCell(7, wallAt, 2);
         for (int32_t s = 0; s < 4; ++s) gPelletBob[s] = 0, gPelletBobStep[s] = 1;
         FillBack(kSentinel);
-        DrawPellets(PlayerViewpoint());
+        DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
         return BackHash();
     };
     const uint64_t three = frame({4, 7, 9}, 0);
@@ -458,7 +459,12 @@ TEST_F(SpritesTest, PelletBobbing) {
         EXPECT_EQ(gPelletBob[2], slot0[f]) << f;
         EXPECT_EQ(gPelletBob[1], slot1[f]) << f;
         EXPECT_EQ(gPelletBob[3], slot1[f]) << f;
-        DrawPellets(PlayerViewpoint());
+        // Drawing a scene leaves the bob; the picture of play moves it on.
+        Scene scene;
+        BuildScene(&scene);
+        DrawScene(scene, nullptr);
+        EXPECT_EQ(gPelletBob[0], slot0[f]) << f;
+        RenderFrame();
     }
 }
 
@@ -469,7 +475,7 @@ TEST_F(SpritesTest, PelletFlash) {
     gLastSpriteDepth = 97;
     gBlastActive = 1;
     gFlashPhase = 0;
-    DrawPellets(PlayerViewpoint());
+    DrawPellets(SceneOf(PlayerViewpoint()), gLastSpriteDepth);
     const int32_t o = gSpriteRows[204][99];
     const uint16_t p = gPelletTex.pixels[o + gSpriteTexels[204][100]];
     EXPECT_EQ(Pixel(217 + 100, 148 + 100),

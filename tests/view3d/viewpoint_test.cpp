@@ -71,7 +71,7 @@ TEST_F(ViewpointTest, EnemiesAreSeenFromTheViewpointTheWallsAreSeenFrom) {
     const int32_t ys[3] = {460, 480, 500};
     for (int32_t i = 0; i < 3; ++i) {
         FillBack(0x0007);
-        DrawEnemySprites(WorldView(160, ys[i], ANGLE_RIGHT));
+        gLastSpriteDepth = DrawEnemySprites(SceneOf(WorldView(160, ys[i], ANGLE_RIGHT)));
         left[i] = LeftmostEnemyColumn();
         ASSERT_GT(left[i], 0) << ys[i];  // in view and not clipped
     }

@@ -24,7 +24,7 @@ protected:
     }
     void Cast(int32_t X, int32_t Y, int32_t angle) {
         FillBack(kSentinel);
-        CastWalls(WorldView(X, Y, angle));
+        CastWalls(SceneOf(WorldView(X, Y, angle)));
     }
     // Texture column (even) of the pair drawn at screen pair p, read on the
     // horizon row, and the texture it came from.
@@ -41,7 +41,7 @@ protected:
 bool FindViewpoint(int32_t distance, int32_t* X, int32_t* Y) {
     for (int32_t y = 130; y < 250; ++y)
         for (int32_t x = 640 - distance - 2; x <= 640 - distance + 2; ++x) {
-            CastWalls(WorldView(x, y, 0));
+            CastWalls(SceneOf(WorldView(x, y, 0)));
             if (gWallDepth[320] == distance) {
                 *X = x;
                 *Y = y;
@@ -414,10 +414,12 @@ TEST_F(WallsTest, OneColumnDrawsExactlyItsSliceRows) {
                 col.base = gWallTex.pixels;
                 col.overlay = overlay ? gExitSignTex.pixels : nullptr;
                 FillBack(kSentinel);
-                if (overlay)
-                    DrawOverlayColumn(&col);
-                else
-                    DrawWallColumn(&col);
+                WallColumn columns[VIEW_PAIRS] = {};
+                bool chosen[VIEW_PAIRS] = {};
+                columns[pair] = col;
+                chosen[pair] = true;
+                WallSpans spans;
+                DrawChosenColumns(columns, chosen, &spans, flash, kNothingHidden);
                 const int32_t* rows = col.tall ? gTallWallRows[h] : gWallRows[h];
                 const int32_t shown = col.tall ? 480 : h;
                 for (int32_t y = 0; y < 480; ++y) {
@@ -486,7 +488,7 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
         layouts.back().heights.push_back(h);
         layouts.back().columns.push_back((p * 37) & 255);
     }
-    const BlendPath chosenWay = CurrentBlendPath();
+    const DrawWay chosenWay = CurrentDrawWay();
     for (const Layout& layout : layouts) {
         WallColumn columns[VIEW_PAIRS] = {};
         bool chosen[VIEW_PAIRS] = {};
@@ -508,8 +510,8 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
             gBlastActive = blast;
             gFlashPhase = 1;
             const uint16_t flash = blast ? 14 : 0;
-            for (BlendPath way : {BLEND_SCALAR, BLEND_SSE2, BLEND_AVX2}) {
-                if (SetBlendPath(way) != way) continue;
+            for (DrawWay way : {WAY_PLAIN, WAY_SSE2, WAY_AVX2}) {
+                if (SetDrawWay(way) != way) continue;
                 // A corner hidden under a picture is left as it is, strips
                 // across its edge included; the spans are the whole slices.
                 for (const HiddenCorner corner :
@@ -518,9 +520,7 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
                                                     << " corner " << corner.firstPair << "," << corner.rows);
                     FillBack(kSentinel);
                     WallSpans spans;
-                    gHiddenCorner = corner;
-                    DrawChosenColumns(columns, chosen, &spans);
-                    gHiddenCorner = kNothingHidden;
+                    DrawChosenColumns(columns, chosen, &spans, flash, corner);
                     for (int32_t p = 0; p < VIEW_PAIRS; ++p) {
                         const WallColumn& col = columns[p];
                         const int32_t shown = col.tall ? 480 : col.height;
@@ -538,7 +538,7 @@ TEST_F(WallsTest, NeighbouringColumnsOfEveryHeightMatchTheirTablesOnEveryWay) {
             }
         }
     }
-    SetBlendPath(chosenWay);
+    SetDrawWay(chosenWay);
     gBlastActive = 0;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/headless/headless.h"
 #include "state/globals.h"
 #include "view3d/view3d.h"
+#include "view3d/view_internal.h"
 
 namespace viewtest {
 
@@ -187,6 +188,15 @@ inline Viewpoint WorldView(int32_t X, int32_t Y, int32_t angle) {
     v.x = X;
     v.y = Y;
     return v;
+}
+// The scene of the game seen from a viewpoint: what BuildScene gives, with
+// that view and the pellets ahead of it.
+inline Scene SceneOf(const Viewpoint& view) {
+    Scene scene;
+    BuildScene(&scene);
+    scene.view = view;
+    FindPellets(view, scene.pellets, &scene.bonusSlot, &scene.adjacent);
+    return scene;
 }
 inline void PlaceEnemy(int32_t i, int32_t x, int32_t y) {
     gEnemies[i].x = x;

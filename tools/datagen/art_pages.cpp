@@ -476,8 +476,8 @@ Canvas MainMenu(const ArtData& data) {
     DrawBix(c, 2, 330, 2.0f, BIX_RIGHT, BIX_WALK, 1);
     DrawEnemy(c, 0, 574, 326, 64);
     std::vector<std::string> items = data.Find("menu").All("item");
-    const char* defaults[4] = {"NEW GAME", "HOW TO PLAY", "LOAD GAME", "QUIT"};
-    for (int i = 0; i < 4; i++) {
+    const char* defaults[5] = {"NEW GAME", "HOW TO PLAY", "LOAD GAME", "QUIT", "OPTIONS"};
+    for (int i = 0; i < 5; i++) {
         std::string t = i < int(items.size()) ? items[i] : defaults[i];
         float top = 208 + 48.f * i;
         // A dim plate per item; the selector's frame lies around it.
@@ -487,8 +487,8 @@ Canvas MainMenu(const ArtData& data) {
         SetTextBox("item " + std::to_string(i + 1), 86, top + 10, 554, top + 60);
         DrawText(c, FONT_SANS_BOLD, 30, 320, top + 35 + 11, t, st, 0);
     }
-    SetTextBox("footer", 0, 410, 640, 480);
-    DrawText(c, FONT_SANS, 16, 320, 462, data.Find("menu").Get("footer"), Plain(Hex(0x8098c0)), 0);
+    SetTextBox("footer", 0, 460, 640, 480);
+    DrawText(c, FONT_SANS, 13, 320, 474, data.Find("menu").Get("footer"), Plain(Hex(0x8098c0)), 0);
     return c;
 }
 
@@ -684,8 +684,10 @@ Canvas Credits(const ArtData& data) {
         y += 50;
     }
     TextStyle st = TitleStyle(Grey(1), Hex(0xa0e0ff), Hex(0x081830), 2);
-    SetTextBox("thanks", 0, 432, PW, PH);
-    DrawText(c, FONT_SANS_BOLD, 24, 320, 456, s.Get("thanks"), st, 0);
+    SetTextBox("thanks", 0, 432, PW, 461);
+    DrawText(c, FONT_SANS_BOLD, 24, 320, 453, s.Get("thanks"), st, 0);
+    SetTextBox("copyright", 0, 461, PW, PH);
+    DrawText(c, FONT_SANS, 12, 320, 474, s.Get("copyright"), Plain(Hex(0x8090b8)), 0);
     DrawBix(c, 30, 300, 3, BIX_RIGHT, BIX_IDLE, 4);
     DrawEnemy(c, 5, 520, 300, 100);
     return c;

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::string data, script;
     int32_t untilGiven = 0;
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        const std::string a = argv[i];  // NOLINT(clang-analyzer-cplusplus.StringChecker): i < argc
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--data" && next) {
             data = next;

@@ -13,6 +13,7 @@
 #include "gameplay/cards.h"
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/shell.h"

@@ -75,10 +75,11 @@ bool ShowView(int32_t level) {
         gLevelGrid[CellRow(i)][CellColumn(i)] = gLevelCells[gLevelBase + i].type;
     gLevelGrid[7][0] = gLevelGrid[7][19] = CT_PORTAL;
     if (!LockBackBuffer()) return false;
-    const Viewpoint view =
-        MakeViewpoint(CellColumn(141) * 32, CellRow(141) * 32, 0, LevelBaseOf(level) + 141);
-    DrawFloorAndCeiling(view);
-    CastWalls(view);
+    Scene scene;
+    BuildScene(&scene);
+    scene.view = MakeViewpoint(CellColumn(141) * 32, CellRow(141) * 32, 0, LevelBaseOf(level) + 141);
+    DrawFloorAndCeiling(scene);
+    CastWalls(scene);
     UnlockBackBuffer();
     return FlipDisplay() == 1;
 }
