@@ -171,6 +171,10 @@ struct Picker {
     int32_t selected;  // -1 while none is chosen
     int32_t top;       // first file shown
     std::string line;
+    // 1 while the name line holds a name taken from the list, shown
+    // selected: the first character typed replaces it, Backspace or an
+    // arrow beside it keeps it to edit.
+    int32_t lineSelected;
     std::string notice;  // empty when none
 };
 
@@ -197,8 +201,15 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         DrawScreenText("v", kBoxRight - 24, kListY + (FILE_DIALOG_ROWS - 1) * kRowHeight, kGrey, frame);
 
     DrawScreenText("Name:", kTextLeft, kNameY, kGrey, frame);
-    DrawScreenText(FitLine(p.line, kColumns - 6).c_str(), kTextLeft + ScreenTextWidth("Name: "), kNameY,
-                   kWhite, frame);
+    const std::string shown = FitLine(p.line, kColumns - 6);
+    const int32_t nameX = kTextLeft + ScreenTextWidth("Name: ");
+    if (p.lineSelected && !p.line.empty()) {
+        // Selected text: the name without its cursor on the list's highlight.
+        const int32_t width = ScreenTextWidth(shown.substr(0, shown.size() - 1).c_str());
+        FillSurfaceRect(frame, nameX - 2, kNameY - 2, nameX + width + 2, kNameY + kRowHeight - 2,
+                        MakeColour(6, 10, 22));
+    }
+    DrawScreenText(shown.c_str(), nameX, kNameY, p.lineSelected ? kYellow : kWhite, frame);
     if (!p.notice.empty())
         DrawScreenText(FitRow(p.notice, kColumns).c_str(), kTextLeft, kNoticeY, kRed, frame);
     DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
@@ -246,12 +257,16 @@ void DropLastCharacter(std::string* line) {
     if (!line->empty()) line->pop_back();
 }
 
-void TakeTypedText(std::string* line) {
+// Typed characters go onto the end of the line; the first one replaces a
+// selected name.
+void TakeTypedText(std::string* line, int32_t* selected) {
     char typed[256];
     while (PlatReadText(typed, sizeof typed) > 0) {
         for (const char* c = typed; *c; ++c) {
             const unsigned char b = static_cast<unsigned char>(*c);
             if (b < 0x20 || b == 0x7F) continue;
+            if (*selected) line->clear();
+            *selected = 0;
             if (line->size() < kLineLimit) line->push_back(*c);
         }
     }
@@ -262,6 +277,7 @@ void ShowSelected(Picker* p) {
     if (p->selected < p->top) p->top = p->selected;
     if (p->selected >= p->top + FILE_DIALOG_ROWS) p->top = p->selected - FILE_DIALOG_ROWS + 1;
     p->line = p->files[static_cast<size_t>(p->selected)];
+    p->lineSelected = 1;
 }
 
 // The chosen name into out, or a notice saying why not.
@@ -320,7 +336,7 @@ std::string FreeFileName(const char* defaultExt) {
     const std::string ext = defaultExt && *defaultExt ? defaultExt : "bix";
     const std::string stem = ContainsNoCase(ext.c_str(), "bmp") ? "shot" : "save";
     for (int32_t n = 1;; ++n) {
-        const std::string name = stem + std::to_string(n) + "." + ext;
+        std::string name = stem + std::to_string(n) + "." + ext;
         if (!PlatFileExists(name.c_str()) || n >= 99999) return name;
     }
 }
@@ -415,9 +431,10 @@ void DrawFileDialogPreview(Surface* frame, int32_t save, const char* description
     p.selected = selected;
     p.top = 0;
     p.line = line ? line : "";
+    p.lineSelected = 0;
     p.notice = notice ? notice : "";
     ShowSelected(&p);
-    if (line) p.line = line;
+    if (line) p.line = line, p.lineSelected = 0;
     Surface* under = CreateOffscreenSurface(frame->width, frame->height, SURF_SYSTEM_MEMORY);
     if (!under) return;
     Blt(under, nullptr, frame, nullptr);
@@ -439,9 +456,13 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     p.top = 0;
     p.line = std::string(fileName, strnlen(fileName, static_cast<size_t>(size)));
     if (p.line.size() > kLineLimit) p.line.resize(kLineLimit);
+    p.lineSelected = 0;
     // With a controller plugged in, a save starts on a free name, so that
-    // the confirm button alone saves.
-    if (save && p.line.empty() && PollController()) p.line = FreeFileName(defaultExt);
+    // the confirm button alone saves; a key typed replaces it.
+    if (save && p.line.empty() && PollController()) {
+        p.line = FreeFileName(defaultExt);
+        p.lineSelected = 1;
+    }
     // Loading starts on the newest game, so that Enter loads it.
     if (!save && newest >= 0) {
         p.selected = newest;
@@ -463,13 +484,13 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     ReadPad();
     KeyWatch enter = {DIK_RETURN, 0, 0, 0, 0}, padEnter = {DIK_NUMPADENTER, 0, 0, 0, 0};
     KeyWatch escape = {DIK_ESCAPE, 0, 0, 0, 0}, up = {DIK_UP, 1, 0, 0, 0}, down = {DIK_DOWN, 1, 0, 0, 0};
-    KeyWatch back = {DIK_BACK, 1, 0, 0, 0};
+    KeyWatch back = {DIK_BACK, 1, 0, 0, 0}, left = {DIK_LEFT, 0, 0, 0, 0}, right = {DIK_RIGHT, 0, 0, 0, 0};
     // The controller: its confirm and back buttons, and the cross or the
     // stick to choose.
     KeyWatch padOk = {0, 0, 0, 0, ACT_CONFIRM}, padCancel = {0, 0, 0, 0, ACT_BACK};
     KeyWatch padUp = {0, 1, 0, 0, ACT_UP}, padDown = {0, 1, 0, 0, ACT_DOWN};
-    KeyWatch* watches[] = {&enter, &padEnter, &escape,    &up,    &down,
-                           &back,  &padOk,    &padCancel, &padUp, &padDown};
+    KeyWatch* watches[] = {&enter, &padEnter, &escape, &up,        &down,  &back,
+                           &left,  &right,    &padOk,  &padCancel, &padUp, &padDown};
     // Keys down now were pressed before the picker opened.
     for (KeyWatch* k : watches) k->held = WatchDown(k, keys);
     PlatTextInput(1);
@@ -488,15 +509,21 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
         if (PlatQuitRequested()) break;
         const uint32_t now = PlatTicks();
 
-        const size_t before = p.line.size();
-        TakeTypedText(&p.line);
-        if (p.line.size() != before) {
+        const std::string before = p.line;
+        TakeTypedText(&p.line, &p.lineSelected);
+        if (p.line != before) {
             p.notice.clear();
             dirty = 1;
         }
         if (KeyFires(&back, keys, now)) {
+            p.lineSelected = 0;
             DropLastCharacter(&p.line);
             p.notice.clear();
+            dirty = 1;
+        }
+        // Left or Right leaves the selected name in the line to edit.
+        if ((KeyFires(&left, keys, now) | KeyFires(&right, keys, now)) && p.lineSelected) {
+            p.lineSelected = 0;
             dirty = 1;
         }
         const int32_t count = static_cast<int32_t>(p.files.size());

@@ -30,7 +30,7 @@ enum : int32_t {
 // question "Replace NAME? (Y/N)"); 0: an open picker (the file must exist).
 // Both refuse the game's own files and names of the game's other kinds of
 // file (RefusePickedName), and anything that is not a plain file.  description is
-// the filter's text ("Bix Talmor Game Format(*.bix)"), pattern its files
+// the filter's text ("Bix Talmor Game Format (*.bix)"), pattern its files
 // ("*.bix"), defaultExt the extension without its dot ("bix").  fileName
 // (size bytes) holds the starting name and receives the chosen one.
 // 1 when a name was confirmed, 0 when cancelled (fileName unchanged).

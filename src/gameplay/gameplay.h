@@ -70,6 +70,9 @@ extern int32_t gMiniMapKeyDelay;
 // radius, gPulseRadius, grows 4 a step from 4).
 extern int32_t gPulsePhase;
 
+// The MAGIC mode's question on its band over the picture on surface.
+void DrawMagicQuestion(Surface* surface);
+
 // --- cell contents -----------------------------------------------------------------
 // Ticks the item has lain; it goes after 135.  Cleared only when an item
 // expires, so an item eaten early leaves its count to the next one.

@@ -214,10 +214,7 @@ void ToggleView() {
 
 void MagicPrompt() {
     StopAllSounds();
-    DrawScreenText("You have found MAGIC mode!", gScreenWidth / 2 - 110, gScreenHeight / 2 + 11, kWhite,
-                   gPrimarySurface);
-    DrawScreenText("Do you wish to use it (Y/N) ?", gScreenWidth / 2 - 105, gScreenHeight / 2 + 33, kWhite,
-                   gPrimarySurface);
+    DrawMagicQuestion(gPrimarySurface);
     PlatSleep(150);
     for (;;) {
         ReadKeyboard();
@@ -500,6 +497,11 @@ void RunTimers() {
 }
 
 }  // namespace
+
+void DrawMagicQuestion(Surface* surface) {
+    const char* const lines[] = {"You have found MAGIC mode!", "Do you wish to use it (Y/N)?"};
+    DrawScreenPrompt(lines, 2, kWhite, surface);
+}
 
 void UpdatePlayer() {
     ReadKeyboard();

@@ -13,6 +13,7 @@
 #include "gameplay/gameplay.h"
 #include "gameplay/levelsetup.h"
 #include "levels/levelsounds.h"
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/globals.h"
@@ -23,6 +24,9 @@ BitmapImage gEnd1Image;
 int32_t gSndBack = -1;
 
 namespace {
+
+// 1 once this pause's prompt is on the screen.
+int32_t gPausePromptShown = 0;
 
 constexpr uint32_t kFrameMs = 40;  // at most 25 frames a second
 
@@ -88,10 +92,20 @@ int32_t PlayingAction() {
 
 }  // namespace
 
+void DrawPauseLine(Surface* surface) {
+    const char* const line = "Game Paused - Press 'P' To Resume";
+    DrawScreenPrompt(&line, 1, 0x0000FF, surface);
+}
+
 int32_t PausedAction() {
     StopAllSounds();
-    DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120, gScreenHeight / 2 + 10,
-                   0x0000FF, gPrimarySurface);
+    // The prompt goes onto the last frame once: its band darkens what is
+    // under it, and the screen keeps it until play goes on (the options
+    // page puts back the picture it opened over).
+    if (!gPausePromptShown) {
+        DrawPauseLine(gPrimarySurface);
+        gPausePromptShown = 1;
+    }
     ReadControls();
     // Confirm while paused opens the options page; the pause goes on after it.
     if (ActionHeld(ACT_CONFIRM)) {
@@ -148,6 +162,7 @@ int32_t GameLoopPass() {
 
     // A state the menu has just set runs its action in this same frame.
     const int32_t state = gGameState;
+    if (state != GS_PAUSED) gPausePromptShown = 0;
     int32_t ok = 1;
     switch (state) {
     case GS_PLAYING:
@@ -201,8 +216,14 @@ int32_t GameMain() {
     }
     gGameState = GS_MENU;
     // A level asked for on the command line: no menu, unless closed already.
-    if (gStartLevel >= 1 && !QuitPending())
-        gGameState = StartNewGameAt(gStartLevel) ? GS_PLAYING : GS_QUIT_NOW;
+    // With a maze pack given too, the pack is compiled and started (a broken
+    // one is refused and the official game is played), at its last level
+    // when it has fewer.
+    if (gStartLevel >= 1 && !QuitPending()) {
+        if (!gGivenPack.empty()) UseMazePack(gGivenPack);
+        const int32_t level = gStartLevel < LevelCount() ? gStartLevel : LevelCount();
+        gGameState = StartNewGameAt(level) ? GS_PLAYING : GS_QUIT_NOW;
+    }
     do {
         const int32_t result = GameLoopPass();
         if (result == PASS_FAILED) return 0;

@@ -1,4 +1,4 @@
-// The studio logos, the intro, the ending and the credits: full-screen
+// The logos, the intro, the ending and the credits: full-screen
 // pages brought in by the square wipe, each with its sound or track.
 #include <cstdio>
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/bitmap.h"
+#include "engine/display.h"
 #include "platform/platform.h"
 
 // The whole program: platform up, start directory, the game, the high
@@ -131,8 +132,11 @@ int32_t GameLoopPass();
 int32_t GameEndAction();
 // GS_PAUSED: the pause text; P resumes.
 int32_t PausedAction();
+// The pause line on its band over the picture on surface.
+void DrawPauseLine(Surface* surface);
 
-// The two studio logos, each with its sound.
+// The two logos (the project's name, then the game's title card), each with
+// its sound.
 int32_t ShowQvLogo();
 int32_t ShowKrLogo();
 // The seven intro pages with their tracks; Esc, Enter or Space skips the rest.

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kGameFilter = "Bix Talmor Game Format(*.bix)";
+const char* const kGameFilter = "Bix Talmor Game Format (*.bix)";
 
 uint16_t& PixelAt(Surface* s, int32_t x, int32_t y) {
     return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
@@ -187,6 +187,48 @@ TEST_F(FileDialogTest, LoadingStartsOnTheNewestFileAndUpAndDownChooseFromTheSort
         std::string name = "typed";
         ASSERT_EQ(Run(0, &name), 1);
         EXPECT_EQ(name, c.chosen);
+    }
+}
+
+// A name taken from the list is selected, as in a desktop dialog: the first
+// character typed replaces it; Backspace, Left or Right keep it to edit.
+TEST_F(FileDialogTest, TypingOverAChosenNameReplacesIt) {
+    Touch("ab.bix", 300);
+    Touch("first.bix", 100);  // the newest: the picker starts on it
+    Touch("first.bix2", 200);
+    struct Step {
+        int32_t key;       // 0: type text
+        const char* text;  // typed when key is 0
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        const char* chosen;
+    };
+    const std::vector<Case> cases = {
+        {"TypedOverTheNewest", {{0, "ab"}}, "ab.bix"},
+        {"TypedInTwoGoes", {{0, "a"}, {0, "b"}}, "ab.bix"},
+        {"BackspaceEdits", {{DIK_BACK, nullptr}, {0, "x"}}, "first.bix"},
+        {"RightKeepsTheName", {{DIK_RIGHT, nullptr}, {0, "2"}}, "first.bix2"},
+        {"LeftKeepsTheName", {{DIK_LEFT, nullptr}, {0, "2"}}, "first.bix2"},
+        {"TypedOverAnotherChoice", {{DIK_UP, nullptr}, {0, "first"}}, "first.bix"},
+        {"ChosenAgainAfterEditing", {{DIK_BACK, nullptr}, {DIK_UP, nullptr}, {0, "first"}}, "first.bix"},
+    };
+    for (const Case& c : cases) {
+        HeadlessReset();
+        uint32_t t = 50;
+        for (const Step& step : c.steps) {
+            if (step.key)
+                HeadlessScriptTap(t, step.key, 40);
+            else
+                HeadlessScriptText(t, step.text);
+            t += 100;
+        }
+        HeadlessScriptTap(t, DIK_RETURN, 40);
+        HeadlessScriptTap(t + 500, DIK_ESCAPE, 40);  // only reached when the name went wrong
+        std::string name;
+        EXPECT_EQ(Run(0, &name), 1) << c.what;
+        EXPECT_EQ(name, c.chosen) << c.what;
     }
 }
 

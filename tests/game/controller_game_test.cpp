@@ -72,7 +72,9 @@ TEST_F(ControllerGame, FromTheLogosToTheCreditsWithButtonsOnly) {
         ASSERT_NE(line.find(" pad "), std::string::npos) << "not a controller line: " << line;
 
     const RunResult r = Run(pad.Text(), {"--until", "260000"}, DataCopy({}, 3));
-    EXPECT_EQ(r.out, "exit: 0\nstate: level=4 score=7 lives=2 blasts=0\n") << r.err;
+    // The round shows its result for two seconds at its end: of the moves
+    // still to come, fewer reach level 4.
+    EXPECT_EQ(r.out, "exit: 0\nstate: level=4 score=5 lives=2 blasts=0\n") << r.err;
     EXPECT_EQ(r.code, 0);
     const std::map<std::string, std::string> left = FilesLeft(r);
     ASSERT_EQ(left.count("save1.bix"), 1u);
@@ -81,7 +83,7 @@ TEST_F(ControllerGame, FromTheLogosToTheCreditsWithButtonsOnly) {
     const std::string table = left.at("HighScore.dat");
     ASSERT_GE(table.size(), 8u);
     EXPECT_EQ(table.substr(0, 3), std::string("\x18\x19\x1a", 3));  // the grid's H, I, J
-    EXPECT_EQ(table[4], '\x07');                                    // the score of 7
+    EXPECT_EQ(table[4], '\x05');                                    // the score of 5
 }
 
 }  // namespace

@@ -158,6 +158,33 @@ TEST_F(RobotGame, FirstWorldCardRoundAndWorldTwo) {
     EXPECT_EQ(replay.gameLines(), run.gameLines());
 }
 
+// The sample maze pack played through: its three levels in their worlds
+// (2, 5 and 8, with as many enemies), no card round after the last level,
+// the ending and the pack's own high-score table; the official table is
+// not touched.  The runner given the same pack replays it to the same end.
+TEST_F(RobotGame, SamplePackPlayedThroughIntoItsOwnTable) {
+    const fs::path dir = NewFolder();
+    const std::string pack = "--pack '" + (fs::path(BIX_SOURCE_DIR) / "data/packs/sample").string() + "' ";
+    const Outcome run = Robot(dir, pack);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_NE(run.find("robot: level 1 (world 2, 2 enemies)"), "");
+    EXPECT_NE(run.find("robot: level 2 (world 5, 5 enemies)"), "");
+    EXPECT_NE(run.find("robot: level 3 (world 8, 8 enemies)"), "");
+    EXPECT_EQ(run.find("robot: level 4"), "");
+    // 382 pellets of one point each, three lives and blasts left.
+    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(3, 382, 3, 3)}));
+    const std::vector<uint8_t> table = ReadBytes(dir / "HighScore-sample.dat");
+    ASSERT_EQ(table.size(), 24u);
+    EXPECT_EQ(table[4] | table[5] << 8, 382);  // the robot's name at the top
+    EXPECT_FALSE(fs::exists(dir / "HighScore.dat"));
+
+    const fs::path again = NewFolder();
+    const Outcome replay =
+        Exec(again, Command("bixtalmor-headless", pack + "--script '" + (dir / "robot.txt").string() + "'"));
+    EXPECT_EQ(replay.code, 0);
+    EXPECT_EQ(replay.gameLines(), run.gameLines());
+}
+
 // The whole game: all 30 levels with the nine card rounds, the ending, a
 // typed name in the high-score table.  Half a minute of CPU (ten times that
 // under the sanitizers), so `make robot` runs it, with BIX_ROBOT_FULL=1;
@@ -281,27 +308,29 @@ TEST_F(RobotGame, FairPlayFinishesTheFirstLevel) {
 }
 
 // The whole game played fair from a new game (make robot): it finishes
-// levels 1 to 28 and loses its last life on level 29.  Where it ends, with
-// which score, is a regression of everything the enemies do.
+// levels 1 to 26 and loses its last life on level 27.  Where it ends, with
+// which score, is a regression of everything the enemies do (and of the
+// mazes: a changed maze changes it too).
 TEST_F(RobotGame, FairPlayFromANewGame) {
     if (!std::getenv("BIX_ROBOT_FULL"))
         GTEST_SKIP() << "the whole fair game runs in make robot (BIX_ROBOT_FULL=1)";
     const fs::path dir = NewFolder();
     const Outcome run = Robot(dir, "--fair --name FAI");
     ASSERT_EQ(run.code, 0);
-    EXPECT_EQ(FinishedLevels(run), Levels(1, 28));
-    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(29, 5548, 0, 0)}));
+    EXPECT_EQ(FinishedLevels(run), Levels(1, 26));
+    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(27, 5044, 0, 0)}));
     const Outcome replay = Replay(dir, NewFolder());
     EXPECT_EQ(replay.code, 0);
     EXPECT_EQ(replay.gameLines(), run.gameLines());
 }
 
 // The last world, ten enemies, played fair from a saved game of level 28
-// with six lives (1234 points): levels 28, 29 and 30 are finished.
+// (1234 points, 2 lives): levels 28, 29 and 30 are finished without a life
+// lost, with one blast left on the last.
 TEST_F(RobotGame, FairPlayTheLastWorldFromASavedGame) {
     if (!std::getenv("BIX_ROBOT_FULL"))
         GTEST_SKIP() << "the last world played fair runs in make robot (BIX_ROBOT_FULL=1)";
-    const uint8_t save[16] = {0xD2, 0x04, 0, 0, 6, 0, 0, 0, 28, 0, 0, 0, 0xA4, 0x1F, 0, 0};
+    const uint8_t save[16] = {0xD2, 0x04, 0, 0, 2, 0, 0, 0, 28, 0, 0, 0, 0xA4, 0x1F, 0, 0};
     const fs::path dir = NewFolder(), again = NewFolder();
     for (const fs::path& d : {dir, again}) {
         std::ofstream out(d / "late.bix", std::ios::binary);
@@ -311,7 +340,8 @@ TEST_F(RobotGame, FairPlayTheLastWorldFromASavedGame) {
     ASSERT_EQ(run.code, 0);
     EXPECT_EQ(FinishedLevels(run), Levels(28, 30));
     EXPECT_NE(run.find("robot: level 28 (world 10, 10 enemies)"), "");
-    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(30, 1642, 4, 0)}));
+    const int32_t score = 1234 + PelletsOf(28) + PelletsOf(29) + PelletsOf(30);
+    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(30, score, 2, 1)}));
     const Outcome replay = Replay(dir, again);
     EXPECT_EQ(replay.code, 0);
     EXPECT_EQ(replay.gameLines(), run.gameLines());

@@ -2,10 +2,12 @@
 // main loop's states, its pacing and its window messages, the way out.
 #include "shell_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/bitmap.h"
 #include "engine/input.h"
+#include "engine/text.h"
 #include "frontend/frontend.h"
 #include "gameplay/levelsetup.h"
 #include "levels/levelsounds.h"
@@ -197,16 +199,40 @@ TEST_F(ShellTest, PauseStopsTheSoundAndPResumes) {
     NewGameAt(1, 3);
     HeadlessScriptTap(HeadlessNow() + 10, DIK_P, 60);
     ASSERT_EQ(PassUntil([] { return gGameState == GS_PAUSED; }, 5), PASS_GO_ON);
+    const std::vector<uint16_t> played = HeadlessLastFrame();
+    ASSERT_EQ(GameLoopPass(), PASS_GO_ON);
+    const std::vector<uint16_t> paused = HeadlessLastFrame();
     for (int32_t i = 0; i < 3; ++i) ASSERT_EQ(GameLoopPass(), PASS_GO_ON);
     EXPECT_EQ(gGameState, GS_PAUSED);
     EXPECT_FALSE(Playing(gLevelMusic));
     EXPECT_FALSE(Playing(gSndEmit));
-    // The pause line is written in red straight onto the screen.
-    const std::vector<uint16_t>& frame = HeadlessLastFrame();
-    int32_t red = 0;
-    for (int32_t y = 250; y < 263; ++y)
-        for (int32_t x = 200; x < 480; ++x) red += frame[static_cast<size_t>(y) * 640 + x] == 0xF800;
+    // The pause line in red on a dark band centred on the screen, drawn once:
+    // the later passes leave the picture as the first one left it.
+    EXPECT_TRUE(HeadlessLastFrame() == paused);
+    const char* const line = "Game Paused - Press 'P' To Resume";
+    const Rect band = ScreenPromptBand(&line, 1, 640, 480);
+    EXPECT_EQ(band.left + band.right, 640);
+    EXPECT_LT(band.right - band.left, 320);
+    int32_t red = 0, redLeft = 640, redRight = 0, darker = 0, lighter = 0;
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            const size_t at = static_cast<size_t>(y) * 640 + x;
+            const bool inside = x >= band.left && x < band.right && y >= band.top && y < band.bottom;
+            if (paused[at] == 0xF800) {
+                EXPECT_TRUE(inside) << x << "," << y;
+                ++red, redLeft = std::min(redLeft, x), redRight = std::max(redRight, x);
+            }
+            if (!inside) {
+                EXPECT_EQ(paused[at], played[at]) << x << "," << y;
+            } else if (paused[at] != 0xF800) {
+                const int32_t before = (played[at] >> 11) + ((played[at] >> 5) & 63) / 2 + (played[at] & 31);
+                const int32_t after = (paused[at] >> 11) + ((paused[at] >> 5) & 63) / 2 + (paused[at] & 31);
+                if (before > 24) (after < before ? darker : lighter) += 1;  // a bright pixel goes dark
+            }
+        }
     EXPECT_GT(red, 100);
+    EXPECT_NEAR(redLeft + redRight, 640, 4);
+    EXPECT_GT(darker, 20 * lighter) << "the band darkens the view under it";
 
     HeadlessScriptTap(HeadlessNow() + 10, DIK_P, 60);
     ASSERT_EQ(PassUntil([] { return gGameState == GS_PLAYING; }, 5), PASS_GO_ON);

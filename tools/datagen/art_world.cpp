@@ -911,6 +911,8 @@ void WallFilter(Canvas& c) { BlurH(c, 1, true); }
 
 }  // namespace
 
+Canvas WorldWallTexture(const World& w) { return WallMaterial(w); }
+
 Canvas WorldFloorTile(const World& w) { return Tile64(w, w.floor, w.floorA, w.floorB, w.seed + 100); }
 
 void MakeWorldTextures(const World& w, std::vector<Picture>& out) {

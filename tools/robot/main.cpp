@@ -1,7 +1,7 @@
 // bixtalmor-robot: plays the whole game on the headless backend and writes
 // the runner script that plays it again.
 //
-//   bixtalmor-robot [--data DIR] [--script FILE] [--load SAVEFILE] [--no-immunity] [--fair]
+//   bixtalmor-robot [--data DIR] [--pack DIR] [--script FILE] [--load SAVEFILE] [--no-immunity] [--fair]
 //                   [--stop-after-life-lost] [--stop-at-level N]
 //                   [--name ABC] [--until MS]
 //
@@ -30,8 +30,9 @@ constexpr uint32_t kFairUntilMs = 3u * 3600u * 1000u;
 int32_t Usage() {
     std::fprintf(
         stderr,
-        "usage: bixtalmor-robot [--data DIR] [--script FILE] [--load SAVEFILE] [--no-immunity] [--fair]\n"
-        "                       [--stop-after-life-lost] [--stop-at-level N] [--name ABC] [--until MS]\n");
+        "usage: bixtalmor-robot [--data DIR] [--pack DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]\n"
+        "                       [--fair] [--stop-after-life-lost] [--stop-at-level N] [--name ABC] [--until "
+        "MS]\n");
     return 2;
 }
 
@@ -39,13 +40,16 @@ int32_t Usage() {
 
 int main(int argc, char** argv) {
     RobotOptions options;
-    std::string data, script;
+    std::string data, script, pack;
     int32_t untilGiven = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];  // NOLINT(clang-analyzer-cplusplus.StringChecker): i < argc
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--data" && next) {
             data = next;
+            ++i;
+        } else if (a == "--pack" && next) {
+            pack = next;
             ++i;
         } else if (a == "--script" && next) {
             script = std::filesystem::absolute(next).string();
@@ -79,6 +83,10 @@ int main(int argc, char** argv) {
     if (options.fair && !untilGiven) options.untilMs = kFairUntilMs;
     if (!UseHeadlessDataDir(data)) {
         std::fprintf(stderr, "bixtalmor-robot: no folder \"%s\"\n", data.c_str());
+        return 2;
+    }
+    if (!UseGivenPack(pack)) {
+        std::fprintf(stderr, "bixtalmor-robot: no folder \"%s\"\n", pack.c_str());
         return 2;
     }
 

@@ -14,6 +14,7 @@
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
 #include "levels/levelsounds.h"
+#include "levels/pack.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -228,7 +229,11 @@ int32_t Plan(Robot* r, int32_t cell) {
     if (r->planLevel != gLevel) {
         char path[64];
         std::snprintf(path, sizeof path, "Levels\\Lvl%d.flr", gLevel);
-        if (!ReadFloorTypes(PlatOpenFile(path, "rb"), &r->fileTypes)) r->fileTypes.clear();
+        // A maze pack's levels are compiled in memory: the route is planned
+        // from the same bytes.
+        const int32_t read = gPackActive ? FloorTypesOf(gPack.floor[gLevel - 1], &r->fileTypes)
+                                         : ReadFloorTypes(PlatOpenFile(path, "rb"), &r->fileTypes);
+        if (!read) r->fileTypes.clear();
         r->planLevel = gLevel;
         r->visited.clear();
         RobotLevelReport report = {gLevel, 0, 0, HeadlessNow(), 0, 0};
@@ -245,7 +250,7 @@ int32_t Plan(Robot* r, int32_t cell) {
     int32_t enemies = 0;
     for (const Bob& e : gEnemies) enemies += (e.attr & BOB_VISIBLE) ? 1 : 0;
     std::snprintf(note, sizeof note, "level %d (world %d, %d enemies): %d moves from cell %d eat %d pellets",
-                  gLevel, (gLevel - 1) / 3 + 1, enemies, static_cast<int32_t>(r->plan.steps.size()), cell,
+                  gLevel, LevelWorld(gLevel) + 1, enemies, static_cast<int32_t>(r->plan.steps.size()), cell,
                   r->plan.pellets);
     Note(r, note);
     RobotLevelReport& report = r->result->levels.back();
@@ -259,11 +264,11 @@ int32_t Plan(Robot* r, int32_t cell) {
 // Cells an enemy is this near (in its own steps) are kept off the way to the
 // next pellet while no blast runs; after standing kFairPatience ticks, one
 // step nearer.
-constexpr int32_t kKeepAway = 1;
+constexpr int32_t kKeepAway = 0;
 constexpr int32_t kFairPatience = 100;
 // The look-ahead: steps of the player (each with every way on after it)
 // through which the game's own enemy tick must leave him untouched.
-constexpr int32_t kLookSteps = 10;
+constexpr int32_t kLookSteps = 12;
 constexpr int32_t kBlastLasts = 135;
 // A blast this far on (of its 135 ticks) is about to end: care comes back;
 // in its first half the robot hunts the enemies.
@@ -740,6 +745,13 @@ void Drive(void* user) {
         DriveDialog(r);
         return;
     case PH_STARTING:
+        if (gPackChoiceOpen) {
+            // The choice of mazes: the one it opens on (the pack given, else
+            // the official game) is taken.
+            Tap(r, DIK_RETURN);
+            r->chosenAt = HeadlessNow();
+            return;
+        }
         if (r->anyDown) Tap(r, 0);
         if (state != GS_PLAYING) {
             if (HeadlessNow() - r->chosenAt > kStartMs) {
