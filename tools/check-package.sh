@@ -1,7 +1,8 @@
 #!/bin/sh
 # The release as a distribution takes it (CI runs this):
 # 1. make package: the source tarball, and the Debian package built from it;
-# 2. lintian: no error and no warning (its pedantic notes are printed);
+# 2. the same built again elsewhere: byte for byte the same;
+#    lintian: no error and no warning (its pedantic notes are printed);
 # 3. the package unpacked into a throw-away root: its files, --version, and
 #    the game started from there under Xvfb, writing only under its home;
 # 4. the tarball unpacked elsewhere, built and tested on its own.
@@ -25,6 +26,15 @@ fail() {
 make package BUILD="$BUILD"
 deb=$(ls "$BUILD"/bixtalmor_*_*.deb)
 ls "$BUILD"/bixtalmor-dbgsym_*_*.deb >/dev/null || fail "no debug symbols package"
+
+# Reproducible: the same tarball built again in another folder, later, with
+# another time zone, gives the same bytes.
+mkdir -p "$work/again"
+TZ=Pacific/Auckland sh tools/build-package.sh "$(ls "$BUILD"/bixtalmor-*.tar.gz)" "$work/again" >/dev/null
+for f in "$BUILD"/bixtalmor_*_*.deb "$BUILD"/bixtalmor-dbgsym_*_*.deb; do
+    cmp "$f" "$work/again/$(basename "$f")" || fail "$(basename "$f") differs when built again"
+done
+rm -rf "$work/again"
 
 lintian --fail-on error,warning --pedantic --display-info --info "$deb" "$BUILD"/bixtalmor-dbgsym_*_*.deb \
     || fail "lintian reports an error or a warning"

@@ -1,7 +1,7 @@
 // bixtalmor-headless: the whole game on the headless backend, played from a
 // script, for tests and for watching a run frame by frame.
 //
-//     bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]
+//     bixtalmor-headless [--data DIR] [--pack DIR] [--script FILE] [--frames DIR]
 //                        [--until MS] [--format 565|555] [--wav FILE]
 //                        [--level N]
 //
@@ -36,6 +36,7 @@ enum : int32_t {
 
 struct RunnerOptions {
     std::string dataDir;
+    std::string packDir;  // --pack: offered first on the new-game page
     std::string scriptFile;
     std::string framesDir;
     std::string wavFile;
@@ -54,7 +55,7 @@ int32_t gFrameWriteFailed = 0;
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]\n"
+                 "usage: bixtalmor-headless [--data DIR] [--pack DIR] [--script FILE] [--frames DIR]\n"
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n"
                  "                          [--level N]\n");
 }
@@ -69,6 +70,8 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
         const char* value = argv[++i];
         if (arg == "--data") {
             o->dataDir = value;
+        } else if (arg == "--pack") {
+            o->packDir = value;
         } else if (arg == "--script") {
             o->scriptFile = value;
         } else if (arg == "--frames") {
@@ -219,6 +222,10 @@ int main(int argc, char** argv) {
     }
     if (!UseHeadlessDataDir(gOptions.dataDir)) {
         std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gOptions.dataDir.c_str());
+        return EXIT_BAD_INPUT;
+    }
+    if (!UseGivenPack(gOptions.packDir)) {
+        std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gOptions.packDir.c_str());
         return EXIT_BAD_INPUT;
     }
 

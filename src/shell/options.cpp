@@ -40,6 +40,8 @@ std::string UsageText() {
            "  --renderer NAME     ask SDL for the render driver NAME (software, opengl, ...)\n"
            "  --level N           start a new game at level N (1 to 30), for maze authors\n"
            "                      and testers\n"
+           "  --pack DIR          offer the maze pack in DIR first on the new-game page\n"
+           "                      (with --level, start it at once)\n"
            "  --version           print the version and stop\n"
            "  --help              print this help and the folders the game uses, and stop\n"
            "Environment: BIX_DATA_DIR (as --data), BIX_WINDOWED=1 (as --window),\n"
@@ -65,8 +67,8 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
             name.resize(eq);
             hasValue = 1;
         }
-        const int32_t takesValue =
-            name == "--data" || name == "--pixel-format" || name == "--level" || name == "--renderer";
+        const int32_t takesValue = name == "--data" || name == "--pixel-format" || name == "--level" ||
+                                   name == "--renderer" || name == "--pack";
         if (takesValue && !hasValue) {
             if (i + 1 >= args.size()) {
                 *error = name + " needs a value";
@@ -102,6 +104,12 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
             out->pixelFormat = value == "565" ? 565 : 555;
         } else if (name == "--level") {
             if (!ReadStartLevel(value, &out->level, error)) return 0;
+        } else if (name == "--pack") {
+            if (value.empty()) {
+                *error = "--pack needs a folder";
+                return 0;
+            }
+            out->packDir = value;
         } else if (name == "--renderer") {
             if (value.empty()) {
                 *error = "--renderer needs a name";
@@ -150,4 +158,6 @@ void ChooseFolders(const FolderFacts& facts, GameFolders* out) {
     out->playerDir = out->dataDir;
     if (out->installed) out->playerDir = dataHome.empty() ? facts.currentDir : dataHome + "/bixtalmor";
     if (!configHome.empty()) out->settingsFile = configHome + "/bixtalmor/bixtalmor.cfg";
+    if (!dataHome.empty()) out->packDirs.push_back(dataHome + "/bixtalmor/packs");
+    out->packDirs.push_back(out->dataDir + "/packs");
 }

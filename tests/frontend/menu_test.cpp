@@ -338,3 +338,37 @@ TEST_F(BareMenuTest, TheOptionsPageChangesAndKeepsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The how-to page's caps: only a cap whose keys were bound anew is painted.
+TEST(HowToKeys, OnlyTheCapOfAReboundActionIsPainted) {
+    HeadlessReset();
+    ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
+    Surface* page = CreateOffscreenSurface(640, 480, SURF_SYSTEM_MEMORY);
+    ASSERT_NE(page, nullptr);
+    auto pixel = [page](int32_t x, int32_t y) {
+        return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(page->pixels) +
+                                                 y * page->pitch)[x];
+    };
+    auto changed = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        int32_t n = 0;
+        for (int32_t y = top; y < bottom; ++y)
+            for (int32_t x = left; x < right; ++x) n += pixel(x, y) != 0;
+        return n;
+    };
+    ResetBindings();
+    FillSurface(page, 0, 0, 0);
+    DrawBoundKeys(page);
+    EXPECT_EQ(changed(0, 0, 640, 480), 0);
+    ASSERT_EQ(BindKey(ACT_BLAST, 0, DIK_B, nullptr), 1);  // the SPACE cap, baseline 250
+    DrawBoundKeys(page);
+    const int32_t inCap = changed(24, 236, 116, 256);
+    EXPECT_GT(inCap, 1000);
+    EXPECT_EQ(changed(0, 0, 640, 480), inCap);
+    ResetBindings();
+    ReleaseSurface(page);
+    CloseDisplay();
+}
+
+}  // namespace
