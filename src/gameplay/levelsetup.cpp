@@ -29,9 +29,11 @@ int32_t gSndGarage = -1, gSndThud = -1;
 int32_t gSndHungry = -1, gSndOhNo = -1;
 BitmapImage gGameOverImage;
 
+// The door numbers the world and the level in it: a maze pack's level by
+// its own world, at its place among every three.
 StatusDoor StatusDoorNow() {
     return StatusDoor{&gDoorImage, gNumberBobs, &gLifeIconBob, gFontBobs, gLevel,
-                      gLives,      gScore,      gSndGarage,    gSndThud};
+                      gLives,      gScore,      gSndGarage,    gSndThud,  LevelTrack(gLevel)};
 }
 
 namespace {

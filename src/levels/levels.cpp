@@ -65,6 +65,7 @@ void WallFileName(int32_t n, char* out, size_t size) { std::snprintf(out, size, 
 int32_t InitLevels() {
     // A maze pack's levels come compiled from its folder.
     if (gPackActive) {
+        if (gPack.floor.size() != static_cast<size_t>(gPack.count)) return 0;
         for (int32_t n = 1; n <= gPack.count; ++n)
             if (gPack.floor[n - 1].size() != FLOOR_FILE_BYTES || !TakeFloorFile(gPack.floor[n - 1].data(), n))
                 return 0;
@@ -81,7 +82,9 @@ int32_t InitLevels() {
 int32_t LoadWallMap() {
     if (gLevel < 1 || gLevel > LevelCount()) return 0;
     if (gPackActive) {
-        if (gPack.wall[gLevel - 1].size() != WALL_FILE_BYTES) return 0;
+        if (gPack.wall.size() < static_cast<size_t>(gLevel) ||
+            gPack.wall[gLevel - 1].size() != WALL_FILE_BYTES)
+            return 0;
         TakeWallFile(gPack.wall[gLevel - 1].data());
         return 1;
     }

@@ -97,8 +97,8 @@ int32_t LoadMazePack(const std::string& folder, MazePack* out, std::string* erro
     out->count = static_cast<int32_t>(pack.mazes.size());
     for (int32_t n = 0; n < out->count; ++n) {
         out->world[n] = pack.info.levels[n].world;
-        out->floor[n] = EncodeFloorFile(pack.mazes[n]);
-        out->wall[n] = EncodeWallFile(pack.mazes[n]);
+        out->floor.push_back(EncodeFloorFile(pack.mazes[n]));
+        out->wall.push_back(EncodeWallFile(pack.mazes[n]));
     }
     return 1;
 }

@@ -11,9 +11,7 @@
 #include "levels/levels.h"
 
 // A compiled pack, ready to play.
-// (clang-tidy 14 flags the implicit copy of the array members, not code of
-// ours.)
-struct MazePack {        // NOLINT(bugprone-reserved-identifier)
+struct MazePack {
     std::string folder;  // where it was read
     // The folder's own name: the pack's name in saved games and in the name
     // of its high-score file.
@@ -21,10 +19,10 @@ struct MazePack {        // NOLINT(bugprone-reserved-identifier)
     std::string title;  // pack.txt's name
     std::string author;
     std::string description;
-    int32_t count = 0;                // levels 1..count
-    int32_t world[LEVEL_COUNT] = {};  // each level's world, 1..10
-    std::vector<uint8_t> floor[LEVEL_COUNT];
-    std::vector<uint8_t> wall[LEVEL_COUNT];
+    int32_t count = 0;                        // levels 1..count
+    int32_t world[LEVEL_COUNT] = {};          // each level's world, 1..10
+    std::vector<std::vector<uint8_t>> floor;  // level n's floor file at n - 1, one per level
+    std::vector<std::vector<uint8_t>> wall;   // and its wall file
 };
 
 // The pack in use when gPackActive is 1; the official levels when 0.

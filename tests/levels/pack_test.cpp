@@ -13,6 +13,7 @@
 #include "common/temp_dir.h"
 #include "levels/levels.h"
 #include "levels/pack.h"
+#include "levels/savegame.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
 
@@ -288,6 +289,76 @@ TEST_F(PackFolderTest, AGivenFolderWithoutAPackFileIsListedByItsName) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].title, "empty");
     EXPECT_EQ(found[0].levels, 0);
+}
+
+// The saved-game file: the official game's 16 bytes alone; a pack's game
+// with "BXPK", the id's length and the id after them.
+TEST(SavedPackGames, TheOfficialGameIsSixteenBytesAndAPackAddsItsName) {
+    const SavedGame record = {1234, 2, 7, 1800};
+    const std::vector<uint8_t> official = EncodeSavedFile(&record, "");
+    EXPECT_EQ(official, (std::vector<uint8_t>{0xD2, 4, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 8, 7, 0, 0}));
+    std::vector<uint8_t> packed = official;
+    for (char c : std::string("BXPK\x03"
+                              "abc"))
+        packed.push_back(static_cast<uint8_t>(c));
+    EXPECT_EQ(EncodeSavedFile(&record, "abc"), packed);
+
+    SavedGame back = {};
+    std::string id = "stale";
+    ASSERT_EQ(DecodeSavedFile(packed.data(), packed.size(), &back, &id), 1);
+    EXPECT_EQ(id, "abc");
+    EXPECT_EQ(back.score, 1234);
+    EXPECT_EQ(back.level, 7);
+    ASSERT_EQ(DecodeSavedFile(official.data(), official.size(), &back, &id), 1);
+    EXPECT_EQ(id, "");
+}
+
+struct DamagedSave {
+    const char* name;
+    std::string tail;  // the bytes after the 16 of the record
+    int32_t taken;     // 1: read as a game (official when id is empty)
+    const char* id;
+};
+
+class DamagedSaveTest : public ::testing::TestWithParam<DamagedSave> {};
+
+TEST_P(DamagedSaveTest, IsReadOnlyWhenItsPackNameIsWhole) {
+    const SavedGame record = {10, 3, 2, 300};
+    std::vector<uint8_t> bytes = EncodeSavedFile(&record, "");
+    for (char c : GetParam().tail) bytes.push_back(static_cast<uint8_t>(c));
+    SavedGame back = {};
+    std::string id;
+    EXPECT_EQ(DecodeSavedFile(bytes.data(), bytes.size(), &back, &id), GetParam().taken);
+    if (GetParam().taken) {
+        EXPECT_EQ(id, GetParam().id);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedSaveTest,
+    ::testing::Values(DamagedSave{"OtherBytesAfterTheRecordAreIgnored", "junk after", 1, ""},
+                      DamagedSave{"AMarkWithoutALength", "BXPK", 0, ""},
+                      DamagedSave{"AnEmptyName", std::string("BXPK\0", 5), 0, ""},
+                      DamagedSave{"ANameShorterThanItsLength",
+                                  "BXPK\x05"
+                                  "abc",
+                                  0, ""},
+                      DamagedSave{"ANameLongerThanItsLength",
+                                  "BXPK\x02"
+                                  "abc",
+                                  0, ""},
+                      DamagedSave{"ANameWithAFolderInIt",
+                                  "BXPK\x04"
+                                  "a/bc",
+                                  0, ""},
+                      DamagedSave{"AWholeName", "BXPK\x06my-p_1", 1, "my-p_1"}),
+    [](const ::testing::TestParamInfo<DamagedSave>& info) { return std::string(info.param.name); });
+
+TEST(SavedPackGames, AShortFileIsNoGame) {
+    const uint8_t bytes[15] = {1};
+    SavedGame back = {};
+    std::string id;
+    EXPECT_EQ(DecodeSavedFile(bytes, sizeof bytes, &back, &id), 0);
 }
 
 TEST(PackIds, AreTheFolderNamesWithOnlyPlainLetters) {

@@ -71,6 +71,20 @@ TEST_F(PackGameTest, TheOfficialGameIsTheFirstChoice) {
     EXPECT_EQ(gLevel, 1);
 }
 
+TEST_F(PackGameTest, EscOnTheChoiceGoesBackToTheMenu) {
+    AddSample("sample");
+    StartUp();
+    gSelectorImage.y = MENU_NEW_GAME_Y;
+    HeadlessSetKey(DIK_RETURN, 1);
+    HeadlessScriptKey(HeadlessNow() + 300, DIK_RETURN, 0);
+    HeadlessScriptTap(HeadlessNow() + 400, DIK_DOWN, 40);
+    HeadlessScriptTap(HeadlessNow() + 500, DIK_ESCAPE, 40);
+    EXPECT_EQ(MenuHandleInput(), MENU_STAY);
+    EXPECT_EQ(gPackActive, 0);
+    EXPECT_EQ(gGameState, GS_MENU);
+    EXPECT_EQ(gPackChoiceOpen, 0);
+}
+
 TEST_F(PackGameTest, APackChosenInTheMenuIsPlayedInItsWorld) {
     AddSample("sample");
     StartUp();

@@ -231,7 +231,8 @@ int32_t Plan(Robot* r, int32_t cell) {
         std::snprintf(path, sizeof path, "Levels\\Lvl%d.flr", gLevel);
         // A maze pack's levels are compiled in memory: the route is planned
         // from the same bytes.
-        const int32_t read = gPackActive ? FloorTypesOf(gPack.floor[gLevel - 1], &r->fileTypes)
+        const int32_t read = gPackActive ? gLevel <= static_cast<int32_t>(gPack.floor.size()) &&
+                                               FloorTypesOf(gPack.floor[gLevel - 1], &r->fileTypes)
                                          : ReadFloorTypes(PlatOpenFile(path, "rb"), &r->fileTypes);
         if (!read) r->fileTypes.clear();
         r->planLevel = gLevel;
