@@ -2,6 +2,7 @@
 // headless platform, in a folder of its own.
 #include "engine/filedialog.h"
 #include "common/temp_dir.h"
+#include "engine/input.h"
 #include "engine/text.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,29 @@ TEST_F(FileDialogTest, TypingOverAChosenNameReplacesIt) {
         EXPECT_EQ(Run(0, &name), 1) << c.what;
         EXPECT_EQ(name, c.chosen) << c.what;
     }
+}
+
+// With a controller plugged in a save starts on a free name; it is offered
+// selected, so a name typed on the keyboard takes its place.
+TEST_F(FileDialogTest, TypingOverTheNameOfferedForAControllerReplacesIt) {
+    ASSERT_EQ(InitInput(), 1);
+    HeadlessScriptPadPlug(0);
+    HeadlessAdvance(1);
+    EXPECT_EQ(InitJoystick(-256, 256, -256, 256), 1);
+    const struct {
+        const char* typed;  // null: nothing typed
+        const char* chosen;
+    } kCases[] = {{nullptr, "save1.bix"}, {"mine", "mine.bix"}};
+    for (const auto& c : kCases) {
+        const uint32_t t = HeadlessNow();
+        if (c.typed) HeadlessScriptText(t + 50, c.typed);
+        HeadlessScriptTap(t + 150, DIK_RETURN, 40);
+        std::string name;
+        EXPECT_EQ(Run(1, &name), 1);
+        EXPECT_EQ(name, c.chosen);
+    }
+    ReleaseJoystick();
+    ShutdownInput();
 }
 
 TEST_F(FileDialogTest, WithNoMatchingFileLoadingStartsOnTheTypedName) {

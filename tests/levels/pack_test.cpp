@@ -329,7 +329,9 @@ TEST_P(DamagedSaveTest, IsReadOnlyWhenItsPackNameIsWhole) {
     SavedGame back = {};
     std::string id;
     EXPECT_EQ(DecodeSavedFile(bytes.data(), bytes.size(), &back, &id), GetParam().taken);
-    if (GetParam().taken) EXPECT_EQ(id, GetParam().id);
+    if (GetParam().taken) {
+        EXPECT_EQ(id, GetParam().id);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
