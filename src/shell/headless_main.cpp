@@ -44,6 +44,7 @@ struct RunnerOptions {
     int32_t hasUntil = 0;
     uint32_t untilMs = 0;
     PlatPixelFormat format = PLAT_FORMAT_565;
+    int32_t help = 0;  // --help: the usage on stdout, and nothing run
 };
 
 // Thrown by the --until entry of the script; caught around the game.
@@ -53,16 +54,20 @@ RunnerOptions gOptions;
 std::vector<ScriptEvent> gEvents;  // kept for the run: shots point at their names
 int32_t gFrameWriteFailed = 0;
 
-void Usage() {
-    std::fprintf(stderr,
+void Usage(FILE* to = stderr) {
+    std::fprintf(to,
                  "usage: bixtalmor-headless [--data DIR] [--pack DIR] [--script FILE] [--frames DIR]\n"
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n"
-                 "                          [--level N]\n");
+                 "                          [--level N] [--help]\n");
 }
 
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o->help = 1;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "bixtalmor-headless: %s needs a value\n", arg.c_str());
             return 0;
@@ -200,6 +205,10 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, &gOptions)) {
         Usage();
         return EXIT_BAD_INPUT;
+    }
+    if (gOptions.help) {
+        Usage(stdout);
+        return EXIT_NORMAL;
     }
     if (!gOptions.scriptFile.empty()) {
         std::string text;
