@@ -284,7 +284,9 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
     DrawScreenText(shown.c_str(), nameX, kNameY, p.lineSelected ? kYellow : kWhite, frame);
     if (!p.notice.empty())
         DrawScreenText(FitRow(p.notice, kColumns).c_str(), kTextLeft, kNoticeY, kRed, frame);
-    if (p.pad && p.save)
+    if (p.grid >= 0)  // A types and X leaves the grid: its own line above says so
+        DrawScreenText("BACK: cancel   the cross: choose a letter", kTextLeft, kHintY, kGrey, frame);
+    else if (p.pad && p.save)
         DrawScreenText("A: OK   BACK: cancel   X: edit the name on a grid", kTextLeft, kHintY, kGrey, frame);
     else if (p.pad)
         DrawScreenText("A: OK   BACK: cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
