@@ -37,19 +37,6 @@ void WritePart(Settings* settings, const std::string& name, const ActionBinding&
     SetSetting(settings, name, keys ? KeysText(now) : ButtonText(now));
 }
 
-// A whole number from lo to hi, as written in the file.
-int32_t ReadNumber(const std::string& text, int32_t lo, int32_t hi, int32_t* out) {
-    if (text.empty() || text.size() > 4) return 0;
-    int32_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    if (n < lo || n > hi) return 0;
-    *out = n;
-    return 1;
-}
-
 struct NumberOption {
     const char* key;
     int32_t PlayerOptions::*field;

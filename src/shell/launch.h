@@ -29,6 +29,9 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
 // The usage text, for --help and after a wrong option.
 std::string UsageText();
 
+// 1 with *out set when text is a whole decimal number (at most four
+// digits) from lo to hi; 0 and *out untouched otherwise.
+int32_t ReadNumber(const std::string& text, int32_t lo, int32_t hi, int32_t* out);
 // The value of --level, as both programs read it: 1 with *level set to a
 // whole number from 1 to 30, else 0 with *error saying what was wrong.
 int32_t ReadStartLevel(const std::string& text, int32_t* level, std::string* error);

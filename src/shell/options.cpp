@@ -9,19 +9,6 @@ namespace {
 
 enum : int32_t { kLastLevel = 30 };
 
-// 1 when text is a whole decimal number from lo to hi.
-int32_t ReadNumber(const std::string& text, int32_t lo, int32_t hi, int32_t* out) {
-    if (text.empty() || text.size() > 4) return 0;
-    int32_t n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    if (n < lo || n > hi) return 0;
-    *out = n;
-    return 1;
-}
-
 // The ways --renderer names (README, the man page and --help list the same).
 const char* const kRenderers[] = {"auto", "surface", "software", "accelerated", "opengl", "opengles2"};
 
@@ -33,6 +20,18 @@ std::string Absolute(const std::string& dir, const std::string& base) {
 }
 
 }  // namespace
+
+int32_t ReadNumber(const std::string& text, int32_t lo, int32_t hi, int32_t* out) {
+    if (text.empty() || text.size() > 4) return 0;
+    int32_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    if (n < lo || n > hi) return 0;
+    *out = n;
+    return 1;
+}
 
 std::string UsageText() {
     return "Usage: bixtalmor [options]\n"
