@@ -131,4 +131,8 @@ void BuildScene(Scene* scene) {
     s.mapPlayer = BobWhere(gPlayer);
     s.miniPlayer = BobAt(gMiniPlayerBob, (gPlayer.x >> 2) + 472, (gPlayer.y >> 2) + 8);
     s.blastIcon = BobWhere(gBlastIconBob);
+    s.mapFloor = gMapFloorSurface;
+    s.mapCells = gMapCellSurface;
+    s.miniFloor = gMiniFloorSurface;
+    s.miniCells = gMiniCellSurface;
 }

@@ -125,6 +125,9 @@ struct Scene {
     SceneBob mapEnemies[10], mapBonus, mapPlayer;
     SceneBob miniEnemies[10], miniPlayer;
     SceneBob blastIcon;  // its position is the icons' own
+    // The maps' pictures of the level: its floor and its cells as they stand
+    // (a cell's picture changes as its contents do).
+    Surface *mapFloor, *mapCells, *miniFloor, *miniCells;
 };
 
 // What a picture drew that the game's clocks move on with.
