@@ -84,9 +84,6 @@ void DrawMapPictures(Surface* dst, Surface* floor, Surface* cells) {
                    cells->colorKey != 0);
 }
 
-// The minimap's pictures: its floor and cells at (472, 8), inside its frame.
-constexpr int32_t kMiniMapX = 472, kMiniMapY = 8;
-
 // The minimap's frame is drawn whole and the floor then covers its middle;
 // where every picture fits, the three are drawn in one pass instead, the
 // frame only around the floor.  That pass comes after the blast icons, so
