@@ -98,6 +98,9 @@ Surface* CreateOffscreenSurface(int32_t width, int32_t height, uint32_t caps);
 // Shows the back buffer: its pixels and the primary's change places and the
 // new primary is presented.  0 while either buffer is locked.
 int32_t FlipDisplay();
+// The same without waiting out the rest of the display's refresh, for a
+// caller that sleeps to each picture's time itself.
+int32_t FlipDisplayNow();
 // Fills a surface with a colour of five-bit components.
 int32_t FillSurface(Surface* surface, int32_t red, int32_t green, int32_t blue);
 // A surface's pixels for writing, with its pitch in *pitchOut.

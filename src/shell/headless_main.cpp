@@ -3,6 +3,7 @@
 //
 //     bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]
 //                        [--until MS] [--format 565|555] [--wav FILE]
+//                        [--frame-rate N|classic]
 //
 // Prints "message: TEXT" for every message box, in order, then "exit: CODE"
 // and "state: level=N score=N lives=N blasts=N".  Exit code 0 after a normal
@@ -39,6 +40,8 @@ struct RunnerOptions {
     int32_t hasUntil = 0;
     uint32_t untilMs = 0;
     PlatPixelFormat format = PLAT_FORMAT_565;
+    int32_t frameRateGiven = 0;  // --frame-rate: the frames are named by their time
+    int32_t frameRate = FRAME_RATE_CLASSIC;
 };
 
 // Thrown by the --until entry of the script; caught around the game.
@@ -51,7 +54,8 @@ int32_t gFrameWriteFailed = 0;
 void Usage() {
     std::fprintf(stderr,
                  "usage: bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]\n"
-                 "                          [--until MS] [--format 565|555] [--wav FILE]\n");
+                 "                          [--until MS] [--format 565|555] [--wav FILE]\n"
+                 "                          [--frame-rate N|classic]\n");
 }
 
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
@@ -76,6 +80,13 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
                 return 0;
             }
             o->hasUntil = 1;
+        } else if (arg == "--frame-rate") {
+            if (!ReadFrameRate(value, &o->frameRate) || o->frameRate == FRAME_RATE_DISPLAY) {
+                std::fprintf(stderr, "bixtalmor-headless: --frame-rate is classic or 1 to 1000, not \"%s\"\n",
+                             value);
+                return 0;
+            }
+            o->frameRateGiven = 1;
         } else if (arg == "--format") {
             if (std::strcmp(value, "565") == 0) {
                 o->format = PLAT_FORMAT_565;
@@ -104,10 +115,26 @@ int32_t ReadWholeFile(const std::string& name, std::string* out) {
     return ok;
 }
 
+// With --frame-rate the frames are named by their time: the time of the
+// game a picture of play stands for, the clock's for any other picture; a
+// second picture of the same time gets a letter.
+std::string TimedFrameName() {
+    static uint32_t lastTime = 0;
+    static int32_t sameTime = 0;
+    const uint32_t t = gPictureTimeKnown ? gPictureTime : HeadlessNow();
+    sameTime = HeadlessFrameCount() > 1 && t == lastTime ? sameTime + 1 : 0;
+    lastTime = t;
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame_%09u%s.bmp", static_cast<unsigned>(t),
+                  sameTime == 0 ? "" : std::string(1, static_cast<char>('a' + (sameTime - 1) % 26)).c_str());
+    return name;
+}
+
 void WriteFrame(void*) {
     char name[64];
     std::snprintf(name, sizeof name, "/frame_%06d.bmp", static_cast<int>(HeadlessFrameCount()));
-    const std::string path = gOptions.framesDir + name;
+    const std::string path =
+        gOptions.framesDir + (gOptions.frameRateGiven ? TimedFrameName() : std::string(name));
     if (!HeadlessWriteFrameBmp(path.c_str()) && !gFrameWriteFailed) {
         std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", path.c_str());
         gFrameWriteFailed = 1;
@@ -195,6 +222,7 @@ int main(int argc, char** argv) {
     }
 
     HeadlessReset();
+    gFrameRate = gOptions.frameRate;
     HeadlessSetPixelFormat(gOptions.format);
     HeadlessKeepAudio(gOptions.wavFile.empty() ? 0 : 1);
     HeadlessEchoMessages(0);

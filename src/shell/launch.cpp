@@ -140,6 +140,14 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
     if (options.pixelFormat) PlatSetEnv("BIX_PIXEL_FORMAT", options.pixelFormat == 555 ? "555" : "565");
     if (!options.renderer.empty()) PlatSetRenderer(options.renderer.c_str());
     gStartLevel = options.level;
+    // The picture rate: the command line's, else the settings file's, else
+    // the display's.
+    const std::string* rate = FindSetting(settings, "frame_rate");
+    gFrameRate = FRAME_RATE_DISPLAY;
+    if (options.frameRate != -2)
+        gFrameRate = options.frameRate;
+    else if (rate && !ReadFrameRate(*rate, &gFrameRate))
+        gFrameRate = FRAME_RATE_DISPLAY;
 
     const int32_t ok = RunGame();
 

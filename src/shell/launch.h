@@ -19,7 +19,13 @@ struct LaunchOptions {
     int32_t pixelFormat = 0;  // --pixel-format: 565 or 555, 0 when not given
     int32_t level = 0;        // --level N: 1..30, 0 when not given
     std::string renderer;     // --renderer NAME; empty when not given
+    int32_t frameRate = -2;   // --frame-rate: a rate ReadFrameRate reads, -2 when not given
 };
+
+// A picture rate as the command line and the settings file write it:
+// "classic" (FRAME_RATE_CLASSIC), "display" (FRAME_RATE_DISPLAY) or a number
+// of pictures a second from 1 to 1000.  Returns 1, or 0 for anything else.
+int32_t ReadFrameRate(const std::string& text, int32_t* rate);
 
 // Reads the arguments after the program's name; "--name value" and
 // "--name=value" both work.  Returns 1, or 0 with *error saying what was wrong.

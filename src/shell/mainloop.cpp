@@ -29,11 +29,20 @@ int32_t LeaveOnQuit() {
     return PASS_LEAVE_NOW;
 }
 
-// Sleeps away what is left of the frame's 40 ms.
+// Sleeps away what is left of the frame's 40 ms; after a tick of play, to
+// each picture between it and the next one, which is drawn and shown.  The
+// clock is read as often either way before the next frame begins.
 void PaceFrame(uint32_t t0) {
     for (;;) {
-        const uint32_t elapsed = PlatTicks() - t0;
+        const uint32_t now = PlatTicks();
+        const uint32_t elapsed = now - t0;
         if (elapsed >= kFrameMs) return;
+        uint32_t at = 0;
+        if (NextPictureBetween(t0, now, t0 + kFrameMs, &at)) {
+            PlatSleep(at - now);
+            ShowPictureBetween(at);
+            continue;
+        }
         PlatSleep(kFrameMs - elapsed);
     }
 }
@@ -61,17 +70,21 @@ void QuitNowAction() {
     StopAllSounds();
 }
 
-int32_t PlayingAction() {
+int32_t PlayingAction(uint32_t t0) {
+    KeepCellPictures();
     if (!GameTick()) {
         PlatMessageBox("Error processing game.");
         return 0;
     }
     // Drawn and shown even when the tick has just left GS_PLAYING.
-    if (!RenderFrame()) {
+    Scene scene;
+    if (!RenderFrame(&scene)) {
         PlatMessageBox("Error rendering game.");
         return 0;
     }
+    ChooseTickPicture(t0, scene);
     FlipDisplay();
+    gPictureTimeKnown = 0;
     return 1;
 }
 
@@ -132,7 +145,7 @@ int32_t GameLoopPass() {
     int32_t ok = 1;
     switch (state) {
     case GS_PLAYING:
-        ok = PlayingAction();
+        ok = PlayingAction(t0);
         break;
     case GS_PAUSED:
         ok = PausedAction();
@@ -155,6 +168,7 @@ int32_t GameLoopPass() {
     default:
         break;
     }
+    if (state != GS_PLAYING) ForgetPlayPictures();
     if (!ok) return PASS_FAILED;
     if (QuitPending()) return LeaveOnQuit();
 

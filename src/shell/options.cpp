@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/launch.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ std::string UsageText() {
            "  --renderer NAME     ask SDL for the render driver NAME (software, opengl, ...)\n"
            "  --level N           start a new game at level N (1 to 30), for maze authors\n"
            "                      and testers\n"
+           "  --frame-rate R      pictures a second while playing: display (the default),\n"
+           "                      classic (one a tick, 25) or a number from 1 to 1000\n"
            "  --version           print the version and stop\n"
            "  --help              print this help and the folders the game uses, and stop\n"
            "Environment: BIX_DATA_DIR (as --data), BIX_WINDOWED=1 (as --window),\n"
@@ -59,8 +62,8 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
             name.resize(eq);
             hasValue = 1;
         }
-        const int32_t takesValue =
-            name == "--data" || name == "--pixel-format" || name == "--level" || name == "--renderer";
+        const int32_t takesValue = name == "--data" || name == "--pixel-format" || name == "--level" ||
+                                   name == "--renderer" || name == "--frame-rate";
         if (takesValue && !hasValue) {
             if (i + 1 >= args.size()) {
                 *error = name + " needs a value";
@@ -99,6 +102,11 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
                 *error = "--level is a number from 1 to 30, not '" + value + "'";
                 return 0;
             }
+        } else if (name == "--frame-rate") {
+            if (!ReadFrameRate(value, &out->frameRate)) {
+                *error = "--frame-rate is display, classic or a number from 1 to 1000, not '" + value + "'";
+                return 0;
+            }
         } else if (name == "--renderer") {
             if (value.empty()) {
                 *error = "--renderer needs a name";
@@ -111,6 +119,18 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
         }
     }
     return 1;
+}
+
+int32_t ReadFrameRate(const std::string& text, int32_t* rate) {
+    if (text == "classic") {
+        *rate = FRAME_RATE_CLASSIC;
+        return 1;
+    }
+    if (text == "display") {
+        *rate = FRAME_RATE_DISPLAY;
+        return 1;
+    }
+    return ReadNumber(text, 1, 1000, rate);
 }
 
 void ChooseFolders(const FolderFacts& facts, GameFolders* out) {

@@ -7,6 +7,7 @@
 
 #include "engine/bitmap.h"
 #include "platform/platform.h"
+#include "view3d/view3d.h"
 
 // The whole program: platform up, start directory, the game, the high
 // scores, the credits, the shut-down.  1 after a normal run (also when the
@@ -21,6 +22,38 @@ extern int32_t gClosingPlacementKnown;
 // A level from 1 to 30: after the intro a new game starts there at once
 // instead of the menu (for maze authors and testers).  0: the menu.
 extern int32_t gStartLevel;
+
+// How many pictures a second the game shows while it is played: one a tick
+// (FRAME_RATE_CLASSIC, 25 a second), the display's refresh rate
+// (FRAME_RATE_DISPLAY) or a number of its own.  The pictures between ticks
+// show the last two ticks' scenes blended; the ticks, keys, sounds and
+// files are the same at any rate.
+enum : int32_t { FRAME_RATE_CLASSIC = 0, FRAME_RATE_DISPLAY = -1 };
+extern int32_t gFrameRate;
+// The time of the game the picture of play being shown stands for (its
+// tick's, or a time between the last two ticks), for a recorder that names
+// the pictures; gPictureTimeKnown is 1 while a picture of play is shown.
+extern uint32_t gPictureTime;
+extern int32_t gPictureTimeKnown;
+
+// The pictures of play (shell/play_pictures.cpp), for the main loop.
+// The rate of gFrameRate in pictures a second, 0 for one a tick.
+int32_t PlayPictureRate();
+// Before a tick: the maps' cell pictures of the last tick are kept.
+void KeepCellPictures();
+// After a tick drawn as drawn at time t0: draws the picture to show now
+// into the back buffer (the tick before's while blending) and notes the
+// pictures until the next tick.
+void ChooseTickPicture(uint32_t t0, const Scene& drawn);
+// The time of the next picture between the tick at t0 and the next at end,
+// after now: 1 with *at, or 0 when none comes before end.
+int32_t NextPictureBetween(uint32_t t0, uint32_t now, uint32_t end, uint32_t* at);
+// Draws and shows the picture between the last two ticks at time at.
+void ShowPictureBetween(uint32_t at);
+// No picture of play blends with the next one (anything else than play has
+// been shown); Release also frees the kept cell pictures.
+void ForgetPlayPictures();
+void ReleasePlayPictures();
 
 // Start-up, the intro and the main loop until GS_EXIT.  0 after a reported
 // failure, 1 otherwise (also when the window was closed).

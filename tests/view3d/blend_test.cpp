@@ -67,8 +67,8 @@ TEST_F(BlendTest, AStepIsCarriedPartOfTheWayAndNeverBeyond) {
         EXPECT_EQ(s.miniPlayer.x, (s.view.mapX >> 2) + 472);
         // The pellets ahead come nearer by as much as the view moved.
         for (int32_t k = 0; k < 4; ++k) {
-            if (a.pellets[k].distance != 0)
-                EXPECT_EQ(s.pellets[k].offset, a.pellets[k].offset + (a.view.mapX - s.view.mapX)) << num;
+            if (a.pellets[k].distance == 0) continue;
+            EXPECT_EQ(s.pellets[k].offset, a.pellets[k].offset + (a.view.mapX - s.view.mapX)) << num;
         }
         EXPECT_NE(a.pellets[0].distance, 0);
         last = s.view.x;

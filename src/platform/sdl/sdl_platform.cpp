@@ -744,9 +744,10 @@ void PlatCloseScreen() {
     g.haveFrame = 0;
 }
 
-void PlatPresent(const uint16_t* pixels, int32_t pitch) {
-    PumpEvents();
-    if (!g.up) return;
+namespace {
+
+// Shows a picture: only the rows that changed are sent again.
+void ShowPicture(const uint16_t* pixels, int32_t pitch) {
     // Kept packed; only the rows that differ from the picture on show are
     // copied and sent again.
     int32_t first = g.height, end = 0;
@@ -782,6 +783,14 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         }
         ReportFirstPicture();
     }
+}
+
+}  // namespace
+
+void PlatPresent(const uint16_t* pixels, int32_t pitch) {
+    PumpEvents();
+    if (!g.up) return;
+    ShowPicture(pixels, pitch);
 
     // A present that came back early (no vsync, nothing new, or a hidden
     // window) sleeps out the rest of the refresh so a loop paced by presents
@@ -794,6 +803,20 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         now = SDL_GetPerformanceCounter();
     }
     g.lastPresent = now;
+}
+
+void PlatPresentNow(const uint16_t* pixels, int32_t pitch) {
+    PumpEvents();
+    if (!g.up) return;
+    ShowPicture(pixels, pitch);
+    g.lastPresent = SDL_GetPerformanceCounter();
+}
+
+int32_t PlatRefreshRate() {
+    SDL_DisplayMode mode;
+    const int display = g.window ? SDL_GetWindowDisplayIndex(g.window) : 0;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
 }
 
 void PlatShowCursor(int32_t show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }

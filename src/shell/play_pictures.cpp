@@ -1,0 +1,130 @@
+// The pictures of play at the chosen rate.  At FRAME_RATE_CLASSIC the game
+// shows the picture of each tick as it is drawn.  At any other rate the
+// pictures run one tick behind: right after tick N the picture of tick N - 1
+// is shown (the very picture the classic rate showed then), and until tick
+// N + 1 the pictures between, blended from tick N - 1's scene towards tick
+// N's at the part of the tick that has passed.  What is not blended (the
+// clocks of the view, the pellets, the cells) is tick N - 1's, the maps'
+// cell pictures included: they are kept before tick N changes them.
+#include "engine/display.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+#include "state/globals.h"
+#include "view3d/view3d.h"
+
+int32_t gFrameRate = FRAME_RATE_CLASSIC;
+uint32_t gPictureTime = 0;
+int32_t gPictureTimeKnown = 0;
+
+namespace {
+
+// A tick's scene and its time.
+struct TickScene {
+    Scene scene;
+    uint32_t time;
+};
+
+struct PlayPictures {
+    int32_t rate;        // pictures a second, 0 for one a tick
+    int32_t haveLast;    // last holds the picture of the tick before
+    TickScene last;      // the last tick's scene
+    int32_t blending;    // from..to are the last two ticks' (else only to shows)
+    TickScene from, to;  // the pictures until the next tick go from..to
+    // The maps' cell pictures as they stood for the last tick, kept for from.
+    Surface* mapCells;
+    Surface* miniCells;
+};
+PlayPictures sPictures = {};
+
+// A copy of a surface into a kept one of the same size, made on first use.
+Surface* KeepCopy(Surface* kept, const Surface* live) {
+    if (!live) return nullptr;
+    if (kept && (kept->width != live->width || kept->height != live->height)) {
+        ReleaseSurface(kept);
+        kept = nullptr;
+    }
+    if (!kept) kept = CreateSurface(live->width, live->height, 0);
+    if (!kept) return nullptr;
+    const Rect whole{0, 0, live->width, live->height};
+    BltFast(kept, 0, 0, const_cast<Surface*>(live), &whole, 0);
+    kept->colorKey = live->colorKey;
+    return kept;
+}
+
+}  // namespace
+
+int32_t PlayPictureRate() {
+    if (gFrameRate == FRAME_RATE_DISPLAY) return PlatRefreshRate();
+    return gFrameRate > 0 ? gFrameRate : 0;
+}
+
+void ForgetPlayPictures() {
+    sPictures.haveLast = 0;
+    sPictures.blending = 0;
+}
+
+void KeepCellPictures() {
+    sPictures.rate = PlayPictureRate();
+    if (sPictures.rate <= 0 || !sPictures.haveLast) return;
+    sPictures.mapCells = KeepCopy(sPictures.mapCells, sPictures.last.scene.mapCells);
+    sPictures.miniCells = KeepCopy(sPictures.miniCells, sPictures.last.scene.miniCells);
+    if (!sPictures.mapCells || !sPictures.miniCells) {
+        sPictures.haveLast = 0;  // no copy, no picture behind: this tick shows its own
+        return;
+    }
+    sPictures.last.scene.mapCells = sPictures.mapCells;
+    sPictures.last.scene.miniCells = sPictures.miniCells;
+}
+
+void ChooseTickPicture(uint32_t t0, const Scene& drawn) {
+    gPictureTime = t0;
+    gPictureTimeKnown = 1;
+    if (sPictures.rate <= 0) return;
+    // The picture behind follows only a tick of play just before this one:
+    // after a pause, a blocking sequence, a load or a level's start, and when
+    // this tick has left play, the tick's own picture shows.
+    const int32_t playing = gGameState == GS_PLAYING;
+    sPictures.blending = playing && sPictures.haveLast && t0 - sPictures.last.time <= 2 * 40u;
+    sPictures.to = TickScene{drawn, t0};
+    if (sPictures.blending) {
+        sPictures.from = sPictures.last;
+        DrawScene(sPictures.from.scene, nullptr);
+        gPictureTime = sPictures.from.time;
+    }
+    sPictures.last = sPictures.to;
+    sPictures.haveLast = playing;
+}
+
+int32_t NextPictureBetween(uint32_t t0, uint32_t now, uint32_t end, uint32_t* at) {
+    const uint32_t rate = static_cast<uint32_t>(sPictures.rate);
+    if (rate == 0 || !sPictures.blending || sPictures.to.time != t0) return 0;
+    // The next picture on the rate's grid after now; one that leaves no
+    // millisecond before the next tick's time is not drawn.
+    const uint64_t k = static_cast<uint64_t>(now) * rate / 1000 + 1;
+    const uint32_t next = static_cast<uint32_t>((k * 1000 + rate - 1) / rate);
+    if (next + 1 >= end) return 0;
+    *at = next;
+    return 1;
+}
+
+void ShowPictureBetween(uint32_t at) {
+    const TickScene& from = sPictures.from;
+    const TickScene& to = sPictures.to;
+    const uint32_t tick = to.time - from.time;
+    uint32_t part = at - to.time;
+    if (part > tick) part = tick;
+    Scene scene;
+    BlendScenes(from.scene, to.scene, static_cast<int32_t>(part), static_cast<int32_t>(tick), &scene);
+    DrawScene(scene, nullptr);
+    gPictureTime = from.time + part;
+    gPictureTimeKnown = 1;
+    FlipDisplayNow();
+    gPictureTimeKnown = 0;
+}
+
+void ReleasePlayPictures() {
+    ForgetPlayPictures();
+    if (sPictures.mapCells) ReleaseSurface(sPictures.mapCells);
+    if (sPictures.miniCells) ReleaseSurface(sPictures.miniCells);
+    sPictures.mapCells = sPictures.miniCells = nullptr;
+}
