@@ -372,6 +372,8 @@ int32_t FlipDisplay() {
     return 1;
 }
 
+int32_t FlipDisplayUnshown() { return SwapBuffers(); }
+
 int32_t FlipDisplayNow() {
     if (!SwapBuffers()) return 0;
     if (gScreenOpen && gPrimarySurface->pixels)

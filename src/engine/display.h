@@ -101,6 +101,9 @@ int32_t FlipDisplay();
 // The same without waiting out the rest of the display's refresh, for a
 // caller that sleeps to each picture's time itself.
 int32_t FlipDisplayNow();
+// The page flip alone: the back buffer becomes the primary, not yet shown
+// (the screen keeps the picture on it until the next present).
+int32_t FlipDisplayUnshown();
 // Fills a surface with a colour of five-bit components.
 int32_t FillSurface(Surface* surface, int32_t red, int32_t green, int32_t blue);
 // A surface's pixels for writing, with its pitch in *pitchOut.

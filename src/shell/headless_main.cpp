@@ -3,7 +3,7 @@
 //
 //     bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]
 //                        [--until MS] [--format 565|555] [--wav FILE]
-//                        [--frame-rate N|classic]
+//                        [--frame-rate N|classic] [--frame-list FILE]
 //
 // Prints "message: TEXT" for every message box, in order, then "exit: CODE"
 // and "state: level=N score=N lives=N blasts=N".  Exit code 0 after a normal
@@ -36,6 +36,7 @@ struct RunnerOptions {
     std::string dataDir;
     std::string scriptFile;
     std::string framesDir;
+    std::string frameList;  // --frame-list: a line per picture shown, its name and hash
     std::string wavFile;
     int32_t hasUntil = 0;
     uint32_t untilMs = 0;
@@ -50,12 +51,13 @@ struct RunStopped {};
 RunnerOptions gOptions;
 std::vector<ScriptEvent> gEvents;  // kept for the run: shots point at their names
 int32_t gFrameWriteFailed = 0;
+FILE* gFrameList = nullptr;
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]\n"
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n"
-                 "                          [--frame-rate N|classic]\n");
+                 "                          [--frame-rate N|classic] [--frame-list FILE]\n");
 }
 
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
@@ -72,6 +74,8 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
             o->scriptFile = value;
         } else if (arg == "--frames") {
             o->framesDir = value;
+        } else if (arg == "--frame-list") {
+            o->frameList = value;
         } else if (arg == "--wav") {
             o->wavFile = value;
         } else if (arg == "--until") {
@@ -131,10 +135,14 @@ std::string TimedFrameName() {
 }
 
 void WriteFrame(void*) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/frame_%06d.bmp", static_cast<int>(HeadlessFrameCount()));
-    const std::string path =
-        gOptions.framesDir + (gOptions.frameRateGiven ? TimedFrameName() : std::string(name));
+    char numbered[64];
+    std::snprintf(numbered, sizeof numbered, "/frame_%06d.bmp", static_cast<int>(HeadlessFrameCount()));
+    const std::string name = gOptions.frameRateGiven ? TimedFrameName() : std::string(numbered);
+    if (gFrameList)
+        std::fprintf(gFrameList, "%s %016llx\n", name.c_str() + 1,
+                     static_cast<unsigned long long>(HeadlessFrameHash()));
+    if (gOptions.framesDir.empty()) return;
+    const std::string path = gOptions.framesDir + name;
     if (!HeadlessWriteFrameBmp(path.c_str()) && !gFrameWriteFailed) {
         std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", path.c_str());
         gFrameWriteFailed = 1;
@@ -226,7 +234,11 @@ int main(int argc, char** argv) {
     HeadlessSetPixelFormat(gOptions.format);
     HeadlessKeepAudio(gOptions.wavFile.empty() ? 0 : 1);
     HeadlessEchoMessages(0);
-    if (!gOptions.framesDir.empty()) HeadlessSetPresentHook(WriteFrame, nullptr);
+    if (!gOptions.frameList.empty() && !(gFrameList = std::fopen(gOptions.frameList.c_str(), "w"))) {
+        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", gOptions.frameList.c_str());
+        return EXIT_BAD_INPUT;
+    }
+    if (!gOptions.framesDir.empty() || gFrameList) HeadlessSetPresentHook(WriteFrame, nullptr);
     ScheduleEvents();
     // Scripted last, so that events at the same time still happen first.
     if (gOptions.hasUntil) HeadlessScriptCall(gOptions.untilMs, StopRun, nullptr);
@@ -238,6 +250,7 @@ int main(int argc, char** argv) {
         code = EXIT_UNTIL;
     }
     Report(code);
+    if (gFrameList) std::fclose(gFrameList);
     std::fflush(stderr);
     // A failed game releases nothing, as the real one does, and a stopped run
     // ends in the middle of things: both leave at once, without the exit

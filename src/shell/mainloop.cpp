@@ -71,7 +71,7 @@ void QuitNowAction() {
 }
 
 int32_t PlayingAction(uint32_t t0) {
-    KeepCellPictures();
+    BeforeTick();
     if (!GameTick()) {
         PlatMessageBox("Error processing game.");
         return 0;

@@ -63,9 +63,16 @@ void ForgetPlayPictures() {
     sPictures.blending = 0;
 }
 
-void KeepCellPictures() {
+void BeforeTick() {
     sPictures.rate = PlayPictureRate();
     if (sPictures.rate <= 0 || !sPictures.haveLast) return;
+    // What a tick draws over the picture shown (the file picker, a prompt)
+    // or saves of it (a screenshot) finds the last tick's own picture, as at
+    // one picture a tick, and the page flips hold the same pictures after
+    // it: the picture is drawn and flipped into the primary unshown.  The
+    // screen still shows the last picture between, until the tick's.
+    DrawScene(sPictures.last.scene, nullptr);
+    FlipDisplayUnshown();
     sPictures.mapCells = KeepCopy(sPictures.mapCells, sPictures.last.scene.mapCells);
     sPictures.miniCells = KeepCopy(sPictures.miniCells, sPictures.last.scene.miniCells);
     if (!sPictures.mapCells || !sPictures.miniCells) {

@@ -39,8 +39,9 @@ extern int32_t gPictureTimeKnown;
 // The pictures of play (shell/play_pictures.cpp), for the main loop.
 // The rate of gFrameRate in pictures a second, 0 for one a tick.
 int32_t PlayPictureRate();
-// Before a tick: the maps' cell pictures of the last tick are kept.
-void KeepCellPictures();
+// Before a tick: the last tick's picture goes into the primary (unshown)
+// and the maps' cell pictures of the last tick are kept.
+void BeforeTick();
 // After a tick drawn as drawn at time t0: draws the picture to show now
 // into the back buffer (the tick before's while blending) and notes the
 // pictures until the next tick.
