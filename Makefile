@@ -12,20 +12,24 @@ endif
 PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenchmark-dev \
            libfreetype-dev fonts-dejavu-core libpng-dev \
            desktop-file-utils appstream clang libclang-rt-14-dev \
-           libx11-dev xvfb xdotool x11-apps openbox clang-format
+           libx11-dev xvfb xdotool x11-apps openbox clang-format clang-tidy \
+           git debhelper dpkg-dev fakeroot lintian
 
 SOAK_PASSES ?= 20000
 SOAK_SEED   ?= 1
 
-.PHONY: format all deps build play test test-asan bench sheet fuzz robot soak clean install uninstall
+.PHONY: format all deps build play test test-asan tidy bench sheet fuzz robot soak clean install uninstall \
+        dist package screenshots
 
 all: build
 
 deps:
 	@./tools/install-deps.sh $(PACKAGES)
 
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: deps build
@@ -39,6 +43,11 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The static analyser: clang-tidy with the checks of .clang-tidy over src/,
+# tools/ and soak/; any finding fails.
+tidy: deps build
+	./tools/run-tidy.sh $(BUILD) $(JOBS)
+
 # The renderer's benchmarks, then the whole game's figures under X (an Xvfb
 # of its own when DISPLAY is unset); BENCH_RENDERERS="surface software" to
 # measure other ways of drawing beside the one the game chooses.
@@ -51,11 +60,11 @@ sheet: build
 	cd $(BUILD) && ./tools/datagen/datagen --data $(CURDIR)/data --sheet sheets
 	cd $(BUILD) && ./bix_textsheet sheets
 
-# The game, its data, desktop entry, icons, metainfo, manual page and
-# documents under PREFIX (inside DESTDIR when given); uninstall removes
+# The game (stripped), its data, desktop entry, icons, metainfo, manual page
+# and documents under PREFIX (inside DESTDIR when given); uninstall removes
 # exactly what the last install wrote.
 install: deps build
-	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --install $(BUILD)
+	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --install $(BUILD) --strip
 
 uninstall:
 	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --build $(BUILD) --target uninstall
@@ -81,6 +90,21 @@ soak: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIX_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target bix_soak
 	cd $(ASAN_BUILD) && ./bix_soak --passes $(SOAK_PASSES) --seed $(SOAK_SEED) --data $(CURDIR)/$(ASAN_BUILD)
+
+# The source tarball of the last commit: $(BUILD)/bixtalmor-VERSION.tar.gz.
+dist:
+	$(CONFIGURE)
+	cmake --build $(BUILD) --target dist
+
+# The Debian package, built from that tarball by dpkg-buildpackage, into
+# $(BUILD)/ (bixtalmor_VERSION_ARCH.deb and its debug symbols).
+package: deps
+	$(CONFIGURE)
+	cmake --build $(BUILD) --target deb
+
+# The store's screenshots from scripted headless play, into $(BUILD)/screenshots.
+screenshots: build
+	cmake --build $(BUILD) --target screenshots
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -14,7 +14,7 @@ build=${FUZZ_BUILD:-$root/build-fuzz}
 seconds=${1:-${FUZZ_TIME:-60}}
 jobs=${JOBS:-2}
 parallel=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 1)}
-targets="bitmap wav floor wall savegame highscore filename"
+targets="bitmap wav floor wall savegame highscore filename settings"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIX_FUZZ=ON
 cmake --build "$build" -j "$jobs" --target gamedata $(for t in $targets; do echo fuzz_$t; done)
@@ -32,7 +32,7 @@ seed bitmap $(ls -S "$build"/Bitmaps/*.bmp | tail -n 4)
 seed wav $(ls -S "$build"/Sounds/*.wav | tail -n 6)
 seed floor "$build"/Levels/*.flr
 seed wall "$build"/Levels/*.3DD
-for t in savegame highscore filename; do mkdir -p "$build/fuzz-corpus/$t"; done
+for t in savegame highscore filename settings; do mkdir -p "$build/fuzz-corpus/$t"; done
 
 run() {  # target
     corpus=$build/fuzz-corpus/$1

@@ -125,7 +125,8 @@ void ReleaseSurface(Surface* surface) {
         gBackBufferPixels = nullptr;
         gBackBufferPitch = 0;
     }
-    std::free(surface->pixels);
+    // Not null: checked at the top (the analyser loses that inside std::find).
+    std::free(surface->pixels);  // NOLINT(clang-analyzer-core.NullDereference)
     std::free(surface);
 }
 

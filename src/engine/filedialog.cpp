@@ -12,7 +12,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/bindings.h"
 #include "engine/display.h"
+#include "engine/input.h"
 #include "engine/text.h"
 #include "platform/platform.h"
 
@@ -131,7 +133,10 @@ std::string FitLine(const std::string& line, int32_t columns) {
     return "<" + shown;
 }
 
-void FillRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
+}  // namespace
+
+void FillSurfaceRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
+    if (!s || !s->pixels) return;
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, s->width);
@@ -143,6 +148,21 @@ void FillRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bott
     }
 }
 
+void DrawGamePanel(Surface* frame, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   int32_t bandBottom) {
+    // A bevelled bronze frame, a gold line inside it, a deep blue face and a
+    // title band.
+    FillSurfaceRect(frame, left + 4, top + 4, right + 4, bottom + 4, MakeColour(1, 1, 2));  // shadow
+    FillSurfaceRect(frame, left, top, right, bottom, MakeColour(12, 8, 4));
+    FillSurfaceRect(frame, left, top, right - kBorder, top + kBorder, MakeColour(26, 20, 10));
+    FillSurfaceRect(frame, left, top, left + kBorder, bottom - kBorder, MakeColour(26, 20, 10));
+    FillSurfaceRect(frame, left + 4, top + 4, right - 4, bottom - 4, MakeColour(27, 21, 8));
+    FillSurfaceRect(frame, left + 5, top + 5, right - 5, bottom - 5, MakeColour(2, 3, 9));
+    FillSurfaceRect(frame, left + 5, top + 5, right - 5, bandBottom, MakeColour(4, 6, 16));
+}
+
+namespace {
+
 struct Picker {
     int32_t save;
     const char* title;
@@ -151,20 +171,16 @@ struct Picker {
     int32_t selected;  // -1 while none is chosen
     int32_t top;       // first file shown
     std::string line;
-    const char* notice;  // null when none
+    // 1 while the name line holds a name taken from the list, shown
+    // selected: the first character typed replaces it, Backspace or an
+    // arrow beside it keeps it to edit.
+    int32_t lineSelected;
+    std::string notice;  // empty when none
 };
 
 void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
     Blt(frame, nullptr, saved, nullptr);
-    // One of the game's panels: a bevelled bronze frame, a gold line inside
-    // it, a deep blue face and a title band.
-    FillRect(frame, kBoxLeft + 4, kBoxTop + 4, kBoxRight + 4, kBoxBottom + 4, MakeColour(1, 1, 2));  // shadow
-    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, MakeColour(12, 8, 4));
-    FillRect(frame, kBoxLeft, kBoxTop, kBoxRight - kBorder, kBoxTop + kBorder, MakeColour(26, 20, 10));
-    FillRect(frame, kBoxLeft, kBoxTop, kBoxLeft + kBorder, kBoxBottom - kBorder, MakeColour(26, 20, 10));
-    FillRect(frame, kBoxLeft + 4, kBoxTop + 4, kBoxRight - 4, kBoxBottom - 4, MakeColour(27, 21, 8));
-    FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kBoxBottom - 5, MakeColour(2, 3, 9));
-    FillRect(frame, kBoxLeft + 5, kBoxTop + 5, kBoxRight - 5, kFilterY - 4, MakeColour(4, 6, 16));
+    DrawGamePanel(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kFilterY - 4);
     DrawScreenText(p.title, kTextLeft, kTitleY, kYellow, frame);
     if (p.description)
         DrawScreenText(FitRow(p.description, kColumns).c_str(), kTextLeft, kFilterY, kGrey, frame);
@@ -175,7 +191,8 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         if (i >= static_cast<int32_t>(p.files.size())) break;
         const int32_t y = kListY + row * kRowHeight;
         if (i == p.selected)
-            FillRect(frame, kTextLeft - 4, y - 2, kBoxRight - 12, y + kRowHeight - 2, MakeColour(6, 10, 22));
+            FillSurfaceRect(frame, kTextLeft - 4, y - 2, kBoxRight - 12, y + kRowHeight - 2,
+                            MakeColour(6, 10, 22));
         DrawScreenText(FitRow(p.files[static_cast<size_t>(i)], kColumns).c_str(), kTextLeft, y,
                        i == p.selected ? kYellow : kWhite, frame);
     }
@@ -184,22 +201,36 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         DrawScreenText("v", kBoxRight - 24, kListY + (FILE_DIALOG_ROWS - 1) * kRowHeight, kGrey, frame);
 
     DrawScreenText("Name:", kTextLeft, kNameY, kGrey, frame);
-    DrawScreenText(FitLine(p.line, kColumns - 6).c_str(), kTextLeft + ScreenTextWidth("Name: "), kNameY,
-                   kWhite, frame);
-    if (p.notice) DrawScreenText(p.notice, kTextLeft, kNoticeY, kRed, frame);
+    const std::string shown = FitLine(p.line, kColumns - 6);
+    const int32_t nameX = kTextLeft + ScreenTextWidth("Name: ");
+    if (p.lineSelected && !p.line.empty()) {
+        // Selected text: the name without its cursor on the list's highlight.
+        const int32_t width = ScreenTextWidth(shown.substr(0, shown.size() - 1).c_str());
+        FillSurfaceRect(frame, nameX - 2, kNameY - 2, nameX + width + 2, kNameY + kRowHeight - 2,
+                        MakeColour(6, 10, 22));
+    }
+    DrawScreenText(shown.c_str(), nameX, kNameY, p.lineSelected ? kYellow : kWhite, frame);
+    if (!p.notice.empty())
+        DrawScreenText(FitRow(p.notice, kColumns).c_str(), kTextLeft, kNoticeY, kRed, frame);
     DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
 }
 
-// A key that acts when pressed and, held, repeats.
+// A key, or a controller action (dik 0), that acts when pressed and, held,
+// repeats.
 struct KeyWatch {
     int32_t dik;
     int32_t repeats;
     int32_t held;
     uint32_t nextAt;
+    int32_t action;  // the ACT_ action read on the controller when dik is 0
 };
 
+int32_t WatchDown(const KeyWatch* k, const uint8_t keys[256]) {
+    return k->dik ? (keys[k->dik] & 0x80) != 0 : ActionPadHeld(k->action);
+}
+
 int32_t KeyFires(KeyWatch* k, const uint8_t keys[256], uint32_t now) {
-    if (!(keys[k->dik] & 0x80)) {
+    if (!WatchDown(k, keys)) {
         k->held = 0;
         return 0;
     }
@@ -215,18 +246,27 @@ int32_t KeyFires(KeyWatch* k, const uint8_t keys[256], uint32_t now) {
     return 0;
 }
 
+// The controller, when one is plugged in, into gJoyState.
+void ReadPad() {
+    if (PollController()) ReadJoystick();
+}
+
 void DropLastCharacter(std::string* line) {
     // A UTF-8 character goes as a whole: its continuation bytes first.
     while (!line->empty() && (static_cast<unsigned char>(line->back()) & 0xC0) == 0x80) line->pop_back();
     if (!line->empty()) line->pop_back();
 }
 
-void TakeTypedText(std::string* line) {
+// Typed characters go onto the end of the line; the first one replaces a
+// selected name.
+void TakeTypedText(std::string* line, int32_t* selected) {
     char typed[256];
     while (PlatReadText(typed, sizeof typed) > 0) {
         for (const char* c = typed; *c; ++c) {
             const unsigned char b = static_cast<unsigned char>(*c);
             if (b < 0x20 || b == 0x7F) continue;
+            if (*selected) line->clear();
+            *selected = 0;
             if (line->size() < kLineLimit) line->push_back(*c);
         }
     }
@@ -237,6 +277,7 @@ void ShowSelected(Picker* p) {
     if (p->selected < p->top) p->top = p->selected;
     if (p->selected >= p->top + FILE_DIALOG_ROWS) p->top = p->selected - FILE_DIALOG_ROWS + 1;
     p->line = p->files[static_cast<size_t>(p->selected)];
+    p->lineSelected = 1;
 }
 
 // The chosen name into out, or a notice saying why not.
@@ -258,22 +299,96 @@ const char* ConfirmName(const Picker& p, const char* defaultExt, char* out, int3
             std::strlen(full.data()) > FILE_NAME_MAX_BYTES)
             return "That name is too long.";
         if (IsFolder(full.data())) return "That name is a folder.";
+        // A FIFO, a device or a link to one is never written over.
+        if (PlatFileExists(full.data()) && !IsRegularFile(full.data())) return "That is not a plain file.";
     } else {
         // An existing file as typed; otherwise the name with the default
         // extension, when it was typed without one.
-        std::strcpy(full.data(), p.line.c_str());
+        // The name's length was checked above; full holds one more byte.
+        std::strcpy(full.data(), p.line.c_str());  // NOLINT(clang-analyzer-security.insecureAPI.strcpy)
         if (!IsRegularFile(full.data())) {
             if (!AddDefaultExtension(p.line.c_str(), defaultExt, full.data(), fullSize) ||
                 std::strlen(full.data()) > FILE_NAME_MAX_BYTES || !IsRegularFile(full.data()))
                 return "No such file.";
         }
     }
+    if (const char* refused = RefusePickedName(full.data(), defaultExt)) return refused;
     if (static_cast<int32_t>(std::strlen(full.data())) >= size) return "That name is too long.";
-    std::strcpy(out, full.data());
+    std::strcpy(out, full.data());  // NOLINT(clang-analyzer-security.insecureAPI.strcpy): fits, checked above
     return nullptr;
 }
 
+int32_t EqualNoCase(const char* a, const char* b) {
+    while (*a && *b && Lower(*a) == Lower(*b)) ++a, ++b;
+    return *a == *b;
+}
+
+// Shows the picker as it stands now.
+void ShowPicker(Surface* frame, Surface* saved, const Picker& p) {
+    if (!frame || !saved) return;
+    DrawPicker(frame, saved, p);
+    Blt(gPrimarySurface, nullptr, frame, nullptr);
+}
+
 }  // namespace
+
+std::string FreeFileName(const char* defaultExt) {
+    const std::string ext = defaultExt && *defaultExt ? defaultExt : "bix";
+    const std::string stem = ContainsNoCase(ext.c_str(), "bmp") ? "shot" : "save";
+    for (int32_t n = 1;; ++n) {
+        const std::string name = stem + std::to_string(n) + "." + ext;
+        if (!PlatFileExists(name.c_str()) || n >= 99999) return name;
+    }
+}
+
+const char* RefusePickedName(const char* name, const char* ownExt) {
+    if (!name) return "Type a file name.";
+    static const char* const kOwnFiles[] = {"HighScore.dat", "HighScore.dat.lock", "bixtalmor.cfg"};
+    for (const char* own : kOwnFiles)
+        if (EqualNoCase(name, own)) return "That is one of the game's own files.";
+    static const char* const kGameKinds[] = {"bix", "bmp", "wav", "flr", "3dd", "dat", "cfg", "lock"};
+    const char* dot = std::strrchr(name, '.');
+    if (!dot) return nullptr;
+    for (const char* kind : kGameKinds)
+        if (EqualNoCase(dot + 1, kind) && !(ownExt && EqualNoCase(dot + 1, ownExt)))
+            return "That name is for another kind of file.";
+    return nullptr;
+}
+
+int32_t WaitForYesNo() {
+    uint8_t keys[256];
+    PlatReadKeyboard(keys);
+    ReadPad();
+    // The keys, and the controller's yes, no and back buttons.
+    KeyWatch yes = {DIK_Y, 0, 0, 0, 0}, no = {DIK_N, 0, 0, 0, 0}, escape = {DIK_ESCAPE, 0, 0, 0, 0};
+    KeyWatch padYes = {0, 0, 0, 0, ACT_YES}, padNo = {0, 0, 0, 0, ACT_NO}, padBack = {0, 0, 0, 0, ACT_BACK};
+    KeyWatch* watches[] = {&yes, &no, &escape, &padYes, &padNo, &padBack};
+    for (KeyWatch* k : watches) k->held = WatchDown(k, keys);
+    int32_t answer = 0;
+    for (;;) {
+        PlatReadKeyboard(keys);
+        ReadPad();
+        if (PlatQuitRequested()) break;
+        const uint32_t now = PlatTicks();
+        if (KeyFires(&yes, keys, now) | KeyFires(&padYes, keys, now)) {
+            answer = 1;
+            break;
+        }
+        if (KeyFires(&no, keys, now) | KeyFires(&escape, keys, now) | KeyFires(&padNo, keys, now) |
+            KeyFires(&padBack, keys, now))
+            break;
+        PlatSleep(kPollMs);
+    }
+    char typed[256];
+    while (PlatReadText(typed, sizeof typed) > 0) {}
+    return answer;
+}
+
+void ReportFailedWrite(const char* file, const char* reason) {
+    std::string text = std::string("Unable to write ") + (file ? file : "the file");
+    if (reason && *reason) text += std::string(": ") + reason;
+    PlatMessageBox((text + ".").c_str());
+}
 
 const char* FileDialogTitle(int32_t save, const char* description, const char* defaultExt) {
     if (!save) return "Load Game";
@@ -316,9 +431,10 @@ void DrawFileDialogPreview(Surface* frame, int32_t save, const char* description
     p.selected = selected;
     p.top = 0;
     p.line = line ? line : "";
-    p.notice = notice;
+    p.lineSelected = 0;
+    p.notice = notice ? notice : "";
     ShowSelected(&p);
-    if (line) p.line = line;
+    if (line) p.line = line, p.lineSelected = 0;
     Surface* under = CreateOffscreenSurface(frame->width, frame->height, SURF_SYSTEM_MEMORY);
     if (!under) return;
     Blt(under, nullptr, frame, nullptr);
@@ -340,12 +456,19 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     p.top = 0;
     p.line = std::string(fileName, strnlen(fileName, static_cast<size_t>(size)));
     if (p.line.size() > kLineLimit) p.line.resize(kLineLimit);
+    p.lineSelected = 0;
+    // With a controller plugged in, a save starts on a free name, so that
+    // the confirm button alone saves; a key typed replaces it.
+    if (save && p.line.empty() && PollController()) {
+        p.line = FreeFileName(defaultExt);
+        p.lineSelected = 1;
+    }
     // Loading starts on the newest game, so that Enter loads it.
     if (!save && newest >= 0) {
         p.selected = newest;
         ShowSelected(&p);
     }
-    p.notice = nullptr;
+    p.notice.clear();
 
     // The picture under the box, to draw over and to put back.
     Surface* saved = nullptr;
@@ -358,12 +481,18 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
 
     uint8_t keys[256];
     PlatReadKeyboard(keys);
-    KeyWatch enter = {DIK_RETURN, 0, 0, 0}, padEnter = {DIK_NUMPADENTER, 0, 0, 0};
-    KeyWatch escape = {DIK_ESCAPE, 0, 0, 0}, up = {DIK_UP, 1, 0, 0}, down = {DIK_DOWN, 1, 0, 0};
-    KeyWatch back = {DIK_BACK, 1, 0, 0};
-    KeyWatch* watches[] = {&enter, &padEnter, &escape, &up, &down, &back};
+    ReadPad();
+    KeyWatch enter = {DIK_RETURN, 0, 0, 0, 0}, padEnter = {DIK_NUMPADENTER, 0, 0, 0, 0};
+    KeyWatch escape = {DIK_ESCAPE, 0, 0, 0, 0}, up = {DIK_UP, 1, 0, 0, 0}, down = {DIK_DOWN, 1, 0, 0, 0};
+    KeyWatch back = {DIK_BACK, 1, 0, 0, 0}, left = {DIK_LEFT, 0, 0, 0, 0}, right = {DIK_RIGHT, 0, 0, 0, 0};
+    // The controller: its confirm and back buttons, and the cross or the
+    // stick to choose.
+    KeyWatch padOk = {0, 0, 0, 0, ACT_CONFIRM}, padCancel = {0, 0, 0, 0, ACT_BACK};
+    KeyWatch padUp = {0, 1, 0, 0, ACT_UP}, padDown = {0, 1, 0, 0, ACT_DOWN};
+    KeyWatch* watches[] = {&enter, &padEnter, &escape, &up,        &down,  &back,
+                           &left,  &right,    &padOk,  &padCancel, &padUp, &padDown};
     // Keys down now were pressed before the picker opened.
-    for (KeyWatch* k : watches) k->held = (keys[k->dik] & 0x80) ? 1 : 0;
+    for (KeyWatch* k : watches) k->held = WatchDown(k, keys);
     PlatTextInput(1);
     {
         // Text typed before the picker opened is not part of the name.
@@ -376,38 +505,62 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     uint32_t shownAt = PlatTicks();
     for (;;) {
         PlatReadKeyboard(keys);
+        ReadPad();
         if (PlatQuitRequested()) break;
         const uint32_t now = PlatTicks();
 
-        const size_t before = p.line.size();
-        TakeTypedText(&p.line);
-        if (p.line.size() != before) {
-            p.notice = nullptr;
+        const std::string before = p.line;
+        TakeTypedText(&p.line, &p.lineSelected);
+        if (p.line != before) {
+            p.notice.clear();
             dirty = 1;
         }
         if (KeyFires(&back, keys, now)) {
+            p.lineSelected = 0;
             DropLastCharacter(&p.line);
-            p.notice = nullptr;
+            p.notice.clear();
+            dirty = 1;
+        }
+        // Left or Right leaves the selected name in the line to edit.
+        if ((KeyFires(&left, keys, now) | KeyFires(&right, keys, now)) && p.lineSelected) {
+            p.lineSelected = 0;
             dirty = 1;
         }
         const int32_t count = static_cast<int32_t>(p.files.size());
-        if (KeyFires(&up, keys, now) && count > 0) {
+        if ((KeyFires(&up, keys, now) | KeyFires(&padUp, keys, now)) && count > 0) {
             p.selected = p.selected <= 0 ? 0 : p.selected - 1;
             ShowSelected(&p);
-            p.notice = nullptr;
+            p.notice.clear();
             dirty = 1;
         }
-        if (KeyFires(&down, keys, now) && count > 0) {
+        if ((KeyFires(&down, keys, now) | KeyFires(&padDown, keys, now)) && count > 0) {
             p.selected = p.selected < 0 ? 0 : std::min(p.selected + 1, count - 1);
             ShowSelected(&p);
-            p.notice = nullptr;
+            p.notice.clear();
             dirty = 1;
         }
-        if (KeyFires(&escape, keys, now)) break;
-        const int32_t confirm = KeyFires(&enter, keys, now) | KeyFires(&padEnter, keys, now);
+        if (KeyFires(&escape, keys, now) | KeyFires(&padCancel, keys, now)) break;
+        const int32_t confirm =
+            KeyFires(&enter, keys, now) | KeyFires(&padEnter, keys, now) | KeyFires(&padOk, keys, now);
         if (confirm) {
-            p.notice = ConfirmName(p, defaultExt, fileName, size);
-            if (!p.notice) {
+            // The name goes out only when confirmed; a No leaves fileName as it was.
+            std::vector<char> chosen(static_cast<size_t>(size), 0);
+            const char* refused = ConfirmName(p, defaultExt, chosen.data(), size);
+            p.notice = refused ? refused : "";
+            int32_t take = refused == nullptr;
+            if (take && save && IsRegularFile(chosen.data())) {
+                // An existing file is replaced only when the player says so.
+                p.notice = std::string("Replace ") + chosen.data() + "? (Y/N)";
+                ShowPicker(frame, saved, p);
+                take = WaitForYesNo();
+                p.notice.clear();
+                PlatReadKeyboard(keys);
+                ReadPad();
+                for (KeyWatch* k : watches) k->held = WatchDown(k, keys);
+                if (PlatQuitRequested()) break;
+            }
+            if (take) {
+                std::memcpy(fileName, chosen.data(), static_cast<size_t>(size));
                 result = 1;
                 break;
             }
@@ -427,9 +580,11 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     if (saved) Blt(gPrimarySurface, nullptr, saved, nullptr);
     // The Enter or Esc that closed the picker is let go before the game
     // reads its keys again, so that it does not act a second time there.
-    while (!PlatQuitRequested() && ((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80)) {
+    while (!PlatQuitRequested() && (((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80) ||
+                                    ActionPadHeld(ACT_CONFIRM) || ActionPadHeld(ACT_BACK))) {
         PlatSleep(kPollMs);
         PlatReadKeyboard(keys);
+        ReadPad();
     }
 
     if (frame) ReleaseSurface(frame);

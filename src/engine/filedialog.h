@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/display.h"
 
@@ -25,13 +26,46 @@ enum : int32_t {
 };
 
 // save 1: a save picker (the default extension is added to a name typed
-// without one); 0: an open picker (the file must exist).  description is
-// the filter's text ("Bix Talmor Game Format(*.bix)"), pattern its files
+// without one; a name of an existing file is replaced only after Y to the
+// question "Replace NAME? (Y/N)"); 0: an open picker (the file must exist).
+// Both refuse the game's own files and names of the game's other kinds of
+// file (RefusePickedName), and anything that is not a plain file.  description is
+// the filter's text ("Bix Talmor Game Format (*.bix)"), pattern its files
 // ("*.bix"), defaultExt the extension without its dot ("bix").  fileName
 // (size bytes) holds the starting name and receives the chosen one.
 // 1 when a name was confirmed, 0 when cancelled (fileName unchanged).
 int32_t RunFileDialog(int32_t save, const char* description, const char* pattern, const char* defaultExt,
                       char* fileName, int32_t size);
+
+// The first of "save1.bix", "save2.bix"... (for a defaultExt of "bmp",
+// "shot1.bmp"...) that names nothing in the current directory: what a save
+// picker offers while a controller is plugged in.
+std::string FreeFileName(const char* defaultExt);
+
+// One of the game's panels, as the picker draws its box: a bevelled bronze
+// frame with its shadow, a gold line, a deep blue face and a title band
+// from the top down to bandBottom.
+void DrawGamePanel(Surface* frame, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                   int32_t bandBottom);
+// Fills a rectangle (right and bottom excluded, clipped to the surface) with
+// a colour of the display's format.
+void FillSurfaceRect(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour);
+// Why a picker must not take name (already checked by CheckDialogFileName,
+// with its extension added), or null when it may: one of the game's own
+// files ("HighScore.dat", its lock, the settings file), or a name ending in
+// the extension of another kind of file the game uses than ownExt (a
+// screenshot's ".bmp" for a saved game, a saved game's ".bix" for a
+// screenshot, a sound, a level...).  Letters are compared without case.
+const char* RefusePickedName(const char* name, const char* ownExt);
+// Waits for the player's answer to a yes-or-no question already on the
+// screen: 1 for Y, 0 for N or Esc, and 0 when the window is being closed.
+// A key already down when it starts counts only after it was let go, and
+// the letter typed with the answer is taken out of the typed text.
+int32_t WaitForYesNo();
+
+// A write of a player's file that failed, shown in a message box naming the
+// file and the reason (PlatLastFileError's words); the game goes on.
+void ReportFailedWrite(const char* file, const char* reason);
 
 // --- the pieces of the picker --------------------------------------------------------
 // The box's title: "Save Game", "Load Game" or "Save Screenshot".

@@ -9,9 +9,10 @@ int32_t gJoystickAcquired = 0;
 
 namespace {
 
-int32_t gInputOpen = 0;     // InitInput has run
-int32_t gKeyboardOpen = 0;  // the keyboard is ready to be read
-int32_t gJoystickOpen = 0;  // a joystick was found and set up
+int32_t gInputOpen = 0;       // InitInput has run
+int32_t gKeyboardOpen = 0;    // the keyboard is ready to be read
+int32_t gJoystickOpen = 0;    // a joystick was found and set up
+int32_t gJoystickWanted = 0;  // InitJoystick ran: a controller plugged in later is taken up
 int32_t gJoyMinX = -256, gJoyMaxX = 256, gJoyMinY = -256, gJoyMaxY = 256;
 
 }  // namespace
@@ -33,12 +34,15 @@ int32_t InitKeyboard() {
 }
 
 int32_t InitJoystick(int32_t minX, int32_t maxX, int32_t minY, int32_t maxY) {
-    // No controller: the game stays keyboard-only, silently.
-    if (!gInputOpen || !PlatJoystickAttached()) return 0;
+    if (!gInputOpen) return 0;
     gJoyMinX = minX;
     gJoyMaxX = maxX;
     gJoyMinY = minY;
     gJoyMaxY = maxY;
+    gJoystickWanted = 1;
+    // No controller: the game stays keyboard-only, silently, until one is
+    // plugged in (PollController).
+    if (!PlatJoystickAttached()) return 0;
     gJoystickOpen = 1;
     gJoystickAcquired = 1;
     return 1;
@@ -72,11 +76,32 @@ int32_t ReadJoystick() {
     return 1;
 }
 
+int32_t PollController() {
+    if (!gJoystickWanted) return gJoystickAcquired;
+    const int32_t attached = PlatJoystickAttached();
+    if (attached && !gJoystickAcquired) {
+        gJoystickOpen = 1;
+        gJoystickAcquired = 1;
+    } else if (!attached && gJoystickAcquired) {
+        gJoystickOpen = 0;
+        gJoystickAcquired = 0;
+        std::memset(&gJoyState, 0, sizeof gJoyState);
+    }
+    return gJoystickAcquired;
+}
+
+int32_t ReadControls() {
+    const int32_t keyboard = ReadKeyboard();
+    if (PollController()) ReadJoystick();
+    return keyboard;
+}
+
 void ReleaseKeyboard() { gKeyboardOpen = 0; }
 
 void ReleaseJoystick() {
     gJoystickOpen = 0;
     gJoystickAcquired = 0;
+    gJoystickWanted = 0;
 }
 
 void ShutdownInput() { gInputOpen = 0; }

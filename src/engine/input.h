@@ -28,12 +28,20 @@ int32_t InitInput();
 // Makes the keyboard readable; 0 after a message box when InitInput has not run.
 int32_t InitKeyboard();
 // Sets up an attached joystick with its axes scaled to the ranges given;
-// 0 (silently) when none is attached.
+// 0 (silently) when none is attached.  From then on PollController takes
+// up a controller plugged in later.
 int32_t InitJoystick(int32_t minX, int32_t maxX, int32_t minY, int32_t maxY);
 // Fills gKeyState with the keys held now; a failed read keeps the old state.
 int32_t ReadKeyboard();
 // Fills gJoyState; 0 with gJoyState cleared when the joystick is gone.
 int32_t ReadJoystick();
+// Takes up a controller plugged in since the last call and lets go of one
+// that was unplugged (gJoyState then reads all clear), once InitJoystick
+// has run.  Returns gJoystickAcquired.
+int32_t PollController();
+// The keyboard, and the controller when one is plugged in: what every
+// screen outside play reads.  Returns ReadKeyboard's result.
+int32_t ReadControls();
 // Stop reading the keyboard (gKeyState then reads all clear) or the joystick.
 void ReleaseKeyboard();
 void ReleaseJoystick();

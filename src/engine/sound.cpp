@@ -30,6 +30,7 @@ struct SoundVoice {
     int32_t looping;
     int32_t percent;  // volume as last set, 0..100
     float gain;       // linear gain of that volume
+    int32_t music;    // 1: a track (the music volume applies), 0: an effect
 };
 
 SoundSlot gSounds[MAX_SOUNDS];
@@ -39,12 +40,18 @@ namespace {
 
 int32_t gAudioOpen = 0;     // 1 while the platform pulls from MixSounds
 int32_t gSoundStarted = 0;  // 1 between InitSound and ShutdownSound
+// The player's music and effects volumes as linear factors (1 = as loaded).
+float gMusicScale = 1.0f, gEffectsScale = 1.0f;
+int32_t gMusicPercent = 100, gEffectsPercent = 100;
 // The clock that moves voices on while no device plays them.
 uint32_t gSilentLastTick = 0;
 uint64_t gSilentRemainder = 0;  // thousandths of an output frame
 
 constexpr int32_t kMinRate = 100;  // the range a sound buffer takes
 constexpr int32_t kMaxRate = 200000;
+// The most sample data a sound may hold (over a minute and a half of CD
+// stereo, several times the longest track); a larger file counts as damaged.
+constexpr uint32_t kMaxSoundBytes = 16u << 20;
 constexpr int32_t kMinAttenuation = -10000;  // hundredths of a decibel
 
 bool ValidId(int32_t id) { return id >= 0 && id < MAX_SOUNDS; }
@@ -78,6 +85,7 @@ void MixVoice(SoundVoice* v, float* acc, int32_t count) {
         }
         return;
     }
+    const float gain = v->gain * (v->music ? gMusicScale : gEffectsScale);
     for (int32_t i = 0; i < count && v->playing; ++i) {
         const uint32_t frame = static_cast<uint32_t>(v->position >> 32);
         const float t = static_cast<float>(v->position & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
@@ -86,7 +94,7 @@ void MixVoice(SoundVoice* v, float* acc, int32_t count) {
         for (int32_t ch = 0; ch < 2; ++ch) {
             const float a = static_cast<float>(SampleAt(v, frame, ch));
             const float b = static_cast<float>(SampleAt(v, next, ch));
-            acc[i * 2 + ch] += (a + (b - a) * t) * v->gain;
+            acc[i * 2 + ch] += (a + (b - a) * t) * gain;
         }
         v->position += v->step;
         if (v->position >= end) {
@@ -189,6 +197,7 @@ int32_t FindWavChunks(FILE* f, long fileLength, WavFormat* format, long* dataOff
             format->rate = static_cast<int32_t>(rate);
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0 && !haveData) {
+            if (size > kMaxSoundBytes) return 0;
             *dataOffset = static_cast<long>(body);
             *dataSize = size;
             haveData = true;
@@ -231,7 +240,6 @@ int32_t ShutdownSound() {
 }
 
 int32_t LoadWav(const char* name, int32_t flags) {
-    (void)flags;
     int32_t id = -1;
     for (int32_t i = 0; i < MAX_SOUNDS; ++i) {
         if (gSounds[i].state == 0) {
@@ -246,7 +254,9 @@ int32_t LoadWav(const char* name, int32_t flags) {
 
     FILE* f = name ? PlatOpenFile(name, "rb") : nullptr;
     if (!f) {
-        PlatMessageBox("Unable to Open.WAV File.");
+        char text[300];
+        std::snprintf(text, sizeof text, "Unable to Open.WAV File: %s", name ? name : "");
+        PlatMessageBox(text);
         return -1;
     }
     long fileLength = -1;
@@ -313,6 +323,7 @@ int32_t LoadWav(const char* name, int32_t flags) {
     voice->looping = 0;
     voice->percent = 100;
     voice->gain = 1.0f;
+    voice->music = (flags & SOUND_MUSIC) ? 1 : 0;
 
     PlatLockAudio();
     gSounds[id].buffer = voice;
@@ -419,3 +430,18 @@ int32_t FadeInSound(int32_t id, int32_t flags) {
     }
     return 1;
 }
+
+void SetPlayerVolumes(int32_t musicPercent, int32_t effectsPercent) {
+    musicPercent = musicPercent < 0 ? 0 : musicPercent > 100 ? 100 : musicPercent;
+    effectsPercent = effectsPercent < 0 ? 0 : effectsPercent > 100 ? 100 : effectsPercent;
+    PlatLockAudio();
+    gMusicPercent = musicPercent;
+    gEffectsPercent = effectsPercent;
+    gMusicScale = static_cast<float>(musicPercent) / 100.0f;
+    gEffectsScale = static_cast<float>(effectsPercent) / 100.0f;
+    PlatUnlockAudio();
+}
+
+int32_t PlayerMusicVolume() { return gMusicPercent; }
+
+int32_t PlayerEffectsVolume() { return gEffectsPercent; }

@@ -33,9 +33,12 @@ extern int32_t gSoundOn;
 int32_t InitSound();
 // Stops and frees every sound and closes the audio output.  Returns 1.
 int32_t ShutdownSound();
+// LoadWav flag: the sound is a music track, under the player's music volume
+// (every other sound is an effect, under the effects volume).
+enum : int32_t { SOUND_MUSIC = 1 };
 // Loads an 8- or 16-bit PCM WAV file (by the game's name for it) into the
 // first free slot; its id, or -1 (a message box for a missing file, a full
-// table or no memory).  flags is ignored.
+// table or no memory).  flags: SOUND_MUSIC or 0.
 int32_t LoadWav(const char* name, int32_t flags);
 // Plays a sound from its start, looping with DSBPLAY_LOOPING; nothing while
 // gSoundOn is 0 or for an empty slot.  Returns 1.
@@ -57,3 +60,10 @@ int32_t SetSoundVolume(int32_t id, int32_t percent);
 int32_t FadeInSound(int32_t id, int32_t flags);
 // The volume last set on a loaded slot (100 after loading), or -1 when empty.
 int32_t GetSoundVolume(int32_t id);
+
+// The player's volumes, 0..100 % each (100 after start): every track and
+// every effect is mixed at that share of its amplitude, on top of its own
+// volume.  Out-of-range values are brought into 0..100.
+void SetPlayerVolumes(int32_t musicPercent, int32_t effectsPercent);
+int32_t PlayerMusicVolume();
+int32_t PlayerEffectsVolume();

@@ -79,3 +79,47 @@ int32_t DrawScreenText(const char* text, int32_t x, int32_t y, COLORREF colour, 
     if (surface == gPrimarySurface) PresentPrimary();
     return 1;
 }
+
+namespace {
+
+constexpr int32_t kPromptLineStep = 18;  // from one line's top to the next
+constexpr int32_t kPromptLineHeight = 13;
+constexpr int32_t kPromptMarginX = 10;  // band beyond the widest line
+constexpr int32_t kPromptMarginY = 6;
+constexpr int32_t kPromptShade = 184;  // how much of the band's dark colour covers the picture, of 255
+
+}  // namespace
+
+Rect ScreenPromptBand(const char* const* lines, int32_t count, int32_t width, int32_t height) {
+    int32_t widest = 0;
+    for (int32_t i = 0; lines && i < count; ++i) widest = std::max(widest, ScreenTextWidth(lines[i]));
+    const int32_t textHeight = count > 0 ? (count - 1) * kPromptLineStep + kPromptLineHeight : 0;
+    Rect band;
+    band.left = std::max<int32_t>(0, (width - widest) / 2 - kPromptMarginX);
+    band.right = std::min<int32_t>(width, band.left + widest + 2 * kPromptMarginX);
+    band.top = std::max<int32_t>(0, (height - textHeight) / 2 - kPromptMarginY);
+    band.bottom = std::min<int32_t>(height, band.top + textHeight + 2 * kPromptMarginY);
+    return band;
+}
+
+int32_t DrawScreenPrompt(const char* const* lines, int32_t count, COLORREF colour, Surface* surface) {
+    if (!surface || !surface->pixels || !lines) return 0;
+    const Rect band = ScreenPromptBand(lines, count, surface->width, surface->height);
+    for (int32_t y = band.top; y < band.bottom; ++y) {
+        uint16_t* row =
+            reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int32_t x = band.left; x < band.right; ++x) {
+            // A lighter rim one pixel wide frames the band.
+            const int32_t rim =
+                y == band.top || y == band.bottom - 1 || x == band.left || x == band.right - 1;
+            row[x] = rim ? Blend(row[x], 12, 12, 14, kPromptShade) : Blend(row[x], 1, 1, 2, kPromptShade);
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (!lines[i]) continue;
+        const int32_t x = (surface->width - ScreenTextWidth(lines[i])) / 2;
+        DrawScreenText(lines[i], x, band.top + kPromptMarginY + i * kPromptLineStep, colour, surface);
+    }
+    if (surface == gPrimarySurface) PresentPrimary();
+    return 1;
+}

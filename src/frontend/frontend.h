@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/bitmap.h"
+#include "engine/display.h"
 
 struct PlatMessage;  // a window message (platform/platform.h)
 
@@ -17,6 +18,7 @@ enum : int32_t {
     MENU_HOW_TO_Y = 256,
     MENU_LOAD_GAME_Y = 304,
     MENU_QUIT_Y = 352,
+    MENU_OPTIONS_Y = 400,  // the last item
     MENU_ITEM_STEP = 48,
     MENU_SELECTOR_X = 70,
 };
@@ -53,6 +55,17 @@ int32_t ShowHowTo();
 // when the level could not be set up.
 int32_t RunLoadDialog();
 
+// Paints the how-to page's key caps on page with the keys bound now (the
+// picture shows the game's own keys).
+void DrawBoundKeys(Surface* page);
+
+// The options page over the picture on the screen, until Back: the screen,
+// the picture rate, the volumes, reduced flashing, the score and lives in
+// play, every action's keys and button, and the defaults.  Every change
+// counts at once and is kept through gOptionsChanged.  1, or 0 when the page
+// could not be drawn.
+int32_t RunOptionsPage();
+
 // --- high scores ------------------------------------------------------------------
 // One line of the table, 8 bytes in "HighScore.dat".
 struct HighScoreEntry {
@@ -84,13 +97,24 @@ extern BitmapImage gHighScoreImage, gEnterImage, gLetterSelImage;
 // name and the table is saved.  1 when a new entry was saved, else 0.
 int32_t RunHighScoreEntry();
 // Reads "HighScore.dat" in the start folder; 1 when gScore enters the
-// table (gHighScoreRank set), else 0.
+// table (gHighScoreRank set), else 0.  A record with a negative score is
+// damage and is dropped (the records below it move up).
 int32_t LoadHighScores();
 // The glyph grid: 1 when three glyphs were chosen and the table updated,
 // 0 on Esc (or when the window was closed).
 int32_t EnterHighScoreName();
-// Writes the table to "HighScore.dat" in the current folder.
-void SaveHighScores();
+// Writes the table to "HighScore.dat" in the current folder; a failure is
+// shown with the file and the reason.  1 when it was written.
+int32_t SaveHighScores();
+// Enters name and score into the table as the file holds it now: under the
+// lock beside the file ("HighScore.dat.lock") the file is read again, the
+// entry merged in, the file written and the lock given back, so that two
+// games ending at once both keep their scores.  gHighScores becomes the
+// merged table.  The wait for another game's lock is gHighScoreLockWaitMs;
+// a lock that is not given, like a failed write, is shown with the reason.
+// 1 when the file was written.
+int32_t RecordHighScore(const uint8_t name[3], int32_t score);
+extern uint32_t gHighScoreLockWaitMs;
 // The table on screen for six seconds.
 int32_t ShowHighScores();
 

@@ -11,14 +11,20 @@
 // records a file holds are the table: a short file leaves the rest empty
 // and bytes past the three records are ignored.  A file that exists but
 // cannot be read is left exactly as it is: no name is asked for and the
-// table shown is empty.
+// table shown is empty.  A record with a negative score can only come from
+// damage: it is dropped when the file is read.
+//
+// Two games may end at once in one folder: the new entry is merged into
+// the table as the file holds it at that moment, under a lock beside it.
 #include <cstdio>
 #include <cstring>
 
+#include "engine/bindings.h"
 #include "engine/bitmap.h"
 #include "engine/bob.h"
 #include "engine/bytes.h"
 #include "engine/display.h"
+#include "engine/filedialog.h"
 #include "engine/input.h"
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
@@ -30,6 +36,7 @@ HighScoreEntry gHighScores[HIGH_SCORE_COUNT];
 int32_t gHighScoreRank = 0;
 int32_t gNameCursor = 0;
 int32_t gNameSlots[3] = {NAME_SLOT_EMPTY, NAME_SLOT_EMPTY, NAME_SLOT_EMPTY};
+uint32_t gHighScoreLockWaitMs = 3000;
 BitmapImage gHighScoreImage, gEnterImage, gLetterSelImage;
 
 namespace {
@@ -50,8 +57,6 @@ constexpr uint32_t kTableShownMs = 6000;
 constexpr uint32_t kSleepSliceMs = 50;
 constexpr int32_t kArrowRepeatPasses = 14;
 constexpr int32_t kEnterRepeatPasses = 19;
-
-int32_t KeyDown(int32_t dik) { return (gKeyState[dik] & 0x80) != 0; }
 
 // Sleeps ms in slices; ends early once the window is being closed.
 void SleepUnlessQuit(uint32_t ms) {
@@ -147,9 +152,12 @@ void InsertHighScore(HighScoreEntry table[HIGH_SCORE_COUNT], int32_t rank, const
     table[rank].score = score;
 }
 
-int32_t LoadHighScores() {
-    if (gStartDir[0]) PlatSetCurrentDir(gStartDir);
+namespace {
 
+// The table as the file holds it into table; 0 when the file is there but
+// cannot be read (it is then left as it is), after making a missing one.
+int32_t ReadHighScoreFile(HighScoreEntry table[HIGH_SCORE_COUNT]) {
+    std::memset(table, 0, sizeof(HighScoreEntry) * HIGH_SCORE_COUNT);
     FILE* file = PlatOpenFile(kHighScoreFile, "rb");
     if (!file) {
         // A file that is there but cannot be read is not replaced: it may
@@ -166,27 +174,62 @@ int32_t LoadHighScores() {
     // The whole records the file holds are the table; a short file leaves
     // the rest empty, and bytes past the table are ignored, so a damaged file
     // never costs the scores it still holds.
-    std::memset(gHighScores, 0, sizeof gHighScores);
     const size_t tableBytes = HIGH_SCORE_FILE_BYTES;
     const size_t whole = (got < tableBytes ? got : tableBytes) / 8;
     if (whole > 0) {
-        uint8_t table[HIGH_SCORE_FILE_BYTES] = {};
-        std::memcpy(table, bytes, whole * 8);
+        uint8_t raw[HIGH_SCORE_FILE_BYTES] = {};
+        std::memcpy(raw, bytes, whole * 8);
         HighScoreEntry read[3];
-        DecodeHighScores(table, read);
-        for (size_t i = 0; i < whole; ++i) gHighScores[i] = read[i];
+        DecodeHighScores(raw, read);
+        size_t kept = 0;
+        for (size_t i = 0; i < whole; ++i)
+            if (read[i].score >= 0) table[kept++] = read[i];
     }
+    return 1;
+}
 
+}  // namespace
+
+int32_t LoadHighScores() {
+    if (gStartDir[0]) PlatSetCurrentDir(gStartDir);
+    if (!ReadHighScoreFile(gHighScores)) return 0;
     const int32_t rank = HighScoreRankOf(gHighScores, gScore);
     if (rank < 0) return 0;
     gHighScoreRank = rank;
     return 1;
 }
 
-void SaveHighScores() {
+int32_t SaveHighScores() {
     uint8_t bytes[HIGH_SCORE_FILE_BYTES];
     EncodeHighScores(gHighScores, bytes);
-    PlatWriteFileAtomic(kHighScoreFile, bytes, sizeof bytes);  // a failure is quiet
+    if (PlatWriteFileAtomic(kHighScoreFile, bytes, sizeof bytes)) return 1;
+    ReportFailedWrite(kHighScoreFile, PlatLastFileError());
+    return 0;
+}
+
+int32_t RecordHighScore(const uint8_t name[3], int32_t score) {
+    const int32_t lock = PlatLockBeside(kHighScoreFile, gHighScoreLockWaitMs);
+    if (lock < 0) {
+        ReportFailedWrite(kHighScoreFile, PlatLastFileError());
+        return 0;
+    }
+    HighScoreEntry table[HIGH_SCORE_COUNT];
+    int32_t written = 0;
+    if (ReadHighScoreFile(table)) {
+        // What another game wrote since this one read the table stays; the
+        // unused byte of the line taken over is the one the file has now.
+        std::memcpy(gHighScores, table, sizeof table);
+        const int32_t rank = HighScoreRankOf(gHighScores, score);
+        if (rank >= 0) {
+            InsertHighScore(gHighScores, rank, name, score);
+            gHighScoreRank = rank;
+        }
+        written = SaveHighScores();
+    } else {
+        ReportFailedWrite(kHighScoreFile, "it cannot be read");
+    }
+    PlatUnlock(lock);
+    return written;
 }
 
 int32_t EnterHighScoreName() {
@@ -207,25 +250,25 @@ int32_t EnterHighScoreName() {
 
     for (;;) {
         const uint32_t start = PlatTicks();
-        ReadKeyboard();
+        ReadControls();
         if (PlatQuitRequested()) {
             // The game is being closed: the name is given up like Esc.
             if (grid) ReleaseSurface(grid);
             return 0;
         }
-        if (KeyDown(DIK_UP) && gUpKeyDelay == 0) {
+        if (ActionHeld(ACT_UP) && gUpKeyDelay == 0) {
             if (c > kGridColumns - 1) c -= kGridColumns;
             gUpKeyDelay = 1;
-        } else if (KeyDown(DIK_DOWN) && gDownKeyDelay == 0) {
+        } else if (ActionHeld(ACT_DOWN) && gDownKeyDelay == 0) {
             if (c < NAME_GLYPHS - kGridColumns) c += kGridColumns;
             gDownKeyDelay = 1;
-        } else if (KeyDown(DIK_LEFT) && gLeftKeyDelay == 0) {
+        } else if (ActionHeld(ACT_LEFT) && gLeftKeyDelay == 0) {
             if (c % kGridColumns != 0) c -= 1;
             gLeftKeyDelay = 1;
-        } else if (KeyDown(DIK_RIGHT) && gRightKeyDelay == 0) {
+        } else if (ActionHeld(ACT_RIGHT) && gRightKeyDelay == 0) {
             if (c % kGridColumns != kGridColumns - 1) c += 1;
             gRightKeyDelay = 1;
-        } else if (KeyDown(DIK_RETURN) && gEnterKeyDelay == 0) {
+        } else if (ActionHeld(ACT_CONFIRM) && gEnterKeyDelay == 0) {
             for (int32_t& slot : gNameSlots) {
                 if (slot == NAME_SLOT_EMPTY) {
                     slot = c;
@@ -233,7 +276,7 @@ int32_t EnterHighScoreName() {
                 }
             }
             gEnterKeyDelay = 1;
-        } else if (KeyDown(DIK_ESCAPE)) {
+        } else if (ActionHeld(ACT_BACK)) {
             FillSurface(gBackSurface, 0, 0, 0);
             Wipe();
             if (grid) ReleaseSurface(grid);
@@ -271,7 +314,8 @@ int32_t RunHighScoreEntry() {
     gHighScoreRank = 0;
     std::memset(gHighScores, 0, sizeof gHighScores);
     if (LoadHighScores() && EnterHighScoreName()) {
-        SaveHighScores();
+        const HighScoreEntry entered = gHighScores[gHighScoreRank];
+        RecordHighScore(entered.name, entered.score);
         return 1;
     }
     return 0;

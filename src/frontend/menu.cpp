@@ -5,6 +5,7 @@
 // the game is inactive it waits for the next one; otherwise one menu frame
 // reads the keys and draws, paced by the flip.  Closing the window counts as
 // choosing Quit.
+#include "engine/bindings.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/filedialog.h"
@@ -33,8 +34,6 @@ constexpr int32_t kKeyRepeatFrames = 14;   // a held arrow moves again every 14t
 constexpr uint32_t kNewGamePauseMs = 210;  // the select sound before the level comes up
 constexpr uint32_t kPollMs = 10;
 constexpr int32_t kFileNameSize = 260;
-
-int32_t KeyDown(int32_t dik) { return (gKeyState[dik] & 0x80) != 0; }
 
 // Creates image, reads the file into the shared BitmapFile, copies it in
 // and unloads the file.
@@ -92,7 +91,7 @@ int32_t RunLoadDialog() {
     char fileName[kFileNameSize] = {0};
     PlatShowCursor(1);
     const int32_t chosen =
-        RunFileDialog(0, "Bix Talmor Game Format(*.bix)", "*.bix", "bix", fileName, kFileNameSize);
+        RunFileDialog(0, "Bix Talmor Game Format (*.bix)", "*.bix", "bix", fileName, kFileNameSize);
     PlatShowCursor(0);
     if (!chosen) return MENU_STAY;
     if (!LoadGame(fileName)) return MENU_STAY;
@@ -100,15 +99,15 @@ int32_t RunLoadDialog() {
 }
 
 int32_t MenuHandleInput() {
-    ReadKeyboard();
-    if (!KeyDown(DIK_RETURN)) {
-        if (KeyDown(DIK_UP) && gUpKeyDelay == 0) {
+    ReadControls();
+    if (!ActionHeld(ACT_CONFIRM)) {
+        if (ActionHeld(ACT_UP) && gUpKeyDelay == 0) {
             // At the top nothing happens, and Down is not looked at.
             if (gSelectorImage.y > MENU_NEW_GAME_Y) {
                 gSelectorImage.y -= MENU_ITEM_STEP;
                 gUpKeyDelay = 1;
             }
-        } else if (KeyDown(DIK_DOWN) && gDownKeyDelay == 0 && gSelectorImage.y < MENU_QUIT_Y) {
+        } else if (ActionHeld(ACT_DOWN) && gDownKeyDelay == 0 && gSelectorImage.y < MENU_OPTIONS_Y) {
             gSelectorImage.y += MENU_ITEM_STEP;
             gDownKeyDelay = 1;
         }
@@ -127,6 +126,10 @@ int32_t MenuHandleInput() {
             break;
         case MENU_QUIT_Y:
             return MENU_QUIT;
+        case MENU_OPTIONS_Y:
+            PlaySoundId(gSndSelect, 0);
+            RunOptionsPage();
+            break;
         default:
             break;
         }
@@ -141,10 +144,12 @@ int32_t ShowHowTo() {
         DrawBitmapImage(&gHowToImage, gBackBufferPixels, gBackBufferPitch, 0);
         UnlockBackBuffer();
     }
+    // The caps show the keys as they are bound now.
+    if (!BindingsAreDefault()) DrawBoundKeys(gBackSurface);
     SquareWipe();
     for (;;) {
-        ReadKeyboard();
-        if (KeyDown(DIK_ESCAPE) || KeyDown(DIK_RETURN)) break;
+        ReadControls();
+        if (ActionHeld(ACT_BACK) || ActionHeld(ACT_CONFIRM)) break;
         if (PlatQuitRequested()) break;
         PlatSleep(kPollMs);
     }

@@ -7,11 +7,17 @@
 // pass.
 #include "gameplay/cards.h"
 
+#include <cstdio>
+
+#include "engine/bindings.h"
 #include "engine/display.h"
+#include "engine/filedialog.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "engine/text.h"
 #include "engine/transitions.h"
+#include "engine/waits.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 
@@ -21,6 +27,12 @@ int32_t gCardCursor = 0;
 int32_t gCardPairs = 0;
 int32_t gCardMisses = 0;
 int32_t gCardDone = 0;
+int32_t gCardPointsWon = 0;
+int32_t gCardLivesWon = 0;
+int32_t gCardLastPrize = CARD_NO_PRIZE;
+int32_t gCardLastPrizePaid = 0;
+int32_t gCardShowResult = 0;
+BitmapImage gCardTableImage = {};
 int32_t gCardPicks = 0;
 int32_t gCardFirstValue = 0, gCardFirstPlace = 0;
 int32_t gCardSecondValue = 0, gCardSecondPlace = 0;
@@ -40,7 +52,52 @@ constexpr int32_t kVerticalFrames = 65;    // unfolding from a band across the m
 constexpr int32_t kHorizontalFrames = 50;  // unfolding from a band down the middle columns
 constexpr int32_t kKeyRepeatPasses = 14;
 
+constexpr COLORREF kFigureColour = 0xFFFFFF;
+constexpr COLORREF kPrizeColour = 0x40D0FF;  // gold
+
 int32_t QuitAsked() { return PlatQuitRequested(); }
+
+// A figure of the side panel, centred under its label.
+void DrawPanelText(const char* text, int32_t top, COLORREF colour) {
+    DrawScreenText(text, CARD_PANEL_CENTRE - ScreenTextWidth(text) / 2, top, colour, gBackSurface);
+}
+
+// The result over the rule's line: a dark strip and the line in gold.
+void DrawResult() {
+    Surface* s = gBackSurface;
+    if (!s || !s->pixels) return;
+    FillSurfaceRect(s, CARD_RESULT_LEFT, CARD_RESULT_TOP, CARD_RESULT_RIGHT, s->height, MakeColour(1, 1, 2));
+    char line[96];
+    CardResultText(line, sizeof line);
+    const int32_t centre = (CARD_RESULT_LEFT + CARD_RESULT_RIGHT) / 2;
+    DrawScreenText(line, centre - ScreenTextWidth(line) / 2, CARD_RESULT_TOP + 3, kPrizeColour, s);
+}
+
+// The side panel's figures (and the result at the end) over the table.
+void DrawCardPanel() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(kMissesInRound - gCardMisses));
+    DrawPanelText(text, CARD_PANEL_MISSES_Y, kFigureColour);
+    std::snprintf(text, sizeof text, "%d / %d", static_cast<int>(gCardPairs),
+                  static_cast<int>(kPairsInRound));
+    DrawPanelText(text, CARD_PANEL_PAIRS_Y, kFigureColour);
+    DrawPanelText(CardPrizeText(), CARD_PANEL_PRIZE_Y, kPrizeColour);
+    std::snprintf(text, sizeof text, gCardPointsWon ? "+%d" : "%d", static_cast<int>(gCardPointsWon));
+    DrawPanelText(text, CARD_PANEL_POINTS_Y, kFigureColour);
+    std::snprintf(text, sizeof text, gCardLivesWon ? "+%d" : "%d", static_cast<int>(gCardLivesWon));
+    DrawPanelText(text, CARD_PANEL_LIVES_Y, kFigureColour);
+    if (gCardShowResult) DrawResult();
+}
+
+// The table under the cards: its picture, or black without one.
+void DrawTableBackground(uint16_t* pixels) {
+    if (gCardTableImage.pixels && gCardTableImage.width == kScreenWidth &&
+        gCardTableImage.height == kScreenHeight) {
+        gCardTableImage.x = 0;
+        gCardTableImage.y = 0;
+        DrawBitmapImage(&gCardTableImage, pixels, gBackBufferPitch, 0);
+    }
+}
 
 // A whole 640x480 picture copied 1:1 (no colour key).
 void CopyScreen(Surface* dst, Surface* src) {
@@ -96,22 +153,22 @@ void MoveCursor(int32_t placeStep, int32_t dx, int32_t dy) {
 // pressed against the edge of the table does nothing and the arrows after it
 // are not looked at.
 void HandleArrows() {
-    if (gKeyState[DIK_UP] && gUpKeyDelay == 0) {
+    if (ActionHeld(ACT_UP) && gUpKeyDelay == 0) {
         if (gCardCursor >= CARD_COLUMNS) {
             MoveCursor(-CARD_COLUMNS, 0, -CARD_STEP_Y);
             gUpKeyDelay = 1;
         }
-    } else if (gKeyState[DIK_DOWN] && gDownKeyDelay == 0) {
+    } else if (ActionHeld(ACT_DOWN) && gDownKeyDelay == 0) {
         if (gCardCursor < CARD_PLACES - CARD_COLUMNS) {
             MoveCursor(CARD_COLUMNS, 0, CARD_STEP_Y);
             gDownKeyDelay = 1;
         }
-    } else if (gKeyState[DIK_LEFT] && gLeftKeyDelay == 0) {
+    } else if (ActionHeld(ACT_LEFT) && gLeftKeyDelay == 0) {
         if (gCardCursor % CARD_COLUMNS != 0) {
             MoveCursor(-1, -CARD_STEP_X, 0);
             gLeftKeyDelay = 1;
         }
-    } else if (gKeyState[DIK_RIGHT] && gRightKeyDelay == 0 &&
+    } else if (ActionHeld(ACT_RIGHT) && gRightKeyDelay == 0 &&
                gCardCursor % CARD_COLUMNS != CARD_COLUMNS - 1) {
         MoveCursor(1, CARD_STEP_X, 0);
         gRightKeyDelay = 1;
@@ -129,9 +186,19 @@ int32_t CardBonusRound() {
     Surface* kept = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
     CopyScreen(kept, gPrimarySurface);
 
+    // The table of the world just played (levels 3, 6, ... end worlds 1, 2, ...).
+    LoadCardTable((gLevel - 1) / 3 + 1);
     DealCards();
     if (!QuitAsked()) SquareWipe();
     const int32_t result = PlayCardRound();
+    if (result) {
+        // What the round won, for a moment over the last picture.
+        gCardShowResult = 1;
+        DrawCardTable();
+        CardPause(CARD_RESULT_MS);
+        gCardShowResult = 0;
+    }
+    ReleaseCardTable();
 
     CopyScreen(gBackSurface, kept);
     StopAllSounds();
@@ -150,6 +217,10 @@ void DealCards() {
     gCardPairs = 0;
     gCardMisses = 0;
     gCardCursor = 0;
+    gCardPointsWon = gCardLivesWon = 0;
+    gCardLastPrize = CARD_NO_PRIZE;
+    gCardLastPrizePaid = 0;
+    gCardShowResult = 0;
     gCardPicks = 0;
     gCardFirstValue = gCardFirstPlace = 0;
     gCardSecondValue = gCardSecondPlace = 0;
@@ -169,10 +240,12 @@ void DealCards() {
     gCardSelImage.y = CARD_FRAME_TOP;
     uint16_t* pixels = LockBackBuffer();
     if (pixels) {
+        DrawTableBackground(pixels);
         for (int32_t i = 0; i < CARD_PLACES; ++i) DrawCardImage(&gCardBackImage, i, pixels, gBackBufferPitch);
         DrawBitmapImage(&gCardSelImage, pixels, gBackBufferPitch, 1);
     }
     UnlockBackBuffer();
+    DrawCardPanel();
 }
 
 int32_t PlayCardRound() {
@@ -182,9 +255,9 @@ int32_t PlayCardRound() {
         const int32_t music = GetSoundStatus(gSndCard);
         if (!(music & (DSBSTATUS_PLAYING | DSBSTATUS_LOOPING))) PlaySoundId(gSndCard, DSBPLAY_LOOPING);
 
-        ReadKeyboard();
-        if (gKeyState[DIK_ESCAPE]) return 0;
-        if (gKeyState[DIK_RETURN]) {
+        ReadControls();
+        if (ActionHeld(ACT_BACK)) return 0;
+        if (ActionHeld(ACT_CONFIRM)) {
             if (gCardFaceUp[gCardCursor]) {
                 // Nothing to turn: no drawing and no counting this pass.  It
                 // still lasts a pass, so a held Enter does not spin.
@@ -240,6 +313,7 @@ int32_t TurnCard(int32_t place) {
 }
 
 void PayCardPrize(int32_t value) {
+    const int32_t score = gScore, lives = gLives;
     switch (value) {
     case 0:
         AddScore(5);
@@ -262,6 +336,36 @@ void PayCardPrize(int32_t value) {
     default:
         break;
     }
+    gCardPointsWon += gScore - score;
+    gCardLivesWon += gLives - lives;
+    gCardLastPrize = value;
+    gCardLastPrizePaid = gScore != score || gLives != lives;
+}
+
+const char* CardPrizeText() {
+    static const char* const kPrizes[CARD_VALUES] = {"+5", "+10", "1UP", "+100", "+50", "+25"};
+    if (!ValidValue(gCardLastPrize)) return "";
+    if (gCardLastPrize == 2 && !gCardLastPrizePaid) return "FULL";
+    return kPrizes[gCardLastPrize];
+}
+
+void CardResultText(char* out, int32_t size) {
+    if (!out || size <= 0) return;
+    const int pairs = gCardPairs, points = gCardPointsWon, lives = gCardLivesWon;
+    std::snprintf(out, static_cast<size_t>(size), "Round over: %d pair%s, %d point%s and %d li%s won.", pairs,
+                  pairs == 1 ? "" : "s", points, points == 1 ? "" : "s", lives, lives == 1 ? "fe" : "ves");
+}
+
+int32_t LoadCardTable(int32_t world) {
+    ReleaseCardTable();
+    char name[48];
+    std::snprintf(name, sizeof name, "Bitmaps\\CardTable%d.bmp", static_cast<int>(world));
+    return LoadPicture(&gCardTableImage, name, 0, 0, kScreenWidth, kScreenHeight);
+}
+
+void ReleaseCardTable() {
+    if (gCardTableImage.pixels) DestroyBitmapImage(&gCardTableImage);
+    gCardTableImage = BitmapImage{};
 }
 
 void FlipCard(int32_t left, int32_t top, int32_t right, int32_t bottom, BitmapImage* image) {
@@ -308,9 +412,11 @@ void DrawCardTable() {
     FillSurface(gBackSurface, 0, 0, 0);
     uint16_t* pixels = LockBackBuffer();
     if (pixels) {
+        DrawTableBackground(pixels);
         for (int32_t i = 0; i < CARD_PLACES; ++i) DrawCardImage(CardPicture(i), i, pixels, gBackBufferPitch);
         DrawBitmapImage(&gCardSelImage, pixels, gBackBufferPitch, 1);
     }
     UnlockBackBuffer();
+    DrawCardPanel();
     FlipDisplay();
 }

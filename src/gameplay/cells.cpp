@@ -95,12 +95,7 @@ void OnPlayerArrived() {
 
 int32_t TryExit() {
     if (gPelletsEaten != gPelletsTotal || gPlayerCell - gLevelBase != CELL_ENEMY_HOME) return 0;
-    gPlayerStepping = 0;
-    gPlayer.xv = 0;
-    gPlayer.yv = 0;
-    gBlastActive = 0;
-    gBlastTimer = 0;
-    gBonusShown = 0;
+    StopPlayerAndBlast();
     for (int32_t e = 0; e < 10; ++e) {
         gEnemyMoving[e] = 0;
         gEnemies[e].xv = 0;

@@ -60,6 +60,9 @@ extern int32_t gMiniMapKeyDelay;
 // radius, gPulseRadius, grows 4 a step from 4).
 extern int32_t gPulsePhase;
 
+// The MAGIC mode's question on its band over the picture on surface.
+void DrawMagicQuestion(Surface* surface);
+
 // --- cell contents -----------------------------------------------------------------
 // Ticks the item has lain; it goes after 135.  Cleared only when an item
 // expires, so an item eaten early leaves its count to the next one.
@@ -94,6 +97,9 @@ void UpdatePlayer();
 void AdvancePulse();
 // The player's animation step.
 void AnimatePlayer();
+// The player stops where it stands (a running step or turn is dropped), the
+// blast ends and the bonus item goes: play is left for the menu or the exit.
+void StopPlayerAndBlast();
 // The rules of the cell a step has just ended on: a pellet is eaten (and may
 // bring out the bonus item or clear the board), the bonus item is picked up.
 void OnPlayerArrived();

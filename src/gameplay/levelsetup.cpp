@@ -127,23 +127,55 @@ int32_t LoadLevelMusic(const char* format) {
     char name[64];
     std::snprintf(name, sizeof name, format, gLevel);
     if (gLevelMusic != -1) DeleteSoundId(gLevelMusic);
-    gLevelMusic = LoadWav(name, 0);
+    gLevelMusic = LoadWav(name, SOUND_MUSIC);
     return gLevelMusic != -1;
 }
 
+// A level file that is missing or damaged, named in a message; 0.
+int32_t LevelFileFailed(const char* name) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Unable to load the level file %s: it is missing or damaged.", name);
+    PlatMessageBox(text);
+    return 0;
+}
+
+// The level's wall file; 0 (reported) when it cannot be read.
+int32_t LoadLevelWalls() {
+    char name[32];
+    WallFileName(gLevel, name, sizeof name);
+    return LoadWallMap() ? 1 : LevelFileFailed(name);
+}
+
 }  // namespace
+
+int32_t gSetUpFailed = 0;
 
 void LevelMusicName(int32_t level, char* out, size_t size) {
     std::snprintf(out, size, "Sounds\\Level%d.wav", level);
 }
 
-int32_t SetUpLevel() {
-    if (!LoadWallMap()) return 0;
-    if (!InitLevels()) return 0;
+namespace {
+
+int32_t SetUpLevelSteps() {
+    if (!LoadLevelWalls()) return 0;
+    // Every floor file again: a new game starts from the files' pellets.
+    char name[32];
+    for (int32_t n = 1; n <= LEVEL_COUNT; ++n) {
+        FloorFileName(n, name, sizeof name);
+        if (!LoadLevelFile(name, n)) return LevelFileFailed(name);
+    }
     BuildLevel(1);
     if (!LoadWorldTextures((gLevel - 1) / 3 + 1)) return 0;
     if (!LoadLevelMusic("Sounds/Level%d.wav")) return 0;
     return StartPlaying();
+}
+
+}  // namespace
+
+int32_t SetUpLevel() {
+    if (SetUpLevelSteps()) return 1;
+    gSetUpFailed = 1;
+    return 0;
 }
 
 int32_t NextLevelAction() {
@@ -157,7 +189,7 @@ int32_t NextLevelAction() {
     gPelletsEaten = 0;
     gBlasts = 3;
     BuildLevel(0);
-    if (!LoadWallMap()) return 0;
+    if (!LoadLevelWalls()) return 0;
     if (!LoadLevelMusic("Sounds\\Level%d.wav")) return 0;
     if (!StartPlaying()) return 0;
     gGameState = GS_PLAYING;

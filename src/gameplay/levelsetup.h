@@ -31,8 +31,13 @@ StatusDoor StatusDoorNow();
 
 // Sets up gLevel for a new or loaded game (the start values already set):
 // the wall file, all floor files, both maps, the world's textures, the
-// music, the first frame and the status door.  1, or 0 on failure.
+// music, the first frame and the status door.  1, or 0 on failure (which
+// sets gSetUpFailed); a level file that is missing or damaged is named in a
+// message.
 int32_t SetUpLevel();
+// 1 once a new or loaded game could not be set up: the game then
+// leaves through the normal shut-down with a failure status.
+extern int32_t gSetUpFailed;
 // The game's name of a level's music.
 void LevelMusicName(int32_t level, char* out, size_t size);
 

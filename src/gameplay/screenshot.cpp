@@ -84,7 +84,9 @@ int32_t SaveScreenshot(Surface* source) {
         const int32_t chosen =
             RunFileDialog(1, "Bitmap Files (*.bmp)", "*.bmp", "bmp", fileName, kFileNameSize);
         PlatShowCursor(0);
-        if (chosen) result = WriteScreenshotFile(copy, fileName);
+        // A failed write is shown here (the tick goes on either way).
+        if (chosen && !(result = WriteScreenshotFile(copy, fileName)))
+            ReportFailedWrite(fileName, PlatLastFileError());
     }
     ReleaseSurface(copy);
     return result;

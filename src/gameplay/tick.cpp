@@ -2,6 +2,7 @@
 // the view toggle, the idle animation and the tick's timers.
 #include "gameplay/gameplay.h"
 
+#include "engine/bindings.h"
 #include "engine/bob.h"
 #include "engine/display.h"
 #include "engine/input.h"
@@ -56,6 +57,12 @@ constexpr COLORREF kWhite = 0xFFFFFF;
 int32_t gPulseTicks = 0;
 
 int32_t KeyDown(int32_t dik) { return gKeyState[dik] != 0 ? 1 : 0; }
+
+// An action held by one of its keys, or by its button while the controller
+// counts.
+int32_t Held(int32_t action) {
+    return ActionKeyHeld(action) || (gJoystickPresent == 1 && ActionButtonHeld(action)) ? 1 : 0;
+}
 
 int32_t ChordHeld(int32_t letter) {
     return KeyDown(kChordModifierA) && KeyDown(kChordModifierB) && KeyDown(letter);
@@ -207,18 +214,16 @@ void ToggleView() {
 
 void MagicPrompt() {
     StopAllSounds();
-    DrawScreenText("You have found MAGIC mode!", gScreenWidth / 2 - 110, gScreenHeight / 2 + 11, kWhite,
-                   gPrimarySurface);
-    DrawScreenText("Do you wish to use it (Y/N) ?", gScreenWidth / 2 - 105, gScreenHeight / 2 + 33, kWhite,
-                   gPrimarySurface);
+    DrawMagicQuestion(gPrimarySurface);
     PlatSleep(150);
     for (;;) {
         ReadKeyboard();
-        if (KeyDown(DIK_Y)) {
+        if (gJoystickPresent == 1) ReadJoystick();
+        if (Held(ACT_YES)) {
             gMagicMode = 1;
             break;
         }
-        if (KeyDown(DIK_N) || PlatQuitRequested()) {
+        if (Held(ACT_NO) || PlatQuitRequested()) {
             gMagicMode = 0;
             break;
         }
@@ -367,24 +372,23 @@ int32_t HandleControls() {
     // Pulling the stick back (positive y) walks up the map.
     int32_t stickUp = joy && gJoyState.lY >= kStickThreshold;
     int32_t stickDown = joy && gJoyState.lY <= -kStickThreshold;
-    int32_t fire = joy && gJoyState.rgbButtons[0] != 0;
 
-    if (KeyDown(DIK_F2)) {
+    if (Held(ACT_SCREENSHOT)) {
         StopAllSounds();
         SaveScreenshot(gPrimarySurface);
         ResumeLevelSounds();
         return 0;
     }
-    if (KeyDown(DIK_F1)) {
+    if (Held(ACT_SAVE)) {
         SaveGame();
         return 0;
     }
-    if (KeyDown(DIK_P)) {
+    if (Held(ACT_PAUSE)) {
         gGameState = GS_PAUSED;
         PlatSleep(250);
         return 0;
     }
-    if (KeyDown(DIK_S) && gSoundKeyDelay == 0) {
+    if (Held(ACT_SOUND) && gSoundKeyDelay == 0) {
         if (gSoundOn == 1) {
             StopAllSounds();
             gSoundOn = 0;
@@ -395,7 +399,7 @@ int32_t HandleControls() {
         ++gSoundKeyDelay;
         return 0;
     }
-    if (KeyDown(DIK_M) && gMiniMapKeyDelay == 0) {
+    if (Held(ACT_MINIMAP) && gMiniMapKeyDelay == 0) {
         gMiniMapOn = gMiniMapOn ? 0 : 1;
         ++gMiniMapKeyDelay;
         return 0;
@@ -409,35 +413,30 @@ int32_t HandleControls() {
         StopAllSounds();
         return 1;
     }
-    if ((KeyDown(DIK_SPACE) || fire) && gBlastTimer == 0 && gBlasts != 0) {
+    if (Held(ACT_BLAST) && gBlastTimer == 0 && gBlasts != 0) {
         gBlastActive = 1;
         gBlastTimer = 1;
         --gBlasts;
         return 0;
     }
-    if (KeyDown(DIK_RETURN) && gEnterKeyDelay == 0) {
+    if (Held(ACT_VIEW) && gEnterKeyDelay == 0) {
         ToggleView();
         ++gEnterKeyDelay;
         return 0;
     }
-    if (KeyDown(DIK_ESCAPE)) {
+    if (Held(ACT_BACK)) {
         gGameState = GS_MENU;
-        gPlayerStepping = 0;
-        gPlayer.xv = 0;
-        gPlayer.yv = 0;
-        gBlastActive = 0;
-        gBlastTimer = 0;
-        gBonusShown = 0;
+        StopPlayerAndBlast();
         return 1;
     }
     int32_t move = -1;
-    if (KeyDown(DIK_LEFT) || stickLeft)
+    if (Held(ACT_LEFT) || stickLeft)
         move = MOVE_LEFT;
-    else if (KeyDown(DIK_RIGHT) || stickRight)
+    else if (Held(ACT_RIGHT) || stickRight)
         move = MOVE_RIGHT;
-    else if (KeyDown(DIK_UP) || stickUp)
+    else if (Held(ACT_UP) || stickUp)
         move = MOVE_UP;
-    else if (KeyDown(DIK_DOWN) || stickDown)
+    else if (Held(ACT_DOWN) || stickDown)
         move = MOVE_DOWN;
     if (move >= 0) {
         gIdleTicks = 0;
@@ -499,6 +498,11 @@ void RunTimers() {
 
 }  // namespace
 
+void DrawMagicQuestion(Surface* surface) {
+    const char* const lines[] = {"You have found MAGIC mode!", "Do you wish to use it (Y/N)?"};
+    DrawScreenPrompt(lines, 2, kWhite, surface);
+}
+
 void UpdatePlayer() {
     ReadKeyboard();
     if (gJoystickPresent == 1) ReadJoystick();
@@ -519,6 +523,15 @@ void AdvancePulse() {
 }
 
 void AnimatePlayer() { AnimateBob(&gPlayer); }
+
+void StopPlayerAndBlast() {
+    gPlayerStepping = 0;
+    gPlayer.xv = 0;
+    gPlayer.yv = 0;
+    gBlastActive = 0;
+    gBlastTimer = 0;
+    gBonusShown = 0;
+}
 
 int32_t GameTick() {
     UpdatePlayer();

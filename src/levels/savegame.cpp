@@ -57,7 +57,7 @@ void SaveGame() {
     char fileName[kFileNameSize] = {0};
     PlatShowCursor(1);
     const int32_t chosen =
-        RunFileDialog(1, "Bix Talmor Game Format(*.bix)", "*.bix", "bix", fileName, kFileNameSize);
+        RunFileDialog(1, "Bix Talmor Game Format (*.bix)", "*.bix", "bix", fileName, kFileNameSize);
     PlatShowCursor(0);
     ResumeLevelSounds();
     if (!chosen) return;
@@ -69,8 +69,8 @@ void SaveGame() {
     uint8_t bytes[SAVED_GAME_BYTES];
     EncodeSavedGame(&gSaveRecord, bytes);
     // Written beside the old file and then put in its place: a save that
-    // fails leaves the old one whole.  A failure is quiet; play goes on.
-    PlatWriteFileAtomic(fileName, bytes, sizeof bytes);
+    // fails leaves the old one whole; the player is told, and play goes on.
+    if (!PlatWriteFileAtomic(fileName, bytes, sizeof bytes)) ReportFailedWrite(fileName, PlatLastFileError());
 }
 
 int32_t LoadGame(const char* fileName) {

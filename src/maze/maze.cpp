@@ -301,6 +301,11 @@ int CheckMaze(const Maze& maze, std::string* error) {
             return Fail(error, CellName(i) + ": the border must be closed");
         }
     }
+    for (int c = MAZE_PANEL_FIRST_COLUMN; c <= MAZE_PANEL_LAST_COLUMN; c++) {
+        int i = MAZE_PANEL_ROW * MAZE_COLUMNS + c;
+        if (!blocking[i])
+            return Fail(error, CellName(i) + " lies under the map's blast panel: it must be wall");
+    }
     for (int i : {int(MAZE_HOME), MAZE_LEFT_MOUTH + 1, MAZE_RIGHT_MOUTH - 1})
         if (!IsOpen(t[i])) return Fail(error, CellName(i) + " must be open");
     if (t[MAZE_GATE] != MAZE_GATE_TYPE) return Fail(error, "cell 109 must hold the locked gate");

@@ -17,6 +17,12 @@ enum : int {
     MAZE_GATE = 109,
     MAZE_LEFT_MOUTH = 140,
     MAZE_RIGHT_MOUTH = 159,
+    // The overhead map draws the blast panel and its three charge icons over
+    // row 6, columns 6 to 12: those cells stay wall, so no pellet, bonus
+    // item, enemy or player is ever hidden under them.
+    MAZE_PANEL_ROW = 6,
+    MAZE_PANEL_FIRST_COLUMN = 6,
+    MAZE_PANEL_LAST_COLUMN = 12,
 };
 
 enum : int32_t {

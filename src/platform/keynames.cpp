@@ -51,3 +51,43 @@ const char* PlatKeyName(int32_t dik) {
         if (k.dik == dik) return k.name;
     return nullptr;
 }
+
+namespace {
+
+// SDL's game-controller names of the buttons, by PAD_ number.
+constexpr const char* kPadNames[PAD_NAMED_BUTTONS] = {
+    "A",
+    "B",
+    "X",
+    "Y",
+    "BACK",
+    "GUIDE",
+    "START",
+    "LEFTSTICK",
+    "RIGHTSTICK",
+    "LEFTSHOULDER",
+    "RIGHTSHOULDER",
+    "DPUP",
+    "DPDOWN",
+    "DPLEFT",
+    "DPRIGHT",
+};
+constexpr const char* kNumberedNames[PAD_BUTTONS - PAD_NAMED_BUTTONS] = {
+    "BUTTON15", "BUTTON16", "BUTTON17", "BUTTON18", "BUTTON19", "BUTTON20",
+    "BUTTON21", "BUTTON22", "BUTTON23", "BUTTON24", "BUTTON25", "BUTTON26",
+    "BUTTON27", "BUTTON28", "BUTTON29", "BUTTON30", "BUTTON31",
+};
+
+}  // namespace
+
+int32_t PlatPadButtonByName(const char* name) {
+    if (!name || !*name) return -1;
+    for (int32_t b = 0; b < PAD_BUTTONS; ++b)
+        if (SameName(PlatPadButtonName(b), name)) return b;
+    return -1;
+}
+
+const char* PlatPadButtonName(int32_t button) {
+    if (button < 0 || button >= PAD_BUTTONS) return nullptr;
+    return button < PAD_NAMED_BUTTONS ? kPadNames[button] : kNumberedNames[button - PAD_NAMED_BUTTONS];
+}

@@ -67,10 +67,24 @@ void PlatToggleFullscreen();
 // Where and how the window was last shown, remembered between runs.
 struct PlatWindowPlacement {
     int32_t fullscreen;     // 1 full screen, 0 a window
-    int32_t x, y;           // the window's place on the desktop
+    int32_t x, y;           // the place of the window's frame (its title bar's corner) on the desktop
     int32_t width, height;  // the window's size; 0 = the game's own choice
     int32_t hasPlace;       // 1 when x and y are known
 };
+// A rectangle of the desktop: a display's usable part.
+struct PlatRect {
+    int32_t x, y, w, h;
+};
+// The smallest window the game opens.
+enum : int32_t { PLAT_MIN_WINDOW_WIDTH = 640, PLAT_MIN_WINDOW_HEIGHT = 480 };
+// Brings a remembered placement into what the displays can show: a size
+// (when set) becomes at least 640x480 and at most the display the window
+// opens on (the one under its middle, else the first); a place that leaves
+// too little of the window on every display to grab it is dropped
+// (hasPlace 0: the window opens in the middle).  Without displays only the
+// smallest size is enforced.
+void PlatFitWindow(PlatWindowPlacement* placement, const PlatRect* displays, int32_t count);
+
 // How the screen opens, from the weakest choice to the strongest:
 //  1. full screen, in a window of the game's own size;
 //  2. the environment: BIX_WINDOWED=1 opens a window, BIX_WINDOWED=0 full
@@ -231,10 +245,33 @@ void PlatTextInput(int32_t on);
 // ---------------------------------------------------------------------------
 // Game controller: the first one plugged in (or a plain joystick).
 
+// A controller's buttons by SDL's game-controller layout, which names the
+// buttons of common pads alike (A is the south face button); a plain
+// joystick without a known layout gives its buttons by number instead.
+enum : int32_t {
+    PAD_A = 0,
+    PAD_B = 1,
+    PAD_X = 2,
+    PAD_Y = 3,
+    PAD_BACK = 4,
+    PAD_GUIDE = 5,
+    PAD_START = 6,
+    PAD_LEFTSTICK = 7,
+    PAD_RIGHTSTICK = 8,
+    PAD_LEFTSHOULDER = 9,
+    PAD_RIGHTSHOULDER = 10,
+    PAD_DPUP = 11,
+    PAD_DPDOWN = 12,
+    PAD_DPLEFT = 13,
+    PAD_DPRIGHT = 14,
+    PAD_NAMED_BUTTONS = 15,  // buttons from here on are known by number only
+    PAD_BUTTONS = 32,        // buttons a controller can report
+};
+
 // A controller's state as PlatReadJoystick gives it.
 struct PlatJoystick {
-    int32_t x, y;         // scaled to the range asked for; negative y = pushed away
-    uint8_t buttons[32];  // 0x80 while pressed
+    int32_t x, y;                  // scaled to the range asked for; negative y = pushed away
+    uint8_t buttons[PAD_BUTTONS];  // 0x80 while pressed, by the PAD_ numbers
 };
 
 // 1 while a controller is attached.
@@ -273,14 +310,33 @@ void PlatUnlockAudio();
 // backslash is the folder separator.  Names are used exactly as written
 // otherwise (case matters).
 
-// fopen of a game file name.
+// fopen of a game file name.  The file is opened without blocking (a FIFO
+// or a device never hangs the game) and given only when it is a regular
+// file; anything else fails.  Opening for writing truncates only a regular
+// file.
 FILE* PlatOpenFile(const char* name, const char* mode);
+
+// Why the last failed PlatOpenFile, PlatWriteFileAtomic or PlatLockBeside
+// failed, as the end of a sentence ("no space left on device", "it is not a
+// regular file", "the file is read-only").
+const char* PlatLastFileError();
 
 // Writes a file so that a crash or power loss never leaves it half written:
 // the bytes go to a temporary file beside it, which then replaces it.  When
 // the name is a symbolic link, the link's target is replaced and the link
-// kept.  Returns 1 when the whole file was written.
+// kept.  Only a regular file is replaced: a name (or a link) that stands for
+// a FIFO, a device or a folder fails, and so does a file without write
+// permission (read-only, also for root).  The new file keeps the old one's
+// mode and group.  Returns 1 when the whole file was written.
 int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size);
+
+// Takes the lock of a file: name with ".lock" added, made beside it when it
+// is missing (a regular file, left in place).  Another program's lock is
+// waited for up to waitMs of real time.  Returns a handle for PlatUnlock, or
+// -1 (the reason in PlatLastFileError).  A lock ends with its program.
+int32_t PlatLockBeside(const char* name, uint32_t waitMs);
+// Gives a lock of PlatLockBeside back.
+void PlatUnlock(int32_t handle);
 
 // Removes the temporary files PlatWriteFileAtomic leaves when the game is
 // killed mid-write (".bix-" and six letters or digits, plain files, not
@@ -310,6 +366,10 @@ int32_t PlatSetCurrentDir(const char* dir);
 // directory.  A relative dir is taken from the current directory at the call.
 // Null or "" opens data relative to the current directory again.
 void PlatSetDataDir(const char* dir);
+
+// The data folder set by PlatSetDataDir (made absolute); "" for the current
+// directory.
+const char* PlatDataDir();
 
 // 1 when path names a folder.
 int32_t PlatIsDirectory(const char* path);
@@ -350,3 +410,8 @@ int32_t PlatSetEnv(const char* name, const char* value);
 int32_t PlatKeyByName(const char* name);
 // The name of a DIK code, or null when the code has none.
 const char* PlatKeyName(int32_t dik);
+// A controller button by its name ("A", "START", "DPUP", "BUTTON20"; letters
+// in either case), or -1 when there is none.
+int32_t PlatPadButtonByName(const char* name);
+// The name of a controller button 0..PAD_BUTTONS-1, or null.
+const char* PlatPadButtonName(int32_t button);

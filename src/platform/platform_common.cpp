@@ -12,6 +12,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,22 @@ size_t gMemorySize = 0;
 
 // Where names of the data folders are opened; empty: the current directory.
 std::string gDataDir;
+
+// Why the last PlatOpenFile or PlatWriteFileAtomic failed.
+std::string gLastFileError;
+
+const char kNotRegular[] = "it is not a regular file";
+const char kReadOnly[] = "the file is read-only";
+
+void FailWith(const char* reason) { gLastFileError = reason; }
+
+// The system's reason for errno, as the end of a sentence.
+void FailWithErrno(int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] > 'Z'))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    gLastFileError = text;
+}
 
 // The game's names use the backslash as folder separator.
 std::string HostName(const char* name) {
@@ -125,8 +142,46 @@ FILE* PlatOpenFile(const char* name, const char* mode) {
         return fmemopen(const_cast<void*>(gMemoryData), gMemorySize, "rb");
     }
     if (!gDataDir.empty() && IsDataName(host)) host = gDataDir + "/" + host;
-    return std::fopen(host.c_str(), mode);
+    // Opened without blocking, so that a FIFO or a device under a game
+    // name never hangs the game, and used only when it is a regular file.
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (mode[0] == 'r')
+        flags |= plus ? O_RDWR : O_RDONLY;
+    else if (mode[0] == 'w')
+        flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT;
+    else if (mode[0] == 'a')
+        flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    else
+        return nullptr;
+    const int fd = open(host.c_str(), flags, 0666);
+    if (fd < 0) {
+        FailWithErrno(errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        FailWith(kNotRegular);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Truncated only now that it is known to be a file of the player's.
+    if (mode[0] == 'w' && ftruncate(fd, 0) != 0) {
+        FailWithErrno(errno);
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, mode);
+    if (!f) {
+        FailWithErrno(errno);
+        close(fd);
+    }
+    return f;
 }
+
+const char* PlatLastFileError() { return gLastFileError.c_str(); }
 
 void PlatSetMemoryFile(const char* name, const void* data, size_t size) {
     gMemoryName = name ? HostName(name) : std::string();
@@ -173,29 +228,168 @@ int32_t PlatRemoveStaleTempFiles(const char* dir) {
 }
 
 int32_t PlatWriteFileAtomic(const char* name, const void* data, size_t size) {
-    if (!name || !*name || (!data && size > 0)) return 0;
+    if (!name || !*name || (!data && size > 0)) {
+        FailWith("no file name");
+        return 0;
+    }
     // Through a symbolic link the link's target is replaced, not the link.
     const std::string target = FinalTarget(HostName(name));
-    if (target.empty()) return 0;
+    if (target.empty()) {
+        FailWith("its links go round in a loop");
+        return 0;
+    }
+    // Only a regular file is replaced: a FIFO, a device, a folder or a link
+    // to one stays what it is.  A file the player may not write (read-only,
+    // even for root) is not replaced either.
+    struct stat old;
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        FailWith(kNotRegular);
+        return 0;
+    }
+    if (exists && ((old.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0)) {
+        FailWith(kReadOnly);
+        return 0;
+    }
     // The temporary file sits in the target's folder under a short name of
     // its own, so a long target name never makes it too long.
     const size_t slash = target.rfind('/');
     std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
                        kTempPrefix + std::string(kTempRandomLength, 'X');
     int fd = mkstemp(temp.data());
-    if (fd < 0) return 0;
+    if (fd < 0) {
+        FailWithErrno(errno);
+        return 0;
+    }
 
+    int error = 0;
+    errno = 0;
     bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) == 1;
-    ok = ok && fchmod(fd, TargetMode(target)) == 0;
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) error = errno ? errno : ENOSPC;
+    // The new file keeps the old one's group (and, for root, its owner);
+    // where that is not allowed it keeps the player's own.
+    if (ok && exists && fchown(fd, geteuid() == 0 ? old.st_uid : static_cast<uid_t>(-1), old.st_gid) != 0) {}
+    if (ok && fchmod(fd, TargetMode(target)) != 0) error = errno, ok = false;
+    if (ok && fsync(fd) != 0) error = errno, ok = false;
+    if (close(fd) != 0 && ok) error = errno, ok = false;
+    if (ok && rename(temp.c_str(), target.c_str()) != 0) error = errno, ok = false;
     if (!ok) {
         unlink(temp.c_str());
+        FailWithErrno(error);
         return 0;
     }
     SyncFolderOf(target);
     return 1;
+}
+
+int32_t PlatLockBeside(const char* name, uint32_t waitMs) {
+    if (!name || !*name) {
+        FailWith("no file name");
+        return -1;
+    }
+    const std::string lockName = HostName(name) + ".lock";
+    const int fd = open(lockName.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        FailWithErrno(errno);
+        return -1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        FailWith(kNotRegular);
+        return -1;
+    }
+    // Another game's lock is waited for in real time (its clock is not
+    // ours), a few milliseconds at a time.
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (;;) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const int64_t waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (waited >= static_cast<int64_t>(waitMs)) {
+            errno = EWOULDBLOCK;
+            break;
+        }
+        const timespec slice = {0, 5 * 1000000};
+        nanosleep(&slice, nullptr);
+    }
+    if (errno == EWOULDBLOCK)
+        FailWith("another game kept it locked");
+    else
+        FailWithErrno(errno);
+    close(fd);
+    return -1;
+}
+
+void PlatUnlock(int32_t handle) {
+    if (handle < 0) return;
+    flock(handle, LOCK_UN);
+    close(handle);
+}
+
+namespace {
+
+// What must show of a window on some display for the player to grab it.
+constexpr int32_t kGrabWidth = 64, kGrabHeight = 32;
+
+int64_t Overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+    const int64_t lo = a0 > b0 ? a0 : b0;
+    const int64_t hi = a1 < b1 ? a1 : b1;
+    return hi > lo ? hi - lo : 0;
+}
+
+}  // namespace
+
+void PlatFitWindow(PlatWindowPlacement* p, const PlatRect* displays, int32_t count) {
+    if (!p) return;
+    if (!displays) count = 0;
+    const int32_t setSize = p->width > 0 && p->height > 0;
+    const int64_t w = setSize ? p->width : PLAT_MIN_WINDOW_WIDTH;
+    const int64_t h = setSize ? p->height : PLAT_MIN_WINDOW_HEIGHT;
+    // The display it opens on: the one under its middle, else the first.
+    int32_t home = 0;
+    if (p->hasPlace) {
+        const int64_t cx = static_cast<int64_t>(p->x) + w / 2, cy = static_cast<int64_t>(p->y) + h / 2;
+        for (int32_t i = 0; i < count; ++i) {
+            const PlatRect& d = displays[i];
+            if (cx >= d.x && cx < static_cast<int64_t>(d.x) + d.w && cy >= d.y &&
+                cy < static_cast<int64_t>(d.y) + d.h) {
+                home = i;
+                break;
+            }
+        }
+    }
+    if (setSize) {
+        int32_t width = p->width < PLAT_MIN_WINDOW_WIDTH ? PLAT_MIN_WINDOW_WIDTH : p->width;
+        int32_t height = p->height < PLAT_MIN_WINDOW_HEIGHT ? PLAT_MIN_WINDOW_HEIGHT : p->height;
+        if (count > 0 && displays[home].w > 0 && displays[home].h > 0) {
+            if (width > displays[home].w) width = displays[home].w;
+            if (height > displays[home].h) height = displays[home].h;
+        }
+        p->width = width;
+        p->height = height;
+    }
+    if (p->hasPlace && count > 0) {
+        const int64_t x0 = p->x, y0 = p->y;
+        const int64_t x1 = x0 + (setSize ? p->width : w), y1 = y0 + (setSize ? p->height : h);
+        int32_t seen = 0;
+        for (int32_t i = 0; i < count && !seen; ++i) {
+            const PlatRect& d = displays[i];
+            // The top of the frame must be on the display: the title bar is
+            // what the player grabs.
+            const int64_t across = Overlap(x0, x1, d.x, static_cast<int64_t>(d.x) + d.w);
+            const int64_t down = Overlap(y0, y0 + kGrabHeight, d.y, static_cast<int64_t>(d.y) + d.h);
+            seen = across >= kGrabWidth && down >= kGrabHeight && y1 > y0;
+        }
+        if (!seen) {
+            p->hasPlace = 0;
+            p->x = 0;
+            p->y = 0;
+        }
+    }
 }
 
 int32_t PlatGetCurrentDir(char* out, int32_t size) {
@@ -221,6 +415,8 @@ void PlatSetDataDir(const char* dir) {
         gDataDir = std::string(cwd) + "/" + gDataDir;
     while (gDataDir.size() > 1 && gDataDir.back() == '/') gDataDir.pop_back();
 }
+
+const char* PlatDataDir() { return gDataDir.c_str(); }
 
 int32_t PlatIsDirectory(const char* path) {
     struct stat st;
@@ -264,7 +460,7 @@ int32_t PlatProgramDir(char* out, int32_t size) {
     if (slash == exe) ++slash;  // the root folder keeps its slash
     *slash = 0;
     if (std::strlen(exe) + 1 > static_cast<size_t>(size)) return 0;
-    std::strcpy(out, exe);
+    std::strcpy(out, exe);  // NOLINT(clang-analyzer-security.insecureAPI.strcpy): fits, checked above
     return 1;
 }
 

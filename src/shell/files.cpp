@@ -3,10 +3,13 @@
 // worlds' textures and the ending's pages and tracks.
 #include <cstdio>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "frontend/frontend.h"
 #include "gameplay/levelsetup.h"
 #include "levels/levels.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "view3d/view3d.h"
 
@@ -50,4 +53,41 @@ int32_t ListPlayTimeFiles(PlayTimeFile* out, int32_t max) {
         Add(out, max, &n, PT_END_TRACK, 0, name);
     }
     return n;
+}
+
+namespace {
+
+// 1 when the game's name opens as a file (the data folder applied).
+int32_t DataFileThere(const char* name) {
+    FILE* f = PlatOpenFile(name, "rb");
+    if (!f) return 0;
+    std::fclose(f);
+    return 1;
+}
+
+}  // namespace
+
+int32_t CheckDataFolder() {
+    std::vector<std::string> missing;
+    std::vector<StartUpFile> startUp(static_cast<size_t>(ListStartUpFiles(nullptr, 0)));
+    ListStartUpFiles(startUp.data(), static_cast<int32_t>(startUp.size()));
+    for (const StartUpFile& f : startUp)
+        if (!DataFileThere(f.name)) missing.push_back(f.name);
+    std::vector<PlayTimeFile> playTime(static_cast<size_t>(ListPlayTimeFiles(nullptr, 0)));
+    ListPlayTimeFiles(playTime.data(), static_cast<int32_t>(playTime.size()));
+    for (const PlayTimeFile& f : playTime)
+        if (!DataFileThere(f.name)) missing.push_back(f.name);
+    if (missing.size() < kMissingForOneMessage) return 1;
+
+    std::string folder = PlatDataDir();
+    if (folder.empty()) {
+        char cwd[4096];
+        folder = PlatGetCurrentDir(cwd, sizeof cwd) ? cwd : ".";
+    }
+    std::string text = "The game's data is missing or incomplete: " + std::to_string(missing.size()) +
+                       " files are not in the folders Bitmaps, Sounds and Levels of " + folder +
+                       ", among them ";
+    for (size_t i = 0; i < 3; ++i) text += missing[i] + (i == 0 ? ", " : i == 1 ? " and " : ".");
+    PlatMessageBox(text.c_str());
+    return 0;
 }

@@ -3,8 +3,10 @@
 //
 //     bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]
 //                        [--until MS] [--format 565|555] [--wav FILE]
-//                        [--frame-rate N|classic] [--frame-list FILE]
+//                        [--level N] [--frame-rate N|classic] [--frame-list FILE]
 //
+// --level N starts a new game at level N (1 to 30) after the intro, as the
+// game's own --level does.
 // Prints "message: TEXT" for every message box, in order, then "exit: CODE"
 // and "state: level=N score=N lives=N blasts=N".  Exit code 0 after a normal
 // end of the game, 1 when the game failed, 2 for a bad command line or
@@ -22,6 +24,7 @@
 #include "shell/script.h"
 #include "shell/shell.h"
 #include "state/globals.h"
+#include "state/options.h"
 
 namespace {
 
@@ -38,17 +41,18 @@ struct RunnerOptions {
     std::string framesDir;
     std::string frameList;  // --frame-list: a line per picture shown, its name and hash
     std::string wavFile;
+    int32_t level = 0;  // --level N, 0 when not given
     int32_t hasUntil = 0;
     uint32_t untilMs = 0;
     PlatPixelFormat format = PLAT_FORMAT_565;
-    int32_t frameRateGiven = 0;  // --frame-rate: the frames are named by their time
-    int32_t frameRate = FRAME_RATE_CLASSIC;
+    int32_t frameRateGiven = 0;              // --frame-rate: the frames are named by their time
+    int32_t frameRate = FRAME_RATE_CLASSIC;  // --frame-rate: classic or a number
 };
 
 // Thrown by the --until entry of the script; caught around the game.
 struct RunStopped {};
 
-RunnerOptions gOptions;
+RunnerOptions gRunner;
 std::vector<ScriptEvent> gEvents;  // kept for the run: shots point at their names
 int32_t gFrameWriteFailed = 0;
 FILE* gFrameList = nullptr;
@@ -57,7 +61,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]\n"
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n"
-                 "                          [--frame-rate N|classic] [--frame-list FILE]\n");
+                 "                          [--level N] [--frame-rate N|classic] [--frame-list FILE]\n");
 }
 
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
@@ -78,6 +82,12 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
             o->frameList = value;
         } else if (arg == "--wav") {
             o->wavFile = value;
+        } else if (arg == "--level") {
+            std::string why;
+            if (!ReadStartLevel(value, &o->level, &why)) {
+                std::fprintf(stderr, "bixtalmor-headless: %s\n", why.c_str());
+                return 0;
+            }
         } else if (arg == "--until") {
             if (!ParseScriptTime(value, &o->untilMs)) {
                 std::fprintf(stderr, "bixtalmor-headless: --until needs milliseconds, not \"%s\"\n", value);
@@ -137,12 +147,12 @@ std::string TimedFrameName() {
 void WriteFrame(void*) {
     char numbered[64];
     std::snprintf(numbered, sizeof numbered, "/frame_%06d.bmp", static_cast<int>(HeadlessFrameCount()));
-    const std::string name = gOptions.frameRateGiven ? TimedFrameName() : std::string(numbered);
+    const std::string name = gRunner.frameRateGiven ? TimedFrameName() : std::string(numbered);
     if (gFrameList)
         std::fprintf(gFrameList, "%s %016llx\n", name.c_str() + 1,
                      static_cast<unsigned long long>(HeadlessFrameHash()));
-    if (gOptions.framesDir.empty()) return;
-    const std::string path = gOptions.framesDir + name;
+    if (gRunner.framesDir.empty()) return;
+    const std::string path = gRunner.framesDir + name;
     if (!HeadlessWriteFrameBmp(path.c_str()) && !gFrameWriteFailed) {
         std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", path.c_str());
         gFrameWriteFailed = 1;
@@ -181,6 +191,23 @@ void ScheduleEvents() {
         case SCRIPT_JOY:
             HeadlessScriptJoystick(e.atMs, e.x, e.y, e.button);
             break;
+        case SCRIPT_PAD_DOWN:
+        case SCRIPT_PAD_UP:
+            HeadlessScriptPadButton(e.atMs, e.button, e.kind == SCRIPT_PAD_DOWN);
+            break;
+        case SCRIPT_PAD_TAP:
+            HeadlessScriptPadButton(e.atMs, e.button, 1);
+            HeadlessScriptPadButton(e.atMs + SCRIPT_TAP_HOLD_MS, e.button, 0);
+            break;
+        case SCRIPT_PAD_AXIS:
+            HeadlessScriptPadAxis(e.atMs, e.axis, e.value);
+            break;
+        case SCRIPT_PAD_PLUG:
+            HeadlessScriptPadPlug(e.atMs);
+            break;
+        case SCRIPT_PAD_UNPLUG:
+            HeadlessScriptJoystickUnplug(e.atMs);
+            break;
         default:
             break;
         }
@@ -188,8 +215,8 @@ void ScheduleEvents() {
 }
 
 int32_t Report(int32_t code) {
-    if (!gOptions.wavFile.empty() && !HeadlessWriteAudioWav(gOptions.wavFile.c_str()))
-        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", gOptions.wavFile.c_str());
+    if (!gRunner.wavFile.empty() && !HeadlessWriteAudioWav(gRunner.wavFile.c_str()))
+        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", gRunner.wavFile.c_str());
     for (const std::string& text : HeadlessMessages()) std::printf("message: %s\n", text.c_str());
     std::printf("exit: %d\n", static_cast<int>(code));
     std::printf("state: level=%d score=%d lives=%d blasts=%d\n", static_cast<int>(gLevel),
@@ -201,48 +228,49 @@ int32_t Report(int32_t code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!ParseArgs(argc, argv, &gOptions)) {
+    if (!ParseArgs(argc, argv, &gRunner)) {
         Usage();
         return EXIT_BAD_INPUT;
     }
-    if (!gOptions.scriptFile.empty()) {
+    if (!gRunner.scriptFile.empty()) {
         std::string text;
-        if (!ReadWholeFile(gOptions.scriptFile, &text)) {
+        if (!ReadWholeFile(gRunner.scriptFile, &text)) {
             std::fprintf(stderr, "bixtalmor-headless: cannot read the script %s\n",
-                         gOptions.scriptFile.c_str());
+                         gRunner.scriptFile.c_str());
             return EXIT_BAD_INPUT;
         }
         int32_t line = 0;
         std::string why;
         if (!ParseScript(text, &gEvents, &line, &why)) {
-            std::fprintf(stderr, "%s:%d: %s\n", gOptions.scriptFile.c_str(), static_cast<int>(line),
+            std::fprintf(stderr, "%s:%d: %s\n", gRunner.scriptFile.c_str(), static_cast<int>(line),
                          why.c_str());
             return EXIT_BAD_INPUT;
         }
     }
-    if (!gOptions.framesDir.empty() && !PlatMakeDir(gOptions.framesDir.c_str())) {
-        std::fprintf(stderr, "bixtalmor-headless: cannot make the folder %s\n", gOptions.framesDir.c_str());
+    if (!gRunner.framesDir.empty() && !PlatMakeDir(gRunner.framesDir.c_str())) {
+        std::fprintf(stderr, "bixtalmor-headless: cannot make the folder %s\n", gRunner.framesDir.c_str());
         return EXIT_BAD_INPUT;
     }
-    if (!UseHeadlessDataDir(gOptions.dataDir)) {
-        std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gOptions.dataDir.c_str());
+    if (!UseHeadlessDataDir(gRunner.dataDir)) {
+        std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gRunner.dataDir.c_str());
         return EXIT_BAD_INPUT;
     }
 
     HeadlessReset();
-    gFrameRate = gOptions.frameRate;
-    HeadlessSetPixelFormat(gOptions.format);
-    HeadlessKeepAudio(gOptions.wavFile.empty() ? 0 : 1);
+    gFrameRateOverride = gRunner.frameRate;
+    HeadlessSetPixelFormat(gRunner.format);
+    HeadlessKeepAudio(gRunner.wavFile.empty() ? 0 : 1);
     HeadlessEchoMessages(0);
-    if (!gOptions.frameList.empty() && !(gFrameList = std::fopen(gOptions.frameList.c_str(), "w"))) {
-        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", gOptions.frameList.c_str());
+    if (!gRunner.frameList.empty() && !(gFrameList = std::fopen(gRunner.frameList.c_str(), "w"))) {
+        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", gRunner.frameList.c_str());
         return EXIT_BAD_INPUT;
     }
-    if (!gOptions.framesDir.empty() || gFrameList) HeadlessSetPresentHook(WriteFrame, nullptr);
+    if (!gRunner.framesDir.empty() || gFrameList) HeadlessSetPresentHook(WriteFrame, nullptr);
     ScheduleEvents();
     // Scripted last, so that events at the same time still happen first.
-    if (gOptions.hasUntil) HeadlessScriptCall(gOptions.untilMs, StopRun, nullptr);
+    if (gRunner.hasUntil) HeadlessScriptCall(gRunner.untilMs, StopRun, nullptr);
 
+    gStartLevel = gRunner.level;
     int32_t code;
     try {
         code = RunGame() ? EXIT_NORMAL : EXIT_GAME_FAILED;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/sound.h"
 #include "platform/platform.h"
 #include "shell/launch.h"
 #include "shell/shell.h"
+#include "state/options.h"
 
 namespace {
 
@@ -53,21 +55,40 @@ std::string FolderOf(const std::string& file) {
     return slash == std::string::npos || slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
-// The settings file's lines; a missing file gives none, a damaged one none
-// and a line on stderr.
-Settings ReadSettings(const std::string& file) {
+// The settings file's lines; a missing file gives none.  A file that is
+// there but cannot be read, is not a regular file or is no settings file
+// gives none and *leave 1: it is then left exactly as it is (one line on
+// stderr names it).  A line that is not a setting is named on stderr with
+// the file and its number, and kept.
+Settings ReadSettings(const std::string& file, int32_t* leave) {
     Settings settings;
+    *leave = 0;
     if (file.empty()) return settings;
     FILE* f = PlatOpenFile(file.c_str(), "rb");
-    if (!f) return settings;
+    if (!f) {
+        if (PlatFileExists(file.c_str())) {
+            std::fprintf(stderr, "bixtalmor: %s left as it is: %s\n", file.c_str(),
+                         PlatIsFile(file.c_str()) ? "it cannot be read" : "it is not a regular file");
+            *leave = 1;
+        }
+        return settings;
+    }
     std::string text;
     char chunk[4096];
     size_t n = 0;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && text.size() <= 65536) text.append(chunk, n);
+    const int32_t failed = std::ferror(f);
     std::fclose(f);
     std::string error;
-    if (!ParseSettings(text, &settings, &error))
-        std::fprintf(stderr, "bixtalmor: %s ignored: %s\n", file.c_str(), error.c_str());
+    if (failed) error = "it cannot be read";
+    if (failed || !ParseSettings(text, &settings, &error)) {
+        std::fprintf(stderr, "bixtalmor: %s left as it is: %s\n", file.c_str(), error.c_str());
+        *leave = 1;
+        return Settings();
+    }
+    for (const SettingsProblem& problem : settings.problems)
+        std::fprintf(stderr, "bixtalmor: %s:%d: %s; the line is kept as it is\n", file.c_str(), problem.line,
+                     problem.reason.c_str());
     return settings;
 }
 
@@ -76,7 +97,7 @@ void WriteSettings(const std::string& file, const Settings& settings, const std:
     if (file.empty() || text == before) return;
     if (!PlatMakeFolders(FolderOf(file).c_str()) ||
         !PlatWriteFileAtomic(file.c_str(), text.data(), text.size()))
-        std::fprintf(stderr, "bixtalmor: could not write %s\n", file.c_str());
+        std::fprintf(stderr, "bixtalmor: could not write %s: %s\n", file.c_str(), PlatLastFileError());
 }
 
 // How the window opens: the settings file, then BIX_WINDOWED, then the
@@ -96,10 +117,31 @@ int32_t ChoosePlacement(const Settings& settings, const LaunchOptions& options,
     return any;
 }
 
+// The settings of this run, for the options page's changes, which are
+// written at once.
+struct RunSettings {
+    std::string file;
+    Settings settings;
+    std::string written;  // the file's text as last read or written
+    int32_t leave = 0;    // 1: the file could not be read and is left as it is
+};
+RunSettings gRun;
+
+// Everything the player can change, into the settings and the file.
+void KeepSettingsNow() {
+    if (gRun.leave) return;
+    PlatWindowPlacement placement;
+    if (PlatGetWindowPlacement(&placement)) PlacementToSettings(placement, &gRun.settings);
+    BindingsToSettings(&gRun.settings);
+    OptionsToSettings(&gRun.settings);
+    WriteSettings(gRun.file, gRun.settings, gRun.written);
+    gRun.written = FormatSettings(gRun.settings);
+}
+
 }  // namespace
 
 int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, const char* exeDir,
-                const char* version) {
+                const char* version, const char* copyright) {
     LaunchOptions options;
     std::string error;
     if (!ParseOptions(args, &options, &error)) {
@@ -108,6 +150,7 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
     }
     if (options.version) {
         std::printf("Bix Talmor %s\n", version ? version : "");
+        if (copyright && *copyright) std::printf("%s\n", copyright);
         return 0;
     }
 
@@ -133,27 +176,35 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
         return 1;
     }
 
-    Settings settings = ReadSettings(folders.settingsFile);
-    const std::string before = FormatSettings(settings);
+    Settings& settings = gRun.settings;
+    settings = ReadSettings(folders.settingsFile, &gRun.leave);
+    gRun.file = folders.settingsFile;
+    gRun.written = FormatSettings(settings);
+    std::vector<std::string> problems;
+    BindingsFromSettings(settings, &problems);
+    OptionsFromSettings(settings, &problems);
+    SetPlayerVolumes(gOptions.musicVolume, gOptions.effectsVolume);
+    gOptionsChanged = KeepSettingsNow;
+    for (const std::string& problem : problems)
+        std::fprintf(stderr, "bixtalmor: %s: %s\n", folders.settingsFile.c_str(), problem.c_str());
     PlatWindowPlacement placement;
     if (ChoosePlacement(settings, options, &placement)) PlatSetWindowPlacement(&placement);
     if (options.pixelFormat) PlatSetEnv("BIX_PIXEL_FORMAT", options.pixelFormat == 555 ? "555" : "565");
     if (!options.renderer.empty()) PlatSetRenderer(options.renderer.c_str());
     gStartLevel = options.level;
-    // The picture rate: the command line's, else the settings file's, else
-    // the display's.
-    const std::string* rate = FindSetting(settings, "frame_rate");
-    gFrameRate = FRAME_RATE_DISPLAY;
-    if (options.frameRate != -2)
-        gFrameRate = options.frameRate;
-    else if (rate && !ReadFrameRate(*rate, &gFrameRate))
-        gFrameRate = FRAME_RATE_DISPLAY;
+    // The picture rate: the command line's for this run, else the player's
+    // option (the settings file's frame_rate), else the display's.
+    gFrameRateDefault = FRAME_RATE_DISPLAY;
+    gFrameRateOverride = options.frameRate;
 
     const int32_t ok = RunGame();
+    gOptionsChanged = nullptr;
 
-    if (gClosingPlacementKnown) {
+    if (gClosingPlacementKnown && !gRun.leave) {
         PlacementToSettings(gClosingPlacement, &settings);
-        WriteSettings(folders.settingsFile, settings, before);
+        BindingsToSettings(&settings);
+        OptionsToSettings(&settings);
+        WriteSettings(folders.settingsFile, settings, gRun.written);
     }
     return ok ? 0 : 1;
 }

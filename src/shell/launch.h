@@ -19,12 +19,12 @@ struct LaunchOptions {
     int32_t pixelFormat = 0;  // --pixel-format: 565 or 555, 0 when not given
     int32_t level = 0;        // --level N: 1..30, 0 when not given
     std::string renderer;     // --renderer NAME; empty when not given
-    int32_t frameRate = -2;   // --frame-rate: a rate ReadFrameRate reads, -2 when not given
+    int32_t frameRate = -1;   // --frame-rate: a rate ReadFrameRate reads, FRAME_RATE_UNSET when not given
 };
 
 // A picture rate as the command line and the settings file write it:
 // "classic" (FRAME_RATE_CLASSIC), "display" (FRAME_RATE_DISPLAY) or a number
-// of pictures a second from 1 to 1000.  Returns 1, or 0 for anything else.
+// of pictures a second from 2 to 1000.  Returns 1, or 0 for anything else.
 int32_t ReadFrameRate(const std::string& text, int32_t* rate);
 
 // Reads the arguments after the program's name; "--name value" and
@@ -33,6 +33,10 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
 
 // The usage text, for --help and after a wrong option.
 std::string UsageText();
+
+// The value of --level, as both programs read it: 1 with *level set to a
+// whole number from 1 to 30, else 0 with *error saying what was wrong.
+int32_t ReadStartLevel(const std::string& text, int32_t* level, std::string* error);
 
 // --- the folders -----------------------------------------------------------------
 // What the platform reports about the machine, as the choice needs it.
@@ -71,39 +75,76 @@ void ChooseFolders(const FolderFacts& facts, GameFolders* out);
 struct SettingsLine {
     std::string key;
     std::string value;
-    std::string text;  // the comment or blank line itself when key is empty
+    std::string text;  // the line as it was read (a comment, a blank line, or a setting
+                       // while its value is unchanged); empty for a setting written anew
+};
+
+// A line of the settings file that is kept as written but not used.
+struct SettingsProblem {
+    int32_t line;        // from 1
+    std::string reason;  // what is wrong with it
 };
 
 // The settings file, line by line in its own order.
 struct Settings {
     std::vector<SettingsLine> lines;
+    int32_t bom = 0;                        // 1: the file began with a UTF-8 byte-order mark
+    std::vector<SettingsProblem> problems;  // in the order of the file
+    int32_t missingFinalNewline = 0;        // 1 when the file's last line had no line break
+    size_t readLines = 0;                   // lines the file had when it was read
 };
 
-// Reads "key = value" lines; '#' or ';' starts a comment line.  Returns 1,
-// or 0 with *error naming the first damaged line (out is then empty).
+// Reads "key = value" lines; '#' or ';' starts a comment line.  A line that
+// is neither is kept exactly as written (and named in out->problems); the
+// others count.  A leading byte-order mark is accepted.  Returns 1, or 0
+// with *error for a file that is no settings file at all (too long, or not
+// text): out is then empty and the file must be left as it is.
 int32_t ParseSettings(const std::string& text, Settings* out, std::string* error);
-// The file's text again: settings as "key = value", comments as they were.
+// The file's text again: every line as it was read, a setting changed or
+// added as "key = value".
 std::string FormatSettings(const Settings& settings);
 // The value of key, or null.
 const std::string* FindSetting(const Settings& settings, const std::string& key);
 // Replaces key's value, or adds the key at the end.
 void SetSetting(Settings* settings, const std::string& key, const std::string& value);
+// Removes every line of key.
+void RemoveSetting(Settings* settings, const std::string& key);
 
 // Applies the window keys that are present and valid to *placement; 1 when
 // any was.
 int32_t PlacementFromSettings(const Settings& settings, PlatWindowPlacement* placement);
-// Writes the placement's keys (the place only when known, the size only
-// when set), keeping every other line.
+// Writes the placement's keys (the place only when known, else its lines
+// go; the size only when set), keeping every other line.
 void PlacementToSettings(const PlatWindowPlacement& placement, Settings* settings);
+
+// --- the bindings in the settings file ------------------------------------------
+// Sets gBindings from the defaults and the file's "key_ACTION" and
+// "button_ACTION" lines.  A line that cannot be read leaves that part of
+// the action at its default and adds a line to *problems (may be null).
+// Returns 1 when every binding line was read.
+int32_t BindingsFromSettings(const Settings& settings, std::vector<std::string>* problems);
+// Writes the bindings back: the lines the file has, and a line for every
+// action that is no longer at its defaults.
+void BindingsToSettings(Settings* settings);
+
+// Sets gOptions from the defaults and the file's frame_rate, music_volume,
+// effects_volume, reduced_flashing and show_status lines; one that cannot be
+// read keeps its default and adds a line to *problems.  1 when all were read.
+int32_t OptionsFromSettings(const Settings& settings, std::vector<std::string>* problems);
+// Writes the options back: a line the file has while it still says the
+// same is left as written; an option away from its default is written.
+void OptionsToSettings(Settings* settings);
 
 // --- the whole start -------------------------------------------------------------
 // The program: options, folders, settings, RunGame, the settings written
 // back.  shareDir is the compiled-in share folder; exeDir the binary's
 // folder, or null to ask the platform (a test passes where an installed
-// binary would be).  Returns the exit status: 0 after a normal run (also
-// --help and --version), 1 after a failure, 2 after a wrong option.
+// binary would be); version and copyright are what --version prints (the
+// copyright line left out when empty).  Returns the exit status: 0 after a
+// normal run (also --help and --version), 1 after a failure, 2 after a
+// wrong option.
 int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, const char* exeDir,
-                const char* version);
+                const char* version, const char* copyright);
 
 // The data folder of the headless programs (the script runner, the robot):
 // the folder given, else the current directory when it holds the data, else

@@ -12,8 +12,11 @@
 #ifndef BIX_VERSION
 #define BIX_VERSION "1.0.0"
 #endif
+#ifndef BIX_COPYRIGHT
+#define BIX_COPYRIGHT ""
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-    return BixMain(args, BIX_SHARE_DIR, nullptr, BIX_VERSION);
+    return BixMain(args, BIX_SHARE_DIR, nullptr, BIX_VERSION, BIX_COPYRIGHT);
 }

@@ -1,5 +1,8 @@
 // The main loop: one window message, or one frame of the game state, per
 // pass; frames last at least 40 ms.
+#include <string>
+
+#include "engine/bindings.h"
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/sound.h"
@@ -13,12 +16,16 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/globals.h"
+#include "state/options.h"
 #include "view3d/view3d.h"
 
 BitmapImage gEnd1Image;
 int32_t gSndBack = -1;
 
 namespace {
+
+// 1 once this pause's prompt is on the screen.
+int32_t gPausePromptShown = 0;
 
 constexpr uint32_t kFrameMs = 40;  // at most 25 frames a second
 
@@ -90,12 +97,27 @@ int32_t PlayingAction(uint32_t t0) {
 
 }  // namespace
 
+void DrawPauseLine(Surface* surface) {
+    const char* const line = "Game Paused - Press 'P' To Resume";
+    DrawScreenPrompt(&line, 1, 0x0000FF, surface);
+}
+
 int32_t PausedAction() {
     StopAllSounds();
-    DrawScreenText("Game Paused - Press 'P' To Resume", gScreenWidth / 2 - 120, gScreenHeight / 2 + 10,
-                   0x0000FF, gPrimarySurface);
-    ReadKeyboard();
-    if (gKeyState[DIK_P]) {
+    // The prompt goes onto the last frame once: its band darkens what is
+    // under it, and the screen keeps it until play goes on (the options
+    // page puts back the picture it opened over).
+    if (!gPausePromptShown) {
+        DrawPauseLine(gPrimarySurface);
+        gPausePromptShown = 1;
+    }
+    ReadControls();
+    // Confirm while paused opens the options page; the pause goes on after it.
+    if (ActionHeld(ACT_CONFIRM)) {
+        RunOptionsPage();
+        return 1;
+    }
+    if (ActionHeld(ACT_PAUSE)) {
         gGameState = GS_PLAYING;
         ShellSleep(250);
         ResumeLevelSounds();
@@ -127,6 +149,9 @@ int32_t GameLoopPass() {
     }
 
     const uint32_t t0 = PlatTicks();
+    // A controller plugged in or out since the last frame is taken up or
+    // let go at once.
+    gJoystickPresent = PollController();
 
     switch (gGameState) {
     case GS_MENU:
@@ -142,6 +167,7 @@ int32_t GameLoopPass() {
 
     // A state the menu has just set runs its action in this same frame.
     const int32_t state = gGameState;
+    if (state != GS_PAUSED) gPausePromptShown = 0;
     int32_t ok = 1;
     switch (state) {
     case GS_PLAYING:

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/launch.h"
-#include "shell/shell.h"
+#include "state/options.h"
 
 namespace {
 
@@ -42,11 +42,17 @@ std::string UsageText() {
            "  --level N           start a new game at level N (1 to 30), for maze authors\n"
            "                      and testers\n"
            "  --frame-rate R      pictures a second while playing: display (the default),\n"
-           "                      classic (one a tick, 25) or a number from 1 to 1000\n"
+           "                      classic (one a tick, 25) or a number from 2 to 1000\n"
            "  --version           print the version and stop\n"
            "  --help              print this help and the folders the game uses, and stop\n"
            "Environment: BIX_DATA_DIR (as --data), BIX_WINDOWED=1 (as --window),\n"
            "BIX_PIXEL_FORMAT=565|555, XDG_DATA_HOME, XDG_CONFIG_HOME.\n";
+}
+
+int32_t ReadStartLevel(const std::string& text, int32_t* level, std::string* error) {
+    if (ReadNumber(text, 1, kLastLevel, level)) return 1;
+    *error = "--level is a number from 1 to 30, not '" + text + "'";
+    return 0;
 }
 
 int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, std::string* error) {
@@ -98,13 +104,10 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
             }
             out->pixelFormat = value == "565" ? 565 : 555;
         } else if (name == "--level") {
-            if (!ReadNumber(value, 1, kLastLevel, &out->level)) {
-                *error = "--level is a number from 1 to 30, not '" + value + "'";
-                return 0;
-            }
+            if (!ReadStartLevel(value, &out->level, error)) return 0;
         } else if (name == "--frame-rate") {
             if (!ReadFrameRate(value, &out->frameRate)) {
-                *error = "--frame-rate is display, classic or a number from 1 to 1000, not '" + value + "'";
+                *error = "--frame-rate is display, classic or a number from 2 to 1000, not '" + value + "'";
                 return 0;
             }
         } else if (name == "--renderer") {
@@ -130,7 +133,7 @@ int32_t ReadFrameRate(const std::string& text, int32_t* rate) {
         *rate = FRAME_RATE_DISPLAY;
         return 1;
     }
-    return ReadNumber(text, 1, 1000, rate);
+    return ReadNumber(text, 2, 1000, rate);
 }
 
 void ChooseFolders(const FolderFacts& facts, GameFolders* out) {

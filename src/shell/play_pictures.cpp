@@ -6,23 +6,36 @@
 // N's at the part of the tick that has passed.  What is not blended (the
 // clocks of the view, the pellets, the cells) is tick N - 1's, the maps'
 // cell pictures included: they are kept before tick N changes them.
+#include <string>
+
 #include "engine/display.h"
+#include "engine/text.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/globals.h"
+#include "state/options.h"
 #include "view3d/view3d.h"
 
-int32_t gFrameRate = FRAME_RATE_CLASSIC;
+int32_t gFrameRateDefault = FRAME_RATE_CLASSIC;
+int32_t gFrameRateOverride = FRAME_RATE_UNSET;
 uint32_t gPictureTime = 0;
 int32_t gPictureTimeKnown = 0;
 
 namespace {
 
-// A tick's scene and its time.
+// A tick's scene, its time, and the score and lives the status shows with it.
 struct TickScene {
     Scene scene;
     uint32_t time;
+    int32_t score, lives;
 };
+
+// A tick's picture of play into the back buffer: its scene and, when the
+// player asked for it, the status.
+void DrawTickPicture(const TickScene& tick, const Scene& scene) {
+    DrawScene(scene, nullptr);
+    if (gOptions.showStatus) DrawPlayStatus(tick.score, tick.lives);
+}
 
 struct PlayPictures {
     int32_t rate;        // pictures a second, 0 for one a tick
@@ -53,9 +66,17 @@ Surface* KeepCopy(Surface* kept, const Surface* live) {
 
 }  // namespace
 
+void DrawPlayStatus(int32_t score, int32_t lives) {
+    const std::string text = "Score " + std::to_string(score) + "   Lives " + std::to_string(lives);
+    DrawScreenText(text.c_str(), 12, 6, 0x00FFFFFF, gBackSurface);
+}
+
 int32_t PlayPictureRate() {
-    if (gFrameRate == FRAME_RATE_DISPLAY) return PlatRefreshRate();
-    return gFrameRate > 0 ? gFrameRate : 0;
+    int32_t rate = gFrameRateOverride;
+    if (rate == FRAME_RATE_UNSET) rate = gOptions.frameRate;
+    if (rate == FRAME_RATE_UNSET) rate = gFrameRateDefault;
+    if (rate == FRAME_RATE_DISPLAY) return PlatRefreshRate();
+    return rate > FRAME_RATE_DISPLAY ? rate : 0;
 }
 
 void ForgetPlayPictures() {
@@ -71,7 +92,7 @@ void BeforeTick() {
     // one picture a tick, and the page flips hold the same pictures after
     // it: the picture is drawn and flipped into the primary unshown.  The
     // screen still shows the last picture between, until the tick's.
-    DrawScene(sPictures.last.scene, nullptr);
+    DrawTickPicture(sPictures.last, sPictures.last.scene);
     FlipDisplayUnshown();
     sPictures.mapCells = KeepCopy(sPictures.mapCells, sPictures.last.scene.mapCells);
     sPictures.miniCells = KeepCopy(sPictures.miniCells, sPictures.last.scene.miniCells);
@@ -92,11 +113,13 @@ void ChooseTickPicture(uint32_t t0, const Scene& drawn) {
     // this tick has left play, the tick's own picture shows.
     const int32_t playing = gGameState == GS_PLAYING;
     sPictures.blending = playing && sPictures.haveLast && t0 - sPictures.last.time <= 2 * 40u;
-    sPictures.to = TickScene{drawn, t0};
+    sPictures.to = TickScene{drawn, t0, gScore, gLives};
     if (sPictures.blending) {
         sPictures.from = sPictures.last;
-        DrawScene(sPictures.from.scene, nullptr);
+        DrawTickPicture(sPictures.from, sPictures.from.scene);
         gPictureTime = sPictures.from.time;
+    } else if (gOptions.showStatus) {
+        DrawPlayStatus(gScore, gLives);
     }
     sPictures.last = sPictures.to;
     sPictures.haveLast = playing;
@@ -122,7 +145,7 @@ void ShowPictureBetween(uint32_t at) {
     if (part > tick) part = tick;
     Scene scene;
     BlendScenes(from.scene, to.scene, static_cast<int32_t>(part), static_cast<int32_t>(tick), &scene);
-    DrawScene(scene, nullptr);
+    DrawTickPicture(from, scene);
     gPictureTime = from.time + part;
     gPictureTimeKnown = 1;
     FlipDisplayNow();

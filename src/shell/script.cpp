@@ -65,6 +65,37 @@ int32_t Fail(std::string* why, const std::string& text) {
     return 0;
 }
 
+// "pad down A", "pad axis X -256", "pad plug"... after the time.
+int32_t ReadPadEvent(const std::vector<std::string>& words, ScriptEvent* e, std::string* why) {
+    if (words.size() < 3) return Fail(why, "\"pad\" needs down, up, tap, axis, plug or unplug");
+    const std::string& what = words[2];
+    const size_t args = words.size() - 3;
+    if (what == "plug" || what == "unplug") {
+        if (args != 0) return Fail(why, "\"pad " + what + "\" takes nothing after it");
+        e->kind = what == "plug" ? SCRIPT_PAD_PLUG : SCRIPT_PAD_UNPLUG;
+        return 1;
+    }
+    if (what == "down" || what == "up" || what == "tap") {
+        if (args != 1) return Fail(why, "\"pad " + what + "\" takes one button name");
+        e->kind = what == "down" ? SCRIPT_PAD_DOWN : what == "up" ? SCRIPT_PAD_UP : SCRIPT_PAD_TAP;
+        e->button = PlatPadButtonByName(words[3].c_str());
+        if (e->button < 0) return Fail(why, "unknown controller button \"" + words[3] + "\"");
+        return 1;
+    }
+    if (what == "axis") {
+        if (args != 2) return Fail(why, "\"pad axis\" takes X or Y and a value");
+        const std::string& axis = words[3];
+        if (axis != "X" && axis != "x" && axis != "Y" && axis != "y")
+            return Fail(why, "the controller's axis must be X or Y");
+        e->kind = SCRIPT_PAD_AXIS;
+        e->axis = axis == "X" || axis == "x" ? 0 : 1;
+        if (!ReadInt(words[4], -kJoyAxisLimit, kJoyAxisLimit, &e->value))
+            return Fail(why, "the controller's axis value must be a whole number from -256 to 256");
+        return 1;
+    }
+    return Fail(why, "unknown controller event \"" + what + "\"");
+}
+
 }  // namespace
 
 int32_t ParseScriptTime(const std::string& text, uint32_t* ms) { return ReadTime(text, ms); }
@@ -111,6 +142,8 @@ int32_t ParseScriptLine(const std::string& line, ScriptEvent* event, int32_t* is
             !ReadInt(words[3], -kJoyAxisLimit, kJoyAxisLimit, &e.y))
             return Fail(why, "the joystick's axes must be whole numbers from -256 to 256");
         if (!ReadInt(words[4], 0, 1, &e.button)) return Fail(why, "the joystick's button must be 0 or 1");
+    } else if (verb == "pad") {
+        if (!ReadPadEvent(words, &e, why)) return 0;
     } else {
         return Fail(why, "unknown event \"" + verb + "\"");
     }

@@ -7,6 +7,12 @@
 //     MS close           the window's close button
 //     MS shot NAME.bmp   the frame on screen at that time, as a 24-bit BMP
 //     MS joy X Y B       the controller: axes -256..256, first button 0 or 1
+//     MS pad down BUTTON a controller button goes down (A, B, START, DPUP...)
+//     MS pad up BUTTON   and comes up
+//     MS pad tap BUTTON  down, then up 100 ms later
+//     MS pad axis X V    the stick's X (or Y) axis at V, -256..256
+//     MS pad plug        a controller plugged in
+//     MS pad unplug      and pulled out
 //
 // MS counts virtual milliseconds from the start of the program; KEY is a
 // key name without its DIK_ prefix (platform.h).  `#` starts a comment;
@@ -26,6 +32,12 @@ enum ScriptEventKind : int32_t {
     SCRIPT_CLOSE = 4,
     SCRIPT_SHOT = 5,
     SCRIPT_JOY = 6,
+    SCRIPT_PAD_DOWN = 7,
+    SCRIPT_PAD_UP = 8,
+    SCRIPT_PAD_TAP = 9,
+    SCRIPT_PAD_AXIS = 10,
+    SCRIPT_PAD_PLUG = 11,
+    SCRIPT_PAD_UNPLUG = 12,
 };
 
 enum : uint32_t { SCRIPT_TAP_HOLD_MS = 100 };  // how long a tap holds its key
@@ -35,7 +47,8 @@ struct ScriptEvent {
     uint32_t atMs = 0;                 // when, in virtual milliseconds from the start
     int32_t kind = SCRIPT_DOWN;        // a ScriptEventKind
     int32_t key = 0;                   // down, up, tap: the DIK code
-    int32_t x = 0, y = 0, button = 0;  // joy
+    int32_t x = 0, y = 0, button = 0;  // joy; pad: the button (a PAD_ number)
+    int32_t axis = 0, value = 0;       // pad axis: 0 for X, 1 for Y, and its value
     std::string text;                  // type: the text; shot: the file name
 };
 

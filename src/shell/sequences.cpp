@@ -1,7 +1,8 @@
-// The studio logos, the intro, the ending and the credits: full-screen
+// The logos, the intro, the ending and the credits: full-screen
 // pages brought in by the square wipe, each with its sound or track.
 #include <cstdio>
 
+#include "engine/bindings.h"
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "engine/input.h"
@@ -89,8 +90,8 @@ int32_t ShowKrLogo() { return ShowLogo(kKrLogoFile, gSndKr); }
 
 int32_t WaitOrSkip(int32_t track) {
     for (;;) {
-        ReadKeyboard();
-        if (gKeyState[DIK_ESCAPE] || gKeyState[DIK_RETURN] || gKeyState[DIK_SPACE]) return 0;
+        ReadControls();
+        if (ActionHeld(ACT_BACK) || ActionHeld(ACT_CONFIRM) || ActionHeld(ACT_BLAST)) return 0;
         // A closed window skips like a key.
         if (PlatQuitRequested()) return 0;
         const int32_t status = GetSoundStatus(track);
@@ -123,7 +124,7 @@ int32_t PlayEnding() {
     for (int32_t k = 0; k < 7; ++k) {
         char name[64];
         EndingFileName(k, 0, name, sizeof name);
-        gSndTracks[k] = LoadWav(name, 0);
+        gSndTracks[k] = LoadWav(name, SOUND_MUSIC);
         if (gSndTracks[k] == -1) tracksOk = 0;
     }
     if (!tracksOk) {

@@ -1,4 +1,5 @@
 // The settings file: "key = value" lines, comments kept, unknown keys kept.
+#include <algorithm>
 #include <string>
 
 #include "shell/launch.h"
@@ -36,14 +37,28 @@ int32_t ReadInt(const std::string& text, int32_t* out) {
 
 }  // namespace
 
-int32_t ParseSettings(const std::string& text, Settings* out, std::string* error) {
+int32_t ParseSettings(const std::string& whole, Settings* out, std::string* error) {
     out->lines.clear();
+    out->bom = 0;
+    out->problems.clear();
     error->clear();
-    if (text.size() > kMaxSettingsBytes) {
+    if (whole.size() > kMaxSettingsBytes) {
         *error = "the file is too long";
         return 0;
     }
+    // Anything with a NUL byte in it is no text file of settings.
+    const size_t nul = whole.find('\0');
+    if (nul != std::string::npos) {
+        const int32_t line = 1 + static_cast<int32_t>(std::count(whole.begin(), whole.begin() + nul, '\n'));
+        *error = "line " + std::to_string(line) + " is not text";
+        return 0;
+    }
     Settings read;
+    // A byte-order mark some editors put first is kept for the rewrite.
+    static const char kBom[] = "\xEF\xBB\xBF";
+    const int32_t bom = whole.compare(0, 3, kBom) == 0;
+    const std::string text = bom ? whole.substr(3) : whole;
+    read.bom = bom;
     size_t start = 0;
     int32_t lineNumber = 0;
     while (start < text.size()) {
@@ -52,13 +67,9 @@ int32_t ParseSettings(const std::string& text, Settings* out, std::string* error
         const std::string raw = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        if (raw.find('\0') != std::string::npos) {
-            *error = "line " + std::to_string(lineNumber) + " is not text";
-            return 0;
-        }
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#' || line[0] == ';') {
-            read.lines.push_back(SettingsLine{"", "", line});
+            read.lines.push_back(SettingsLine{"", "", raw});
             continue;
         }
         const size_t eq = line.find('=');
@@ -66,19 +77,30 @@ int32_t ParseSettings(const std::string& text, Settings* out, std::string* error
         int32_t keyOk = !key.empty();
         for (char c : key) keyOk = keyOk && IsKeyChar(c);
         if (!keyOk) {
-            *error = "line " + std::to_string(lineNumber) + " is not \"key = value\"";
-            return 0;
+            // Kept exactly as written; the lines around it still count.
+            read.problems.push_back(SettingsProblem{lineNumber, "not \"key = value\""});
+            read.lines.push_back(SettingsLine{"", "", raw});
+            continue;
         }
-        read.lines.push_back(SettingsLine{key, Trim(line.substr(eq + 1)), ""});
+        // The line as written is kept, so that an untouched file is written
+        // back byte for byte.
+        read.lines.push_back(SettingsLine{key, Trim(line.substr(eq + 1)), raw});
     }
+    read.missingFinalNewline = !text.empty() && text.back() != '\n';
+    read.readLines = read.lines.size();
     *out = read;
     return 1;
 }
 
 std::string FormatSettings(const Settings& settings) {
-    std::string text;
+    std::string text = settings.bom ? "\xEF\xBB\xBF" : "";
     for (const SettingsLine& line : settings.lines)
-        text += line.key.empty() ? line.text + "\n" : line.key + " = " + line.value + "\n";
+        text +=
+            line.key.empty() || !line.text.empty() ? line.text + "\n" : line.key + " = " + line.value + "\n";
+    // A file that ended without a line break ends so again while nothing
+    // was added after its last line.
+    if (settings.missingFinalNewline && settings.lines.size() == settings.readLines && !text.empty())
+        text.pop_back();
     return text;
 }
 
@@ -94,10 +116,18 @@ void SetSetting(Settings* settings, const std::string& key, const std::string& v
     SettingsLine* last = nullptr;
     for (SettingsLine& line : settings->lines)
         if (line.key == key) last = &line;
-    if (last)
+    if (last) {
+        if (last->value != value) last->text.clear();  // written anew
         last->value = value;
-    else
+    } else
         settings->lines.push_back(SettingsLine{key, value, ""});
+}
+
+void RemoveSetting(Settings* settings, const std::string& key) {
+    auto& lines = settings->lines;
+    lines.erase(
+        std::remove_if(lines.begin(), lines.end(), [&](const SettingsLine& l) { return l.key == key; }),
+        lines.end());
 }
 
 int32_t PlacementFromSettings(const Settings& settings, PlatWindowPlacement* placement) {
@@ -116,13 +146,14 @@ int32_t PlacementFromSettings(const Settings& settings, PlatWindowPlacement* pla
         placement->hasPlace = 1;
         any = 1;
     }
-    // A size counts only as a pair of positive numbers.
+    // A size counts only as a pair of positive numbers, and is never less
+    // than the game's picture (the platform keeps it inside the display).
     int32_t w = 0, h = 0;
     const std::string* vw = FindSetting(settings, "window_width");
     const std::string* vh = FindSetting(settings, "window_height");
     if (vw && vh && ReadInt(*vw, &w) && ReadInt(*vh, &h) && w > 0 && h > 0) {
-        placement->width = w;
-        placement->height = h;
+        placement->width = std::max<int32_t>(w, PLAT_MIN_WINDOW_WIDTH);
+        placement->height = std::max<int32_t>(h, PLAT_MIN_WINDOW_HEIGHT);
         any = 1;
     }
     return any;
@@ -133,6 +164,10 @@ void PlacementToSettings(const PlatWindowPlacement& placement, Settings* setting
     if (placement.hasPlace) {
         SetSetting(settings, "window_x", std::to_string(placement.x));
         SetSetting(settings, "window_y", std::to_string(placement.y));
+    } else {
+        // A place that was dropped (off every display) is not kept.
+        RemoveSetting(settings, "window_x");
+        RemoveSetting(settings, "window_y");
     }
     if (placement.width > 0 && placement.height > 0) {
         SetSetting(settings, "window_width", std::to_string(placement.width));

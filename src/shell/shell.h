@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "engine/bitmap.h"
+#include "engine/display.h"
 #include "platform/platform.h"
 #include "view3d/view3d.h"
 
 // The whole program: platform up, start directory, the game, the high
 // scores, the credits, the shut-down.  1 after a normal run (also when the
-// player closed the window), 0 after a failure that was reported.
+// player closed the window), 0 after a failure that was reported (also a
+// level that could not be set up, which leaves through the shut-down).
 int32_t RunGame();
 
 // How the window stood just before RunGame's shut-down closed it, for the
@@ -23,13 +25,15 @@ extern int32_t gClosingPlacementKnown;
 // instead of the menu (for maze authors and testers).  0: the menu.
 extern int32_t gStartLevel;
 
-// How many pictures a second the game shows while it is played: one a tick
-// (FRAME_RATE_CLASSIC, 25 a second), the display's refresh rate
-// (FRAME_RATE_DISPLAY) or a number of its own.  The pictures between ticks
-// show the last two ticks' scenes blended; the ticks, keys, sounds and
-// files are the same at any rate.
-enum : int32_t { FRAME_RATE_CLASSIC = 0, FRAME_RATE_DISPLAY = -1 };
-extern int32_t gFrameRate;
+// How many pictures a second the game shows while it is played (a
+// FRAME_RATE_ value of state/options.h, or a number): the command line's
+// gFrameRateOverride when given (FRAME_RATE_UNSET when not), else the
+// player's option, else gFrameRateDefault (the display's for the game, one
+// a tick for the script runner).  The pictures between ticks show the last
+// two ticks' scenes blended; the ticks, keys, sounds and files are the same
+// at any rate.
+extern int32_t gFrameRateOverride;
+extern int32_t gFrameRateDefault;
 // The time of the game the picture of play being shown stands for (its
 // tick's, or a time between the last two ticks), for a recorder that names
 // the pictures; gPictureTimeKnown is 1 while a picture of play is shown.
@@ -37,8 +41,10 @@ extern uint32_t gPictureTime;
 extern int32_t gPictureTimeKnown;
 
 // The pictures of play (shell/play_pictures.cpp), for the main loop.
-// The rate of gFrameRate in pictures a second, 0 for one a tick.
+// The picture rate in force in pictures a second, 0 for one a tick.
 int32_t PlayPictureRate();
+// The score and the lives over the picture in the back buffer.
+void DrawPlayStatus(int32_t score, int32_t lives);
 // Before a tick: the last tick's picture goes into the primary (unshown)
 // and the maps' cell pictures of the last tick are kept.
 void BeforeTick();
@@ -122,6 +128,14 @@ struct PlayTimeFile {
 };
 int32_t ListPlayTimeFiles(PlayTimeFile* out, int32_t max);
 
+// Looks for every file of the start-up and of play before anything is
+// loaded.  When kMissingForOneMessage or more are missing (an empty or wrong
+// data folder), one message says so, naming the folder and the first three,
+// and 0 is returned; fewer are left to the start-up's own messages, which
+// name each.
+enum : size_t { kMissingForOneMessage = 3 };
+int32_t CheckDataFolder();
+
 // The file of the ending's page (picture 1) or track (0) k, 0..6.
 void EndingFileName(int32_t k, int32_t picture, char* out, size_t size);
 
@@ -156,8 +170,11 @@ int32_t GameLoopPass();
 int32_t GameEndAction();
 // GS_PAUSED: the pause text; P resumes.
 int32_t PausedAction();
+// The pause line on its band over the picture on surface.
+void DrawPauseLine(Surface* surface);
 
-// The two studio logos, each with its sound.
+// The two logos (the project's name, then the game's title card), each with
+// its sound.
 int32_t ShowQvLogo();
 int32_t ShowKrLogo();
 // The seven intro pages with their tracks; Esc, Enter or Space skips the rest.

@@ -246,17 +246,17 @@ int32_t InitDirectX() {
     for (int32_t k = 0; k < 7; ++k) {
         char name[64];
         std::snprintf(name, sizeof name, kIntroTrackFile, k + 1);
-        gSndTracks[k] = LoadWav(name, 0);
+        gSndTracks[k] = LoadWav(name, SOUND_MUSIC);
         if (gSndTracks[k] == -1) musicOk = 0;
     }
-    gSndMenu = LoadWav(kMenuMusicFile, 0);
+    gSndMenu = LoadWav(kMenuMusicFile, SOUND_MUSIC);
     if (gSndMenu == -1) musicOk = 0;
     if (!musicOk) {
         PlatMessageBox("Unable to Load Music Tracks.");
         return 0;
     }
 
-    gSndCard = LoadWav(kCardMusicFile, 0);
+    gSndCard = LoadWav(kCardMusicFile, SOUND_MUSIC);
     gSndCardFX = LoadWav(kCardEffectsFile, 0);
     if (gSndCard == -1 || gSndCardFX == -1) {
         PlatMessageBox("Unable to Card Music Tracks.");

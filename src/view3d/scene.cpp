@@ -3,9 +3,13 @@
 #include "engine/random.h"
 #include "levels/levels.h"
 #include "state/globals.h"
+#include "state/options.h"
 #include "view3d/view_internal.h"
 
 namespace {
+
+// The one picture of noise the tunnel shows while flashing is reduced.
+constexpr uint32_t kCalmNoiseSeed = 12345;
 
 // The tunnel mouths are at the ends of row 7: the player is in the right one
 // from map x 592 on and in the left one up to map x 16.
@@ -95,8 +99,11 @@ void BuildScene(Scene* scene) {
     s.miniMap = gMiniMapOn == 1;
     s.looksOut = LooksOutOfTunnel(gPlayer.x, gViewAngle);
     s.looksIn = LooksIntoMaze(gPlayer.x, gViewAngle);
-    s.flash = gBlastActive == 1 ? static_cast<uint32_t>((gFlashPhase & 1) * 7 + 7) : 0u;
-    s.portalFrame = gPortalFrame;
+    // Reduced flashing: the blast's tint stays steady, the tunnel's shimmer
+    // and its noise stand still.  The game's clocks run on all the same.
+    const int32_t calm = gOptions.reducedFlashing == 1;
+    s.flash = gBlastActive == 1 ? static_cast<uint32_t>(calm ? 7 : (gFlashPhase & 1) * 7 + 7) : 0u;
+    s.portalFrame = calm ? 0 : gPortalFrame;
     s.hidden = kNothingHidden;
     s.grid = gLevelGrid;
     s.wallCodes = WallMap;
@@ -116,7 +123,7 @@ void BuildScene(Scene* scene) {
     FindPellets(ahead, s.pellets, &s.bonusSlot, &s.adjacent);
     for (int32_t k = 0; k < 4; ++k) s.pelletBob[k] = gPelletBob[k];
     s.referenceDepth = gLastSpriteDepth;
-    s.noiseSeed = gRandomState;
+    s.noiseSeed = calm ? kCalmNoiseSeed : gRandomState;
     s.markerLevel = gMarkerLevel;
     s.blasts = gBlasts;
     s.pixel555 = gPixelFormat555 == 1;

@@ -1021,7 +1021,7 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
         }
     }
     // Every byte from no load, then each output's bytes from its window.
-    std::memset(plan->shuffle, 0x80, static_cast<size_t>(32 * blocks * windows));
+    std::memset(plan->shuffle, 0x80, 32 * static_cast<size_t>(blocks) * static_cast<size_t>(windows));
     for (int32_t b = 0; b < blocks; ++b) {
         for (int32_t lane = 0; lane < 2; ++lane) {
             const int32_t k = 2 * b + lane;
@@ -1031,7 +1031,7 @@ int32_t MakePickPlan(PickPlan* plan, const int32_t* columns, int32_t count, int3
                     static_cast<uint16_t>(w < used[k] ? base[k][w] * unit : 0);
             const int32_t* c = columns + firsts[b] + lane * n;
             for (int32_t s = 0; s < n; ++s) {
-                const int32_t w = window[k][s];
+                const int32_t w = window[k][s];  // NOLINT(bugprone-signed-char-misuse): -1 is no window
                 if (w < 0) continue;
                 uint8_t* to = plan->shuffle + 32 * (b * windows + w) + 16 * lane + unit * s;
                 for (int32_t byte = 0; byte < unit; ++byte)

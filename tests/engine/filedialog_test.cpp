@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <chrono>
 
@@ -22,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kGameFilter = "Bix Talmor Game Format(*.bix)";
+const char* const kGameFilter = "Bix Talmor Game Format (*.bix)";
 
 uint16_t& PixelAt(Surface* s, int32_t x, int32_t y) {
     return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
@@ -189,6 +190,48 @@ TEST_F(FileDialogTest, LoadingStartsOnTheNewestFileAndUpAndDownChooseFromTheSort
     }
 }
 
+// A name taken from the list is selected, as in a desktop dialog: the first
+// character typed replaces it; Backspace, Left or Right keep it to edit.
+TEST_F(FileDialogTest, TypingOverAChosenNameReplacesIt) {
+    Touch("ab.bix", 300);
+    Touch("first.bix", 100);  // the newest: the picker starts on it
+    Touch("first.bix2", 200);
+    struct Step {
+        int32_t key;       // 0: type text
+        const char* text;  // typed when key is 0
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        const char* chosen;
+    };
+    const std::vector<Case> cases = {
+        {"TypedOverTheNewest", {{0, "ab"}}, "ab.bix"},
+        {"TypedInTwoGoes", {{0, "a"}, {0, "b"}}, "ab.bix"},
+        {"BackspaceEdits", {{DIK_BACK, nullptr}, {0, "x"}}, "first.bix"},
+        {"RightKeepsTheName", {{DIK_RIGHT, nullptr}, {0, "2"}}, "first.bix2"},
+        {"LeftKeepsTheName", {{DIK_LEFT, nullptr}, {0, "2"}}, "first.bix2"},
+        {"TypedOverAnotherChoice", {{DIK_UP, nullptr}, {0, "first"}}, "first.bix"},
+        {"ChosenAgainAfterEditing", {{DIK_BACK, nullptr}, {DIK_UP, nullptr}, {0, "first"}}, "first.bix"},
+    };
+    for (const Case& c : cases) {
+        HeadlessReset();
+        uint32_t t = 50;
+        for (const Step& step : c.steps) {
+            if (step.key)
+                HeadlessScriptTap(t, step.key, 40);
+            else
+                HeadlessScriptText(t, step.text);
+            t += 100;
+        }
+        HeadlessScriptTap(t, DIK_RETURN, 40);
+        HeadlessScriptTap(t + 500, DIK_ESCAPE, 40);  // only reached when the name went wrong
+        std::string name;
+        EXPECT_EQ(Run(0, &name), 1) << c.what;
+        EXPECT_EQ(name, c.chosen) << c.what;
+    }
+}
+
 TEST_F(FileDialogTest, WithNoMatchingFileLoadingStartsOnTheTypedName) {
     Touch("game.sav", 1);
     HeadlessScriptTap(50, DIK_RETURN, 40);
@@ -244,6 +287,85 @@ TEST_F(FileDialogTest, ThePanelCoversTheMiddleAndLeavesThePictureAround) {
     for (int32_t y = 70; y < 95; ++y)
         for (int32_t x = 110; x < 300; ++x) titleInk += PixelAt(gPrimarySurface, x, y) == yellow;
     EXPECT_GT(titleInk, 30);
+}
+
+// A save over an existing file asks first: N leaves the file byte for byte
+// and the picker open (and the name as it was), Y takes it.
+TEST_F(FileDialogTest, ReplacingAnExistingFileAsksFirst) {
+    {
+        FILE* f = std::fopen("old.bix", "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("kept", f);
+        std::fclose(f);
+    }
+    struct Case {
+        int32_t answer;  // DIK_Y, DIK_N or DIK_ESCAPE
+        int32_t result;
+    } cases[] = {{DIK_Y, 1}, {DIK_N, 0}, {DIK_ESCAPE, 0}};
+    for (const Case& c : cases) {
+        HeadlessReset();
+        HeadlessScriptText(50, "old");
+        HeadlessScriptTap(150, DIK_RETURN, 40);
+        HeadlessScriptTap(400, c.answer, 40);
+        HeadlessScriptText(400, c.answer == DIK_N ? "n" : "");  // the letter typed with it
+        HeadlessScriptTap(800, DIK_ESCAPE, 40);                 // leaves the picker after a no
+        std::string name;
+        EXPECT_EQ(Run(1, &name), c.result) << c.answer;
+        EXPECT_EQ(name, c.result ? "old.bix" : "") << c.answer;
+        EXPECT_GE(HeadlessNow(), c.result ? 400u : 800u) << "no answer was waited for";
+        FILE* f = std::fopen("old.bix", "rb");
+        ASSERT_NE(f, nullptr);
+        char buf[8] = {};
+        EXPECT_EQ(std::fread(buf, 1, sizeof buf, f), 4u);
+        std::fclose(f);
+        EXPECT_STREQ(buf, "kept");
+    }
+    // A no leaves the name line as it was, without the typed letter.
+    HeadlessReset();
+    HeadlessScriptText(50, "old");
+    HeadlessScriptTap(150, DIK_RETURN, 40);
+    HeadlessScriptTap(400, DIK_N, 40);
+    HeadlessScriptText(400, "n");
+    HeadlessScriptText(600, "2");
+    HeadlessScriptTap(700, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "old2.bix");
+}
+
+// The pickers take none of the game's own files, no name of another kind
+// of the game's files and nothing that is not a plain file; each is
+// refused and the picker waits for another name.
+TEST_F(FileDialogTest, TheGamesOwnFilesAndOtherKindsAreRefused) {
+    Touch("HighScore.dat");
+    Touch("save.bix");
+    ASSERT_EQ(mkfifo("pipe.bix", 0644), 0);
+    struct Case {
+        int32_t save;
+        const char* pattern;
+        const char* ext;
+        const char* typed;
+    } cases[] = {
+        {1, "*.bix", "bix", "HighScore.dat"},      {1, "*.bix", "bix", "highscore.DAT"},
+        {1, "*.bix", "bix", "HighScore.dat.lock"}, {1, "*.bix", "bix", "bixtalmor.cfg"},
+        {1, "*.bix", "bix", "shot.bmp"},           {1, "*.bix", "bix", "pipe"},
+        {1, "*.bmp", "bmp", "save.bix"},           {1, "*.bmp", "bmp", "Level3.wav"},
+        {0, "*.bix", "bix", "HighScore.dat"},      {0, "*.bix", "bix", "pipe.bix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HeadlessReset();
+        for (int32_t i = 0; i < 10; ++i) HeadlessScriptTap(20 + 60 * i, DIK_BACK, 30);  // off a chosen name
+        HeadlessScriptText(700, c.typed);
+        HeadlessScriptTap(800, DIK_RETURN, 40);
+        HeadlessScriptTap(1000, DIK_Y, 40);  // were it asked
+        HeadlessScriptTap(1400, DIK_ESCAPE, 40);
+        std::vector<char> buffer(260, 0);
+        EXPECT_EQ(RunFileDialog(c.save, "x", c.pattern, c.ext, buffer.data(), 260), 0);
+        EXPECT_GE(HeadlessNow(), 1400u);
+    }
+    EXPECT_TRUE(fs::is_fifo("pipe.bix"));
+    EXPECT_EQ(fs::file_size("HighScore.dat"), 0u);
 }
 
 TEST(FileDialogPieces, PatternsAndNamesAndTitles) {

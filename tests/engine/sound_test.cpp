@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "common/wav_file.h"
 #include "engine/sound.h"
 #include "platform/headless/headless.h"
 
@@ -143,8 +144,27 @@ TEST_F(SoundTest, MissingFileShowsItsMessage) {
     ASSERT_EQ(InitSound(), 1);
     EXPECT_EQ(LoadWav((dir_ / "none.wav").string().c_str(), 0), -1);
     ASSERT_EQ(HeadlessMessages().size(), 1u);
-    EXPECT_EQ(HeadlessMessages()[0], "Unable to Open.WAV File.");
+    EXPECT_EQ(HeadlessMessages()[0], "Unable to Open.WAV File: " + (dir_ / "none.wav").string());
     EXPECT_EQ(gSounds[0].state, 0);
+}
+
+// A sound of more than 16 MB of samples is refused like a damaged file; one
+// just under the limit loads.
+TEST_F(SoundTest, AnOversizedSoundIsRefused) {
+    ASSERT_EQ(InitSound(), 1);
+    struct Case {
+        uint32_t frames;
+        bool loads;
+    } cases[] = {{(16u << 20) + 1, false}, {16u << 20, true}};
+    for (const Case& c : cases) {
+        const std::string path = (dir_ / "big.wav").string();
+        ASSERT_EQ(testutil::WriteTestWav(path, c.frames, 22050), 1);
+        const int32_t id = LoadWav(path.c_str(), 0);
+        EXPECT_EQ(id >= 0, c.loads) << c.frames;
+        if (id >= 0) DeleteSoundId(id);
+        std::filesystem::remove(path);
+    }
+    EXPECT_TRUE(HeadlessMessages().empty());
 }
 
 TEST_F(SoundTest, StatusBitsFollowPlayAndStop) {
@@ -362,6 +382,51 @@ TEST_F(SoundTest, ShutdownReleasesEverySlot) {
     EXPECT_EQ(GetSoundStatus(id), -1);
     EXPECT_EQ(InitSound(), 1);
     EXPECT_EQ(gSounds[63].id, 63);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's volumes: the mix at 50 % is the mix at 100 % at half its
+// amplitude, a track under the music volume, an effect under the effects one.
+TEST_F(SoundTest, PlayerVolumesScaleTheMixLinearly) {
+    ASSERT_EQ(InitSound(), 1);
+    const int32_t track =
+        LoadWav(Write("track.wav", MakeWav(WavSpec{44100, 1, 16}, Tone(4410, 9000))).c_str(), SOUND_MUSIC);
+    const int32_t effect =
+        LoadWav(Write("fx.wav", MakeWav(WavSpec{22050, 1, 16}, Tone(2205, 5001))).c_str(), 0);
+    ASSERT_GE(track, 0);
+    ASSERT_GE(effect, 0);
+    SetSoundVolume(effect, 80);  // the sound's own volume still counts
+    auto capture = [&](int32_t music, int32_t effects) {
+        SetPlayerVolumes(music, effects);
+        StopAllSounds();
+        PlaySoundId(track, DSBPLAY_LOOPING);
+        PlaySoundId(effect, DSBPLAY_LOOPING);
+        HeadlessClearAudio();
+        HeadlessAdvance(100);
+        return HeadlessAudio();
+    };
+    const std::vector<int16_t> full = capture(100, 100);
+    const std::vector<int16_t> half = capture(50, 50);
+    const std::vector<int16_t> trackOnly = capture(100, 0);
+    const std::vector<int16_t> effectOnly = capture(0, 100);
+    const std::vector<int16_t> halfTrack = capture(50, 100);
+    SetPlayerVolumes(100, 100);
+    ASSERT_GT(Rms(full), 1000);
+    ASSERT_EQ(half.size(), full.size());
+    ASSERT_EQ(halfTrack.size(), full.size());
+    for (size_t i = 0; i < full.size(); ++i) {
+        ASSERT_NEAR(half[i], full[i] / 2.0, 1.0) << i;
+        ASSERT_NEAR(full[i], trackOnly[i] + effectOnly[i], 1.0) << i;
+        ASSERT_NEAR(halfTrack[i], trackOnly[i] / 2.0 + effectOnly[i], 1.5) << i;
+    }
+    EXPECT_EQ(PlayerMusicVolume(), 100);
+    SetPlayerVolumes(-5, 140);
+    EXPECT_EQ(PlayerMusicVolume(), 0);
+    EXPECT_EQ(PlayerEffectsVolume(), 100);
+    SetPlayerVolumes(100, 100);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "as_nobody.h"
@@ -217,12 +219,12 @@ TEST_F(HighScoreTest, ADamagedFileKeepsItsWholeRecords) {
 
 TEST_F(HighScoreTest, TheFileRoundTripsThroughTheTable) {
     const std::vector<uint8_t> stored =
-        TableBytes({Entry(47, 20, 3, 123456, 0x5A), Entry(1, 2, 3, 99), Entry(4, 5, 6, -1)});
+        TableBytes({Entry(47, 20, 3, 123456, 0x5A), Entry(1, 2, 3, 99), Entry(4, 5, 6, 1)});
     WriteFile(stored);
-    gScore = -1;  // beats none of them, not even the -1 (0 would)
+    gScore = 1;  // beats none of them, not even the 1 (2 would)
     ASSERT_EQ(LoadHighScores(), 0);
     EXPECT_EQ(gHighScores[0].unused, 0x5A);
-    EXPECT_EQ(gHighScores[2].score, -1);
+    EXPECT_EQ(gHighScores[2].score, 1);
     std::remove(File().c_str());
     SaveHighScores();
     EXPECT_EQ(ReadFile(), stored);
@@ -347,3 +349,83 @@ TEST_F(HighScoreTest, TheTableStaysSixSecondsThenTheScreenGoesBlack) {
 }
 
 }  // namespace
+
+// A negative score can only be damage: such a record is dropped when read,
+// the ones below move up, and a game of 0 points never enters.
+TEST_F(HighScoreTest, ANegativeScoreIsDroppedAsDamage) {
+    struct Case {
+        std::vector<HighScoreEntry> rows;
+        int32_t score;
+        int32_t enters;
+        int32_t kept[3];
+    } cases[] = {
+        {{Entry(1, 2, 3, 900), Entry(4, 5, 6, -5), Entry(7, 8, 9, 100)}, 0, 0, {900, 100, 0}},
+        {{Entry(1, 2, 3, -1), Entry(4, 5, 6, -2), Entry(7, 8, 9, -3)}, 0, 0, {0, 0, 0}},
+        {{Entry(1, 2, 3, -7), Entry(4, 5, 6, 50)}, 10, 1, {50, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        WriteFile(TableBytes(c.rows));
+        gScore = c.score;
+        EXPECT_EQ(LoadHighScores(), c.enters);
+        for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(gHighScores[i].score, c.kept[i]) << i;
+        EXPECT_EQ(gHighScores[0].name[0], c.kept[0] == 900 ? 1 : (c.kept[0] == 50 ? 4 : 0));
+    }
+}
+
+// Two games ending at once in one folder: the other game holds the lock
+// beside the table while this one comes to write, and writes its own
+// score only after this one has started waiting.  Both scores stay.
+TEST_F(HighScoreTest, TwoGamesEndingAtOnceBothKeepTheirScores) {
+    WriteFile(TableBytes({Entry(1, 1, 1, 100)}));
+    gScore = 700;
+    ASSERT_EQ(LoadHighScores(), 1);  // this game read the table before the other wrote
+    ASSERT_EQ(PlatSetCurrentDir(dir_.c_str()), 1);
+    const int32_t other = PlatLockBeside("HighScore.dat", 0);
+    ASSERT_GE(other, 0);
+    const uint8_t name[3] = {7, 7, 7};
+    int32_t recorded = -1;
+    std::thread game([&] { recorded = RecordHighScore(name, 700); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    WriteFile(TableBytes({Entry(2, 2, 2, 500), Entry(1, 1, 1, 100)}));
+    PlatUnlock(other);
+    game.join();
+    EXPECT_EQ(recorded, 1);
+    EXPECT_EQ(ReadFile(), TableBytes({Entry(7, 7, 7, 700), Entry(2, 2, 2, 500), Entry(1, 1, 1, 100)}));
+    EXPECT_EQ(gHighScores[0].score, 700);
+    EXPECT_EQ(gHighScores[1].score, 500);
+    EXPECT_TRUE(HeadlessMessages().empty());
+}
+
+// A lock another game never gives back is waited for a bounded time, then
+// the table is left as it is and the player is told.
+TEST_F(HighScoreTest, ALockNeverGivenBackEndsTheWaitWithAMessage) {
+    const std::vector<uint8_t> stored = TableBytes({Entry(1, 1, 1, 100)});
+    WriteFile(stored);
+    ASSERT_EQ(PlatSetCurrentDir(dir_.c_str()), 1);
+    const int32_t other = PlatLockBeside("HighScore.dat", 0);
+    ASSERT_GE(other, 0);
+    const uint32_t wait = gHighScoreLockWaitMs;
+    gHighScoreLockWaitMs = 30;
+    const uint8_t name[3] = {7, 7, 7};
+    EXPECT_EQ(RecordHighScore(name, 700), 0);
+    gHighScoreLockWaitMs = wait;
+    PlatUnlock(other);
+    EXPECT_EQ(ReadFile(), stored);
+    ASSERT_EQ(HeadlessMessages().size(), 1u);
+    EXPECT_EQ(HeadlessMessages()[0], "Unable to write HighScore.dat: another game kept it locked.");
+}
+
+// A table that cannot be replaced (read-only here) keeps its bytes and the
+// failure is shown, naming the file and the reason.
+TEST_F(HighScoreTest, AFailedWriteIsShownAndTheOldTableStays) {
+    const std::vector<uint8_t> stored = TableBytes({Entry(1, 1, 1, 100)});
+    WriteFile(stored);
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+    gScore = 700;
+    ScriptEnters({100, 1000, 2000});
+    EXPECT_EQ(RunHighScoreEntry(), 1);
+    ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+    EXPECT_EQ(ReadFile(), stored);
+    ASSERT_EQ(HeadlessMessages().size(), 1u);
+    EXPECT_EQ(HeadlessMessages()[0], "Unable to write HighScore.dat: the file is read-only.");
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/temp_dir.h"
+#include "engine/bindings.h"
 #include "engine/bitmap.h"
 #include "engine/bob.h"
 #include "engine/display.h"
@@ -21,6 +22,7 @@
 #include "platform/headless/headless.h"
 #include "shell/shell.h"
 #include "state/globals.h"
+#include "state/options.h"
 
 namespace {
 
@@ -51,7 +53,8 @@ TEST(MenuInput, UpAndDownMoveTheSelectorBetweenTheEnds) {
     };
     for (const Case& c :
          {Case{208, DIK_UP, 208, 0, 0}, Case{256, DIK_UP, 208, 2, 0}, Case{352, DIK_UP, 304, 2, 0},
-          Case{208, DIK_DOWN, 256, 0, 2}, Case{304, DIK_DOWN, 352, 0, 2}, Case{352, DIK_DOWN, 352, 0, 0}}) {
+          Case{208, DIK_DOWN, 256, 0, 2}, Case{304, DIK_DOWN, 352, 0, 2}, Case{352, DIK_DOWN, 400, 0, 2},
+          Case{400, DIK_DOWN, 400, 0, 0}, Case{400, DIK_UP, 352, 2, 0}}) {
         HeadlessClearKeys();
         HeadlessSetKey(c.key, 1);
         gUpKeyDelay = gDownKeyDelay = 0;
@@ -152,9 +155,12 @@ TEST_F(BareMenuTest, ThreeDownsAndEnterQuit) {
 }
 
 TEST_F(BareMenuTest, TheSelectorStopsAtBothEnds) {
-    // Up at the top, then six downs: still on quit.
+    // Up at the top, then six downs: still on options, the last item; one
+    // up is quit.
     HeadlessScriptTap(1000, DIK_UP, 40);
-    HeadlessScriptTap(ScriptDowns(1300, 6), DIK_RETURN, 40);
+    const uint32_t t = ScriptDowns(1300, 6);
+    HeadlessScriptTap(t, DIK_UP, 40);
+    HeadlessScriptTap(t + 400, DIK_RETURN, 40);
     ASSERT_EQ(MainMenu(), 1);
     EXPECT_EQ(gGameState, GS_QUIT_NOW);
 }
@@ -278,6 +284,91 @@ TEST_F(GameMenuTest, WithTheSoundOffTheMenuDoesNotWaitForTheMusic) {
     gSoundOn = 1;
     EXPECT_EQ(gGameState, GS_QUIT_NOW);
     EXPECT_LT(HeadlessNow() - start, 3500u);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t gKeptCount = 0;
+void CountKept() { ++gKeptCount; }
+
+// The options page from the menu's last item: a volume turned down, a key
+// bound where another action held it, a controller button taken; each
+// change kept at once; Back leaves, and the menu goes on.
+TEST_F(BareMenuTest, TheOptionsPageChangesAndKeepsAtOnce) {
+    ResetBindings();
+    ResetOptions();
+    gKeptCount = 0;
+    gOptionsChanged = CountKept;
+    HeadlessScriptPadPlug(500);
+    ASSERT_EQ(InitJoystick(-256, 256, -256, 256), 0);  // plugged in a moment later
+    uint32_t t = ScriptDowns(1000, 4);                 // on OPTIONS
+    HeadlessScriptTap(t, DIK_RETURN, 40);
+    t += 500;
+    HeadlessScriptTap(t, DIK_DOWN, 40);  // music volume
+    HeadlessScriptTap(t += 200, DIK_DOWN, 40);
+    HeadlessScriptTap(t += 200, DIK_LEFT, 40);  // 90 %
+    // Down to Blast (the fifth action), Enter, then M: taken from Minimap.
+    for (int32_t i = 0; i < 4 + ACT_BLAST; ++i) HeadlessScriptTap(t += 200, DIK_DOWN, 40);
+    HeadlessScriptTap(t += 200, DIK_RETURN, 40);
+    HeadlessScriptTap(t += 300, DIK_M, 40);
+    // Its button: right twice to the button's column, Enter, then B on the pad.
+    HeadlessScriptTap(t += 300, DIK_RIGHT, 40);
+    HeadlessScriptTap(t += 200, DIK_RIGHT, 40);
+    HeadlessScriptTap(t += 200, DIK_RETURN, 40);
+    HeadlessScriptPadButton(t += 300, PAD_B, 1);
+    HeadlessScriptPadButton(t += 100, PAD_B, 0);
+    HeadlessScriptTap(t += 300, DIK_ESCAPE, 40);  // leaves the page
+    HeadlessScriptTap(t += 500, DIK_UP, 40);      // quit
+    HeadlessScriptTap(t += 400, DIK_RETURN, 40);
+    ASSERT_EQ(MainMenu(), 1);
+    EXPECT_EQ(gGameState, GS_QUIT_NOW);
+    EXPECT_EQ(gOptions.musicVolume, 90);
+    EXPECT_EQ(PlayerMusicVolume(), 90);
+    EXPECT_EQ(gBindings[ACT_BLAST].keys[0], DIK_M);
+    EXPECT_EQ(gBindings[ACT_MINIMAP].keys[0], 0);
+    EXPECT_EQ(gBindings[ACT_BLAST].button, PAD_B);
+    EXPECT_EQ(gKeptCount, 3);
+    gOptionsChanged = nullptr;
+    ResetBindings();
+    ResetOptions();
+    SetPlayerVolumes(100, 100);
+    ReleaseJoystick();
+}
+
+}  // namespace
+
+namespace {
+
+// The how-to page's caps: only a cap whose keys were bound anew is painted.
+TEST(HowToKeys, OnlyTheCapOfAReboundActionIsPainted) {
+    HeadlessReset();
+    ASSERT_EQ(OpenDisplay(640, 480, 16), 1);
+    Surface* page = CreateOffscreenSurface(640, 480, SURF_SYSTEM_MEMORY);
+    ASSERT_NE(page, nullptr);
+    auto pixel = [page](int32_t x, int32_t y) {
+        return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(page->pixels) +
+                                                 y * page->pitch)[x];
+    };
+    auto changed = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        int32_t n = 0;
+        for (int32_t y = top; y < bottom; ++y)
+            for (int32_t x = left; x < right; ++x) n += pixel(x, y) != 0;
+        return n;
+    };
+    ResetBindings();
+    FillSurface(page, 0, 0, 0);
+    DrawBoundKeys(page);
+    EXPECT_EQ(changed(0, 0, 640, 480), 0);
+    ASSERT_EQ(BindKey(ACT_BLAST, 0, DIK_B, nullptr), 1);  // the SPACE cap, baseline 250
+    DrawBoundKeys(page);
+    const int32_t inCap = changed(24, 236, 116, 256);
+    EXPECT_GT(inCap, 1000);
+    EXPECT_EQ(changed(0, 0, 640, 480), inCap);
+    ResetBindings();
+    ReleaseSurface(page);
+    CloseDisplay();
 }
 
 }  // namespace

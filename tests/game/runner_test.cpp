@@ -23,6 +23,9 @@ TEST_F(Runner, BadCommandLinesStopBeforeTheGame) {
         {{"--script", "no-such-script.txt"}, "cannot read the script"},
         {{"--data", "no-such-folder"}, "no folder"},
         {{"--frames", "no/such/parent"}, "cannot make the folder"},
+        {{"--level", "31"}, "--level is a number from 1 to 30, not '31'"},
+        {{"--level", "0"}, "--level is a number from 1 to 30, not '0'"},
+        {{"--level", "5x"}, "--level is a number from 1 to 30, not '5x'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -100,6 +103,16 @@ double Loudness(const std::string& wav, uint32_t fromMs, uint32_t toMs) {
         sum += static_cast<double>(v) * v;
     }
     return n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
+}
+
+// --level starts a new game at that level after the intro, without the
+// menu: a save made in its play holds the level and its base.
+TEST_F(Runner, LevelStartsANewGameThereAfterTheIntro) {
+    const RunResult r = Run(std::string(kToMenu) + "28000 tap F1\n29000 type g5\n29500 tap RETURN\n",
+                            {"--level", "5", "--until", "31000"});
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_NE(r.out.find("state: level=5 score=0 lives=3 blasts=3"), std::string::npos) << r.out;
+    EXPECT_EQ(Slurp(r.dir / "g5.bix"), SavedGameBytes(0, 3, 5, 1200));
 }
 
 // After a save the level's music plays again; a pause silences it, which

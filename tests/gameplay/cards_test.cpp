@@ -20,6 +20,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/sound.h"
+#include "engine/text.h"
 #include "gameplay/cards.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
@@ -182,12 +183,13 @@ struct PrizeCase {
     int32_t livesBefore;
     int32_t points;
     int32_t livesAfter;
+    const char* shown;  // the side panel's prize
 };
 
 TEST_P(CardTest, EachPairPaysItsPrize) {
     const PrizeCase cases[] = {
-        {0, 3, 5, 3}, {1, 3, 10, 3},  {2, 3, 0, 4},  {2, 5, 0, 6},
-        {2, 6, 0, 6}, {3, 3, 100, 3}, {4, 3, 50, 3}, {5, 3, 25, 3},
+        {0, 3, 5, 3, "+5"},   {1, 3, 10, 3, "+10"},   {2, 3, 0, 4, "1UP"},  {2, 5, 0, 6, "1UP"},
+        {2, 6, 0, 6, "FULL"}, {3, 3, 100, 3, "+100"}, {4, 3, 50, 3, "+50"}, {5, 3, 25, 3, "+25"},
     };
     for (const PrizeCase& c : cases) {
         SCOPED_TRACE("value " + std::to_string(c.value) + ", lives " + std::to_string(c.livesBefore));
@@ -200,7 +202,12 @@ TEST_P(CardTest, EachPairPaysItsPrize) {
         EXPECT_EQ(TurnCard(2), 0);
         EXPECT_EQ(gCardPicks, 1);
         EXPECT_EQ(gScore, 1000);  // nothing before the second pick
+        EXPECT_STREQ(CardPrizeText(), "");
         EXPECT_EQ(TurnCard(9), 0);
+        EXPECT_STREQ(CardPrizeText(), c.shown);
+        EXPECT_LE(ScreenTextWidth(CardPrizeText()), CARD_PANEL_PRIZE_WIDTH) << "wider than its box";
+        EXPECT_EQ(gCardPointsWon, c.points);
+        EXPECT_EQ(gCardLivesWon, c.livesAfter - c.livesBefore);
         EXPECT_EQ(gScore, 1000 + c.points);
         EXPECT_EQ(gLives, c.livesAfter);
         EXPECT_EQ(gCardPairs, 1);
@@ -236,6 +243,28 @@ TEST_P(CardTest, SixPairsEndTheRoundWith190PointsAndOneLife) {
     EXPECT_EQ(gCardPairs, 6);
     EXPECT_EQ(gScore, 190);
     EXPECT_EQ(gLives, 4);
+}
+
+TEST(CardResult, SaysWhatTheRoundWon) {
+    const struct {
+        int32_t pairs, points, lives;
+        const char* text;
+    } kCases[] = {
+        {0, 0, 0, "Round over: 0 pairs, 0 points and 0 lives won."},
+        {1, 5, 0, "Round over: 1 pair, 5 points and 0 lives won."},
+        {1, 0, 1, "Round over: 1 pair, 0 points and 1 life won."},
+        {6, 190, 1, "Round over: 6 pairs, 190 points and 1 life won."},
+    };
+    for (const auto& c : kCases) {
+        gCardPairs = c.pairs;
+        gCardPointsWon = c.points;
+        gCardLivesWon = c.lives;
+        char text[96];
+        CardResultText(text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_LE(ScreenTextWidth(text), CARD_RESULT_RIGHT - CARD_RESULT_LEFT - 8);
+    }
+    gCardPairs = gCardPointsWon = gCardLivesWon = 0;
 }
 
 TEST_P(CardTest, AMismatchTurnsBothCardsBack) {
@@ -448,6 +477,86 @@ TEST_P(CardTest, ClosingTheWindowEndsTheRoundWithinASecond) {
     EXPECT_GE(HeadlessNow(), closeAt);
     EXPECT_LT(HeadlessNow() - closeAt, 1000u);
     EXPECT_EQ(gCardMisses, 1);
+}
+
+// The round's result stays on the screen for two seconds once the round is
+// over, before the picture of the game comes back.
+TEST_P(CardTest, TheResultStaysTwoSecondsAfterTheThirdMiss) {
+    struct Seen {
+        uint32_t shownAt = 0, goneAt = 0;
+        int32_t frames = 0;
+    } seen;
+    HeadlessSetPresentHook(
+        [](void* user) {
+            Seen* w = static_cast<Seen*>(user);
+            const std::vector<uint16_t>& f = HeadlessLastFrame();
+            const uint16_t dark = MakeColour(1, 1, 2);
+            int32_t strip = 0, ink = 0;
+            for (int32_t y = CARD_RESULT_TOP; y < 480; ++y)
+                for (int32_t x = CARD_RESULT_LEFT; x < CARD_RESULT_RIGHT; ++x) {
+                    const uint16_t p = f[static_cast<size_t>(y) * 640 + x];
+                    strip += p == dark;
+                    ink += p != dark && p != 0;
+                }
+            // The first frame after the result's is the closing wipe's.
+            if (w->shownAt && !w->goneAt) w->goneAt = HeadlessNow();
+            const bool result = strip > 5000 && ink > 50;
+            if (result && !w->shownAt) w->shownAt = HeadlessNow();
+            w->frames += result && w->goneAt == 0;
+        },
+        &seen);
+    // Dealt from the program's start: places 0 and 4 hold 5 and 1.
+    gRandomState = 1;
+    Script s(1000);
+    for (int32_t miss = 0; miss < 3; ++miss) {
+        if (miss > 0) s.Key(DIK_UP, kMove);
+        s.Key(DIK_RETURN, kTurn).Key(DIK_DOWN, kMove).Key(DIK_RETURN, kMiss);
+    }
+    s.Key(DIK_ESCAPE, 0);  // never reached
+    EXPECT_EQ(CardBonusRound(), 1);
+    HeadlessSetPresentHook(nullptr, nullptr);
+    EXPECT_EQ(gCardMisses, 3);
+    ASSERT_NE(seen.shownAt, 0u) << "no result shown";
+    EXPECT_EQ(seen.frames, 1);
+    ASSERT_NE(seen.goneAt, 0u);
+    EXPECT_GE(seen.goneAt - seen.shownAt, static_cast<uint32_t>(CARD_RESULT_MS));
+    EXPECT_LT(seen.goneAt - seen.shownAt, static_cast<uint32_t>(CARD_RESULT_MS) + 200u);
+}
+
+// The table picture of the world lies under the cards; a missing one is
+// reported and the round is played on black.
+TEST_P(CardTest, TheWorldsTablePictureLiesUnderTheCards) {
+    testutil::ScopedTempDir temp("bix_card_table_");
+    ASSERT_FALSE(temp.path.empty());
+    std::filesystem::current_path(temp.path);
+    std::filesystem::create_directory("Bitmaps");
+    {
+        // 640 x 480, 24 bits, one colour: (8, 200, 40).
+        std::ofstream f("Bitmaps/CardTable2.bmp", std::ios::binary);
+        auto put32 = [&f](uint32_t v) {
+            for (int32_t k = 0; k < 4; ++k) f.put(static_cast<char>(v >> (8 * k)));
+        };
+        const uint32_t size = 640 * 480 * 3;
+        f.put('B'), f.put('M'), put32(54 + size), put32(0), put32(54), put32(40), put32(640), put32(480);
+        f.put(1), f.put(0), f.put(24), f.put(0);
+        put32(0), put32(size), put32(2835), put32(2835), put32(0), put32(0);
+        for (uint32_t i = 0; i < 640 * 480; ++i) f.put(40), f.put(static_cast<char>(200)), f.put(8);
+    }
+    HeadlessClearMessages();
+    EXPECT_EQ(LoadCardTable(2), 1);
+    DealCards();
+    DrawCardTable();
+    const uint16_t table = PixelAt(gPrimarySurface, 160, 100);  // between places 0 and 1
+    EXPECT_NE(table, 0);
+    EXPECT_EQ(PixelAt(gPrimarySurface, 10, 470), table);
+    EXPECT_EQ(CardCentre(gPrimarySurface, 0), back_);
+    ReleaseCardTable();
+    EXPECT_EQ(gCardTableImage.pixels, nullptr);
+
+    EXPECT_EQ(LoadCardTable(3), 0);
+    EXPECT_EQ(HeadlessMessages().size(), 1u);
+    DrawCardTable();
+    EXPECT_EQ(PixelAt(gPrimarySurface, 160, 100), 0);
 }
 
 // --- the turning animation -------------------------------------------------------

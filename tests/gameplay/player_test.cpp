@@ -2,6 +2,7 @@
 // key and the other keys, the exit, the idle animation and the hidden modes.
 #include "gameplay_fixture.h"
 
+#include "engine/bindings.h"
 #include "engine/font.h"
 #include "levels/levelsounds.h"
 
@@ -597,6 +598,50 @@ TEST_F(PlayerTest, PulseRingGrowsEveryFifthTick) {
     }
     for (size_t i = 1; i < radii.size(); ++i) EXPECT_EQ(radii[i], radii[i - 1] == 24 ? 4 : radii[i - 1] + 4);
     EXPECT_EQ(gPulsePhase, (radii.back() - 4) / 4);
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// Rebound controls act through their new key and button in play; the old
+// key does nothing, and the hidden chords stay as they are.
+TEST_F(PlayerTest, ReboundControlsActThroughTheirNewKeysOnly) {
+    ResetBindings();
+    int32_t moved = -1;
+    ASSERT_EQ(BindKey(ACT_BLAST, 0, DIK_LCONTROL, &moved), 1);
+    ASSERT_EQ(BindKey(ACT_LEFT, 1, DIK_A, &moved), 1);
+    PlacePlayer(kOpenCell, 0, PA_WALK_RIGHT, 0);
+    Hold(DIK_SPACE);
+    GameTick();
+    EXPECT_EQ(gBlastActive, 0);
+    HeadlessClearKeys();
+    Hold(DIK_A);
+    GameTick();
+    EXPECT_EQ(gPlayer.xv, -4);
+    HeadlessClearKeys();
+    // Left Ctrl now blasts, and is still the chord's modifier.
+    HoldEndChord();
+    GameTick();
+    EXPECT_EQ(gGameState, GS_GAME_END);
+    ResetBindings();
+}
+
+TEST_F(PlayerTest, ABoundButtonActsOnlyWhileTheControllerCounts) {
+    ResetBindings();
+    HeadlessScriptPadPlug(HeadlessNow());
+    HeadlessScriptPadButton(HeadlessNow(), PAD_Y, 1);
+    ASSERT_EQ(InitJoystick(-256, 256, -256, 256), 1);
+    const int32_t miniMap = gMiniMapOn;
+    gJoystickPresent = 0;
+    GameTick();
+    EXPECT_EQ(gMiniMapOn, miniMap);
+    gJoystickPresent = 1;
+    GameTick();
+    EXPECT_EQ(gMiniMapOn, 1 - miniMap);
+    ReleaseJoystick();
 }
 
 }  // namespace

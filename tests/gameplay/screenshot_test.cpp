@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/temp_dir.h"
@@ -180,6 +181,20 @@ TEST_P(ScreenshotTest, AChosenNameGetsThePictureFromBeforeThePicker) {
     EXPECT_EQ(Triple(f, 320, 240), (std::vector<int>{0, 0, 248}));
     EXPECT_EQ(Triple(f, 639, 0), (std::vector<int>{0, 0, 248}));
     EXPECT_EQ(HeadlessCursorShown(), 0);
+}
+
+// A screenshot that cannot be written is shown with the file and the
+// reason; the old file stays whole.
+TEST_P(ScreenshotTest, AFailedWriteIsShownAndTheOldFileStays) {
+    { std::ofstream("shot.bmp") << "old"; }
+    ASSERT_EQ(chmod("shot.bmp", 0444), 0);
+    HeadlessScriptText(HeadlessNow() + 200, "shot");
+    HeadlessScriptTap(HeadlessNow() + 500, DIK_RETURN, 50);
+    HeadlessScriptTap(HeadlessNow() + 800, DIK_Y, 50);  // yes, replace it
+    EXPECT_EQ(SaveScreenshot(gPrimarySurface), 0);
+    EXPECT_EQ(Read("shot.bmp"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    ASSERT_EQ(HeadlessMessages().size(), 1u);
+    EXPECT_EQ(HeadlessMessages()[0], "Unable to write shot.bmp: the file is read-only.");
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelFormats, ScreenshotTest, ::testing::Values(PLAT_FORMAT_565, PLAT_FORMAT_555),

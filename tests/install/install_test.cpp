@@ -38,26 +38,36 @@ protected:
         LaunchTest::SetUp();
         destDir_ = MakeTemp("destdir");
         prefix_ = destDir_ / fs::path(BIX_PREFIX).relative_path();
-        share_ = prefix_ / "share" / "bixtalmor";
+        share_ = prefix_ / BIX_DATA_INSTALL_DIR;
+        game_ = prefix_ / BIX_BIN_INSTALL_DIR / "bixtalmor";
         std::string log;
+        // As make install does it: the binary stripped on the way.
         ASSERT_EQ(
-            Shell("DESTDIR=" + Quote(destDir_) + " '" BIX_CMAKE "' --install '" BIX_BUILD_DIR "'", &log), 0)
+            Shell("DESTDIR=" + Quote(destDir_) + " '" BIX_CMAKE "' --install '" BIX_BUILD_DIR "' --strip",
+                  &log),
+            0)
             << log;
     }
 
-    fs::path destDir_, prefix_, share_;
+    fs::path destDir_, prefix_, share_, game_;
 };
 
 TEST_F(InstallTest, LayoutHasEveryPart) {
-    for (const char* rel : {"games/bixtalmor", "share/applications/bixtalmor.desktop",
-                            "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml",
-                            "share/man/man6/bixtalmor.6", "share/doc/bixtalmor/README.md",
-                            "share/doc/bixtalmor/NOTICE", "share/bixtalmor/Bitmaps/Credits.bmp",
-                            "share/bixtalmor/Sounds/gulp.wav", "share/bixtalmor/Levels/Lvl30.flr"})
+    for (const char* rel :
+         {"share/applications/bixtalmor.desktop", "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml",
+          "share/man/man6/bixtalmor.6", "share/doc/bixtalmor/README.md", "share/doc/bixtalmor/NOTICE",
+          "share/doc/bixtalmor/LICENSE"})
         EXPECT_TRUE(fs::is_regular_file(prefix_ / rel)) << rel;
+    for (const char* rel : {"Bitmaps/Credits.bmp", "Sounds/gulp.wav", "Levels/Lvl30.flr"})
+        EXPECT_TRUE(fs::is_regular_file(share_ / rel)) << rel;
     struct stat st;
-    ASSERT_EQ(stat((prefix_ / "games/bixtalmor").c_str(), &st), 0);
+    ASSERT_EQ(stat(game_.c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IXOTH, 0u);
+    // Stripped: no symbol table left in the binary.
+    std::string sections;
+    ASSERT_EQ(Shell("readelf -S " + Quote(game_), &sections), 0) << sections;
+    EXPECT_NE(sections.find(".text"), std::string::npos) << sections;
+    EXPECT_EQ(sections.find(".symtab"), std::string::npos) << sections;
     // All of the generated data, and nothing of the build beside it.
     for (const char* folder : {"Bitmaps", "Sounds", "Levels"})
         EXPECT_EQ(TreeOf(share_ / folder), TreeOf(fs::path(BIX_BUILD_DIR) / folder)) << folder;
@@ -107,7 +117,8 @@ TEST_P(InstallValidators, AcceptTheInstalledFile) {
 INSTANTIATE_TEST_SUITE_P(Table, InstallValidators,
                          ::testing::Values(Validator{"desktop-file-validate", "desktop-file-utils", "",
                                                      "share/applications/bixtalmor.desktop"},
-                                           Validator{"appstreamcli", "appstream", "validate --no-net",
+                                           Validator{"appstreamcli", "appstream",
+                                                     "validate --strict --no-net",
                                                      "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml"}));
 
 TEST_F(InstallTest, DesktopEntryStartsTheInstalledBinaryWithItsIcon) {
@@ -116,7 +127,8 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledBinaryWithItsIcon) {
     EXPECT_NE(entry.find("\nIcon=bixtalmor\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nCategories=Game;ArcadeGame;\n"), std::string::npos) << entry;
     const std::string man = Slurp(prefix_ / "share/man/man6/bixtalmor.6");
-    EXPECT_NE(man.find(std::string(BIX_PREFIX) + "/share/bixtalmor"), std::string::npos);
+    EXPECT_NE(man.find(std::string(BIX_PREFIX) + "/" BIX_DATA_INSTALL_DIR), std::string::npos);
+    EXPECT_NE(man.find("Copyright (C) "), std::string::npos);
     EXPECT_EQ(man.find('@'), std::string::npos);
 }
 
@@ -135,8 +147,7 @@ TEST_F(InstallTest, InstalledGameWritesOnlyUnderItsHome) {
     HeadlessScriptText(61500, "shot");
     HeadlessScriptTap(62500, DIK_RETURN, 100);
     HeadlessScriptMessage(70000, PLAT_MSG_QUIT, 0);
-    const fs::path games = prefix_ / "games";
-    EXPECT_EQ(Run({"--level", "1"}, share_.c_str(), games.c_str()), 0) << err_;
+    EXPECT_EQ(Run({"--level", "1"}, share_.c_str(), game_.parent_path().c_str()), 0) << err_;
     EXPECT_TRUE(HeadlessMessages().empty()) << HeadlessMessages().front();
     EXPECT_EQ(gLevel, 1);
     EXPECT_GT(gPelletsTotal, 0);  // the maze was read from the installed data
@@ -166,8 +177,7 @@ TEST_P(InstalledBinary, AnswersTheCommandLine) {
     const fs::path elsewhere = MakeTemp("elsewhere");
     std::string out;
     const std::string command = "cd " + Quote(elsewhere) + " && HOME=" + Quote(home_) +
-                                " BIX_DATA_DIR=" + Quote(share_) + " " + Quote(prefix_ / "games/bixtalmor") +
-                                " " + c.args;
+                                " BIX_DATA_DIR=" + Quote(share_) + " " + Quote(game_) + " " + c.args;
     EXPECT_EQ(Shell(command, &out), c.status) << out;
     std::string says = c.says;
     const size_t at = says.find("HOME");
@@ -180,7 +190,7 @@ TEST_P(InstalledBinary, AnswersTheCommandLine) {
 INSTANTIATE_TEST_SUITE_P(Table, InstalledBinary,
                          ::testing::Values(CommandCase{"--help", 0,
                                                        "player's files:  HOME/.local/share/bixtalmor"},
-                                           CommandCase{"--version", 0, "Bix Talmor "},
+                                           CommandCase{"--version", 0, "The Bix Talmor developers\n"},
                                            CommandCase{"--level 0", 2, "Usage: bixtalmor"},
                                            CommandCase{"--no-such-option", 2, "unknown option"}));
 

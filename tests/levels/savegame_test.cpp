@@ -132,9 +132,26 @@ TEST_F(SaveGameTest, ReplacesAnOlderFileWhole) {
     WriteAll(dir_ / "old.bix", std::vector<uint8_t>(40, 0xAA));
     HeadlessScriptTap(50, DIK_DOWN, 40);  // the one file in the list
     HeadlessScriptTap(150, DIK_RETURN, 40);
+    HeadlessScriptTap(300, DIK_Y, 40);  // yes, replace it
     SaveGame();
     EXPECT_EQ(ReadAll(dir_ / "old.bix"), Record(1234, 2, 7, 1800));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // and music.wav
+}
+
+// A save that cannot be written is shown with the file and the reason, the
+// old file stays whole and play goes on.
+TEST_F(SaveGameTest, AFailedSaveIsShownAndTheOldFileStays) {
+    WriteAll(dir_ / "slot.bix", std::vector<uint8_t>(16, 0xAA));
+    fs::permissions(dir_ / "slot.bix", fs::perms::owner_read);
+    HeadlessScriptText(50, "slot");
+    HeadlessScriptTap(150, DIK_RETURN, 40);
+    HeadlessScriptTap(300, DIK_Y, 40);  // yes, replace it
+    SaveGame();
+    fs::permissions(dir_ / "slot.bix", fs::perms::owner_all);
+    EXPECT_EQ(ReadAll(dir_ / "slot.bix"), std::vector<uint8_t>(16, 0xAA));
+    ASSERT_EQ(HeadlessMessages().size(), 1u);
+    EXPECT_EQ(HeadlessMessages()[0], "Unable to write slot.bix: the file is read-only.");
+    EXPECT_EQ(gLevel, 7);
 }
 
 TEST_F(SaveGameTest, CancellingWritesNothingAndTheMusicStartsAgain) {

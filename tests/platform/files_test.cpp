@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -383,3 +384,137 @@ TEST_F(PlatformFiles, EnvironmentIsReadAndSet) {
 }
 
 }  // namespace
+
+// Names that stand for something other than a regular file: reading never
+// blocks and never gives a stream, and writing leaves them as they are.
+TEST_F(PlatformFiles, OnlyRegularFilesAreReadOrReplaced) {
+    ASSERT_EQ(mkfifo((dir / "fifo.dat").c_str(), 0666), 0);
+    fs::create_symlink("/dev/null", dir / "device.dat");
+    fs::create_symlink("fifo.dat", dir / "tofifo.dat");
+    fs::create_directories(dir / "folder.dat");
+    for (const char* name : {"fifo.dat", "device.dat", "tofifo.dat", "folder.dat"}) {
+        SCOPED_TRACE(name);
+        FILE* f = PlatOpenFile(name, "rb");  // a FIFO without a writer would block here
+        EXPECT_EQ(f, nullptr);
+        if (f) std::fclose(f);
+        EXPECT_EQ(PlatWriteFileAtomic(name, "new", 3), 0);
+        EXPECT_STRNE(PlatLastFileError(), "");
+        f = PlatOpenFile(name, "wb");
+        EXPECT_EQ(f, nullptr);
+        if (f) std::fclose(f);
+    }
+    struct stat st;
+    ASSERT_EQ(lstat((dir / "fifo.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(fs::is_symlink(dir / "device.dat"));
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));  // the node itself was not replaced
+    EXPECT_EQ(Others(dir, {"Bitmaps", "fifo.dat", "device.dat", "tofifo.dat", "folder.dat"}), 0);
+}
+
+// A file without write permission is not replaced, not even by root; the
+// reason is given.
+TEST_F(PlatformFiles, AReadOnlyFileIsNotReplaced) {
+    Put(dir / "save.bix", "old");
+    fs::permissions(dir / "save.bix", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(PlatWriteFileAtomic("save.bix", "new", 3), 0);
+    EXPECT_STREQ(PlatLastFileError(), "the file is read-only");
+    EXPECT_EQ(Slurp(dir / "save.bix"), "old");
+    EXPECT_EQ(Others(dir, {"Bitmaps", "save.bix"}), 0);
+}
+
+// The file that replaces an old one keeps its mode and its group.
+TEST_F(PlatformFiles, AReplacedFileKeepsItsModeAndGroup) {
+    Put(dir / "HighScore.dat", "old");
+    ASSERT_EQ(chmod((dir / "HighScore.dat").c_str(), 0640), 0);
+    // A group of the player's other than his first one, where there is one.
+    gid_t groups[64];
+    const int count = getgroups(64, groups);
+    gid_t other = getegid();
+    for (int i = 0; i < count; ++i)
+        if (groups[i] != getegid()) other = groups[i];
+    if (geteuid() == 0) other = 65534;
+    if (chown((dir / "HighScore.dat").c_str(), static_cast<uid_t>(-1), other) != 0) other = getegid();
+    ASSERT_EQ(PlatWriteFileAtomic("HighScore.dat", "new", 3), 1);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "HighScore.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_gid, other);
+    EXPECT_EQ(Slurp(dir / "HighScore.dat"), "new");
+}
+
+// A full disk: the write fails with the reason and the old file stays whole.
+// Needs a small tmpfs, which only root can mount.
+TEST_F(PlatformFiles, AFullDiskKeepsTheOldFileAndSaysWhy) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    const fs::path mount = dir / "small";
+    fs::create_directories(mount);
+    if (std::system(("mount -t tmpfs -o size=64k tmpfs '" + mount.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "tmpfs could not be mounted here";
+    Put(mount / "save.bix", "old");
+    const std::string big(1 << 20, 'x');
+    const int result = PlatWriteFileAtomic((mount / "save.bix").c_str(), big.data(), big.size());
+    const std::string why = PlatLastFileError();
+    const std::string kept = Slurp(mount / "save.bix");
+    int others = Others(mount, {"save.bix"});
+    std::system(("umount '" + mount.string() + "'").c_str());
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(why, "no space left on device");
+    EXPECT_EQ(kept, "old");
+    EXPECT_EQ(others, 0);
+}
+
+// The lock beside a file: a second taker waits, and is refused after the
+// wait when the first never gives it back.
+TEST_F(PlatformFiles, ALockBesideAFileKeepsASecondTakerOut) {
+    const int32_t first = PlatLockBeside("HighScore.dat", 0);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(fs::is_regular_file(dir / "HighScore.dat.lock"));
+    EXPECT_EQ(PlatLockBeside("HighScore.dat", 20), -1);
+    EXPECT_STREQ(PlatLastFileError(), "another game kept it locked");
+    PlatUnlock(first);
+    const int32_t second = PlatLockBeside("HighScore.dat", 0);
+    EXPECT_GE(second, 0);
+    PlatUnlock(second);
+    // A lock name that is not a regular file is refused at once.
+    ASSERT_EQ(mkfifo((dir / "Fifo.dat.lock").c_str(), 0666), 0);
+    EXPECT_EQ(PlatLockBeside("Fifo.dat", 0), -1);
+}
+
+// A remembered window brought into what the displays can show.
+TEST(WindowFit, SizesAndPlacesAreKeptInsideTheDisplays) {
+    const PlatRect two[] = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        const char* what;
+        PlatWindowPlacement in;
+        PlatWindowPlacement out;
+    } cases[] = {
+        {"fits as it is", {0, 100, 120, 1280, 960, 1}, {0, 100, 120, 1280, 960, 1}},
+        {"too large", {0, 0, 0, 20000, 999999, 0}, {0, 0, 0, 1920, 1080, 0}},
+        {"too small", {0, 10, 10, 20, 30, 1}, {0, 10, 10, 640, 480, 1}},
+        {"the game's own size", {0, 10, 10, 0, 0, 1}, {0, 10, 10, 0, 0, 1}},
+        {"off to the right", {0, 5000, 5000, 800, 600, 1}, {0, 0, 0, 800, 600, 0}},
+        {"far above and left", {0, -99999, -99999, 800, 600, 1}, {0, 0, 0, 800, 600, 0}},
+        {"title bar above the top", {0, 100, -40, 800, 600, 1}, {0, 0, 0, 800, 600, 0}},
+        {"mostly off the left, still grabbed", {0, -700, 50, 800, 600, 1}, {0, -700, 50, 800, 600, 1}},
+        {"on the second display, its size", {0, 2000, 100, 1920, 1080, 1}, {0, 2000, 100, 1280, 1024, 1}},
+        {"in the gap below the second", {0, 2000, 1050, 800, 600, 1}, {0, 0, 0, 800, 600, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlatWindowPlacement p = c.in;
+        PlatFitWindow(&p, two, 2);
+        EXPECT_EQ(p.width, c.out.width);
+        EXPECT_EQ(p.height, c.out.height);
+        EXPECT_EQ(p.hasPlace, c.out.hasPlace);
+        if (c.out.hasPlace) {
+            EXPECT_EQ(p.x, c.out.x);
+            EXPECT_EQ(p.y, c.out.y);
+        }
+    }
+    // Without displays only the smallest size holds.
+    PlatWindowPlacement p = {0, 5000, 5000, 100, 100, 1};
+    PlatFitWindow(&p, nullptr, 0);
+    EXPECT_EQ(p.width, 640);
+    EXPECT_EQ(p.hasPlace, 1);
+}

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include "state/globals.h"
 
 namespace launch_test {
@@ -32,7 +34,7 @@ TEST_P(StopsAtOnce, WithoutAGameOrAFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StopsAtOnce,
-    ::testing::Values(StopCase{{"--version"}, 0, "Bix Talmor 9.8.7", ""},
+    ::testing::Values(StopCase{{"--version"}, 0, "Bix Talmor 9.8.7\nCopyright (C) 1999 Someone\n", ""},
                       StopCase{{"--help"}, 0, "Usage: bixtalmor", ""},
                       StopCase{{"--bogus"}, 2, "", "unknown option '--bogus'\nUsage: bixtalmor"},
                       StopCase{{"--level", "31"}, 2, "", "Usage: bixtalmor"},
@@ -86,6 +88,7 @@ struct SettingsCase {
     const char* before;
     const char* kept;       // a line that must still be there, or ""
     const char* complaint;  // a piece of stderr, or ""
+    const char* gone = "";  // a piece that must no longer be there, or ""
 };
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.what; }
 
@@ -112,21 +115,78 @@ TEST_P(SettingsAroundARun, AreReadAndWrittenBack) {
     if (*c.kept) {
         EXPECT_NE(after.find(c.kept), std::string::npos) << after;
     }
+    if (*c.gone) {
+        EXPECT_EQ(after.find(c.gone), std::string::npos) << after;
+    }
     // Written whole: no temporary file is left beside it.
     EXPECT_EQ(TreeOf(SettingsFile().parent_path()), (std::set<std::string>{"bixtalmor.cfg"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsAroundARun,
-    ::testing::Values(SettingsCase{"no file", "", "", ""},
-                      SettingsCase{"comments and unknown keys", "# mine\ntheme = dark\nfullscreen = 0\n",
-                                   "# mine\ntheme = dark\n", ""},
-                      SettingsCase{"a damaged line", "fullscreen = 1\nthis line is damaged\n", "",
-                                   "bixtalmor.cfg ignored: line 2"},
-                      SettingsCase{"not text",
-                                   "\x7f"
-                                   "ELF\x02\x01\x01\x00\x00",
-                                   "", "ignored"}));
+    ::testing::Values(
+        SettingsCase{"no file", "", "", ""},
+        SettingsCase{"comments and unknown keys", "# mine\ntheme = dark\nfullscreen = 0\n",
+                     "# mine\ntheme = dark\n", ""},
+        SettingsCase{"a damaged line", "# mine\nfullscreen = 1\nthis line is damaged\n",
+                     "# mine\nfullscreen = 1\nthis line is damaged\n",
+                     "bixtalmor.cfg:3: not \"key = value\"; the line is kept as it is"},
+        SettingsCase{"a byte-order mark", "\xEF\xBB\xBF# mine\nfullscreen = 0\n", "\xEF\xBB\xBF# mine\n", ""},
+        SettingsCase{"a window too large for the display", "window_width = 20000\nwindow_height = 999999\n",
+                     "window_width = 1920\nwindow_height = 1080\n", "", "20000"},
+        SettingsCase{"a window off every display", "window_x = 5000\nwindow_y = 5000\n", "", "", "window_x"},
+        SettingsCase{"a window far above and left", "window_x = -99999\nwindow_y = -99999\n", "", "",
+                     "window_y"},
+        SettingsCase{"a window in sight", "window_x = 100\nwindow_y = 120\n",
+                     "window_x = 100\nwindow_y = 120\n", ""}));
+
+// A settings file that is there but cannot be used as one is left exactly
+// as it is, and one line names it; the game runs on the defaults.
+TEST_F(LaunchTest, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        int kind;  // 0: this text, 1: a FIFO, 2: a folder
+        std::string text;
+        const char* complaint;
+    } cases[] = {
+        {"not text", 0,
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\x00\x00",
+                     9),
+         "left as it is: line 1 is not text"},
+        {"a FIFO", 1, "", "left as it is: it is not a regular file"},
+        {"a folder", 2, "", "left as it is: it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(SettingsFile());
+        fs::create_directories(SettingsFile().parent_path());
+        if (c.kind == 0) Put(SettingsFile(), c.text);
+        if (c.kind == 1) {
+            ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0644), 0);
+        }
+        if (c.kind == 2) fs::create_directory(SettingsFile());
+        HeadlessReset();
+        HeadlessKeepAudio(0);
+        HeadlessEchoMessages(0);
+        HeadlessScriptMessage(300, PLAT_MSG_QUIT, 0);
+        EXPECT_EQ(Run({}), 0) << err_;
+        EXPECT_NE(err_.find(SettingsFile().string() + " " + c.complaint), std::string::npos) << err_;
+        EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+        if (c.kind == 0) {
+            EXPECT_EQ(Slurp(SettingsFile()), c.text);
+        }
+        if (c.kind == 1) {
+            EXPECT_TRUE(fs::is_fifo(SettingsFile()));
+        }
+        if (c.kind == 2) {
+            EXPECT_TRUE(fs::is_directory(SettingsFile()));
+        }
+        EXPECT_EQ(TreeOf(SettingsFile().parent_path()),
+                  (std::set<std::string>{c.kind == 2 ? "bixtalmor.cfg/" : "bixtalmor.cfg"}));
+    }
+    fs::remove_all(SettingsFile());
+}
 
 }  // namespace
 }  // namespace launch_test

@@ -5,6 +5,8 @@
 // of the game does when it fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -75,7 +77,8 @@ std::string EffectMessage(const std::string& file) {
 std::vector<std::string> ReaderMessages(const std::string& file, bool half) {
     const std::string ext = file.substr(file.size() - 4);
     if (ext == ".wav")
-        return half ? std::vector<std::string>{} : std::vector<std::string>{"Unable to Open.WAV File."};
+        return half ? std::vector<std::string>{}
+                    : std::vector<std::string>{"Unable to Open.WAV File: " + file};
     if (ext == ".bmp") return {(half ? "Bitmap file is cut short: " : "Unable to Open Bitmap: ") + file};
     return {};  // the level files are refused without a message
 }
@@ -166,9 +169,16 @@ std::vector<Case> PlayTimeCases() {
         c.label = Label("Missing_", f.name);
         c.file = f.name;
         c.level = f.level;
-        const std::vector<std::string> reader = ReaderMessages(c.file, false);
+        // A new game's set-up names its level's music with a forward slash.
+        std::string named = c.file;
+        if (f.group == PT_MUSIC && f.level == 1) std::replace(named.begin(), named.end(), '\\', '/');
+        std::vector<std::string> reader = ReaderMessages(named, false);
+        if (f.group == PT_FLOOR || f.group == PT_WALLS)
+            reader = Then(reader, {"Unable to load the level file " + std::string(f.name) +
+                                   ": it is missing or damaged."});
         // The first level's files are read when a new game is set up, which
-        // fails back to the menu; it leaves, and the run ends normally.
+        // fails back to the menu; it leaves through the shut-down, and the
+        // run ends as a failure.
         const bool atSetUp = f.level == 1 || f.group == PT_FLOOR;
         switch (f.group) {
         case PT_MENU:
@@ -182,7 +192,7 @@ std::vector<Case> PlayTimeCases() {
             // Files a start-up also reads are taken away once the menu is up.
             c.removeAtMenu = f.group == PT_FLOOR || (f.group == PT_WORLD && f.level == 1);
             if (atSetUp) {
-                c.result = 1;
+                c.result = 0;
                 c.messages = reader;
             } else {
                 c.action = 1;

@@ -90,7 +90,7 @@ protected:
                 const char* exeDir = nullptr) {
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        const int32_t status = BixMain(args, shareDir, exeDir, "9.8.7");
+        const int32_t status = BixMain(args, shareDir, exeDir, "9.8.7", "Copyright (C) 1999 Someone");
         out_ = ::testing::internal::GetCapturedStdout();
         err_ = ::testing::internal::GetCapturedStderr();
         return status;

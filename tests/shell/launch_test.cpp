@@ -213,7 +213,7 @@ TEST(SettingsFile, RewriteKeepsCommentsUnknownKeysAndOrder) {
               "# my settings\n"
               "\n"
               "fullscreen = 0\n"
-              "colour_theme = dark\n"
+              "  colour_theme=dark  \n"  // untouched lines stay as written
               "; old style comment\n"
               "window_x = -40\n"
               "window_y = 25\n"
@@ -229,6 +229,7 @@ TEST(SettingsFile, SizeAndPlaceAreWrittenOnlyWhenKnown) {
 
 class SettingsDamaged : public ::testing::TestWithParam<std::string> {};
 
+// What is no settings file at all is refused whole (and left as it is).
 TEST_P(SettingsDamaged, IsRefusedWhole) {
     Settings s;
     s.lines.push_back(SettingsLine{"stale", "1", ""});
@@ -239,16 +240,54 @@ TEST_P(SettingsDamaged, IsRefusedWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SettingsDamaged,
-                         ::testing::Values(std::string("fullscreen = 1\njust words\n"), std::string("= 1\n"),
-                                           std::string("full screen = 1\n"),
-                                           std::string("fullscreen = 1\n\x00\x01\x02", 18),
+                         ::testing::Values(std::string("fullscreen = 1\n\x00\x01\x02", 18),
                                            std::string(70000, 'a')));
 
-TEST(SettingsFile, DamageNamesTheLine) {
+// A line that is no setting is kept exactly as written and named by its
+// number; the good lines around it count, and the file writes back as it was.
+TEST(SettingsFile, ABadLineIsKeptAndTheOthersCount) {
+    struct Case {
+        std::string text;
+        std::vector<int32_t> badLines;
+    } cases[] = {
+        {"fullscreen = 0\njust words\n", {2}},
+        {"= 1\nfullscreen = 0\n", {1}},
+        {"full screen = 1\r\nfullscreen = 0\n  odd one  \n", {1, 3}},
+        {"# ok\nfullscreen = 0\nnonsense\n", {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings s;
+        std::string error;
+        ASSERT_EQ(ParseSettings(c.text, &s, &error), 1) << error;
+        ASSERT_NE(FindSetting(s, "fullscreen"), nullptr);
+        EXPECT_EQ(*FindSetting(s, "fullscreen"), "0");
+        std::vector<int32_t> bad;
+        for (const SettingsProblem& p : s.problems) bad.push_back(p.line);
+        EXPECT_EQ(bad, c.badLines);
+        EXPECT_EQ(FormatSettings(s), c.text);
+    }
+}
+
+// A byte-order mark first is accepted, and kept for the rewrite.
+TEST(SettingsFile, AByteOrderMarkIsAccepted) {
+    const std::string text = "\xEF\xBB\xBF# mine\nfullscreen = 0\n";
     Settings s;
     std::string error;
-    ASSERT_EQ(ParseSettings("# ok\nfullscreen = 0\nnonsense\n", &s, &error), 0);
-    EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+    ASSERT_EQ(ParseSettings(text, &s, &error), 1) << error;
+    EXPECT_TRUE(s.problems.empty());
+    ASSERT_NE(FindSetting(s, "fullscreen"), nullptr);
+    EXPECT_EQ(*FindSetting(s, "fullscreen"), "0");
+    EXPECT_EQ(FormatSettings(s), text);
+}
+
+// A place that was dropped takes its lines with it.
+TEST(SettingsFile, ADroppedPlaceLeavesTheFile) {
+    Settings s;
+    std::string error;
+    ASSERT_EQ(ParseSettings("window_x = 5000\n# c\nwindow_y = 5000\n", &s, &error), 1);
+    PlacementToSettings(PlatWindowPlacement{0, 0, 0, 0, 0, 0}, &s);
+    EXPECT_EQ(FormatSettings(s), "# c\nfullscreen = 0\n");
 }
 
 struct PlacementCase {
@@ -287,6 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"window_width = 800\nwindow_height = 600\n", 1, {1, 7, 8, 800, 600, 0}},
                       PlacementCase{"window_width = 0\nwindow_height = 600\n", 0, {1, 7, 8, 0, 0, 0}},
                       PlacementCase{"window_width = 99999999\nwindow_height = 600\n", 0, {1, 7, 8, 0, 0, 0}},
+                      PlacementCase{"window_width = 20\nwindow_height = 600\n", 1, {1, 7, 8, 640, 600, 0}},
+                      PlacementCase{"window_width = 800\nwindow_height = 1\n", 1, {1, 7, 8, 800, 480, 0}},
                       PlacementCase{"fullscreen = 1\nfullscreen = 0\n", 1, {0, 7, 8, 0, 0, 0}}));  // the last
 
 }  // namespace

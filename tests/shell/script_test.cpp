@@ -54,6 +54,38 @@ TEST(ScriptLine, GoodLinesReadAsTheirEvents) {
     }
 }
 
+struct PadLine {
+    const char* line;
+    int32_t kind;
+    int32_t button, axis, value;
+};
+
+TEST(ScriptLine, PadLinesReadAsTheirEvents) {
+    const PadLine cases[] = {
+        {"5 pad down A", SCRIPT_PAD_DOWN, PAD_A, 0, 0},
+        {"5 pad up start", SCRIPT_PAD_UP, PAD_START, 0, 0},
+        {"5 pad tap DPLEFT", SCRIPT_PAD_TAP, PAD_DPLEFT, 0, 0},
+        {"5 pad down BUTTON31", SCRIPT_PAD_DOWN, 31, 0, 0},
+        {"5 pad axis X -256", SCRIPT_PAD_AXIS, 0, 0, -256},
+        {"5 pad axis y 125", SCRIPT_PAD_AXIS, 0, 1, 125},
+        {"5 pad plug", SCRIPT_PAD_PLUG, 0, 0, 0},
+        {"5 pad unplug  # gone", SCRIPT_PAD_UNPLUG, 0, 0, 0},
+    };
+    for (const PadLine& c : cases) {
+        SCOPED_TRACE(c.line);
+        ScriptEvent e;
+        int32_t isEvent = 0;
+        std::string why;
+        ASSERT_EQ(ParseScriptLine(c.line, &e, &isEvent, &why), 1) << why;
+        ASSERT_EQ(isEvent, 1);
+        EXPECT_EQ(e.atMs, 5u);
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(e.button, c.button);
+        EXPECT_EQ(e.axis, c.axis);
+        EXPECT_EQ(e.value, c.value);
+    }
+}
+
 struct BadLine {
     const char* line;
     const char* why;  // a part of the reason given
@@ -86,6 +118,16 @@ TEST(ScriptLine, BadLinesSayWhy) {
         {"100 joy 1.5 0 0", "-256 to 256"},
         {"100 joy 0 0 2", "0 or 1"},
         {"100 joy 0 0 -", "0 or 1"},
+        {"100 pad", "down, up, tap, axis, plug or unplug"},
+        {"100 pad press A", "unknown controller event \"press\""},
+        {"100 pad down", "one button name"},
+        {"100 pad tap A B", "one button name"},
+        {"100 pad down RETURN", "unknown controller button \"RETURN\""},
+        {"100 pad down BUTTON32", "unknown controller button"},
+        {"100 pad axis Z 10", "X or Y"},
+        {"100 pad axis X", "X or Y and a value"},
+        {"100 pad axis Y 257", "-256 to 256"},
+        {"100 pad plug in", "nothing after"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.line);

@@ -2,10 +2,12 @@
 // main loop's states, its pacing and its window messages, the way out.
 #include "shell_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/bitmap.h"
 #include "engine/input.h"
+#include "engine/text.h"
 #include "frontend/frontend.h"
 #include "gameplay/levelsetup.h"
 #include "levels/levelsounds.h"
@@ -30,6 +32,27 @@ TEST_P(StartUpFailureTest, ReportsEachStepAndEnds) {
     EXPECT_EQ(HeadlessMessages(), GetParam().messages);
 }
 
+// An empty or wrong data folder is one message naming the folder and the
+// first files missing, and nothing is started.
+TEST_F(ShellTest, AnIncompleteDataFolderIsOneMessage) {
+    EnterDataCopy({"Sounds/blast.wav", "Sounds/kr.wav", "Levels/Lvl7.3DD"});
+    const std::string here = fs::current_path().string();
+    EXPECT_EQ(RunGame(), 0);
+    EXPECT_EQ(HeadlessMessages(),
+              (std::vector<std::string>{
+                  "The game's data is missing or incomplete: 3 files are not in the folders "
+                  "Bitmaps, Sounds and Levels of " +
+                  here + ", among them Sounds\\blast.wav, Sounds\\kr.wav and Levels\\Lvl7.3DD."}));
+    EXPECT_EQ(HeadlessFrameCount(), 0);
+
+    // A folder with nothing of the game in it.
+    HeadlessReset();
+    for (const char* folder : {"Bitmaps", "Sounds", "Levels"}) fs::remove_all(folder);
+    EXPECT_EQ(RunGame(), 0);
+    ASSERT_EQ(HeadlessMessages().size(), 1u);
+    EXPECT_EQ(HeadlessMessages()[0].rfind("The game's data is missing or incomplete: ", 0), 0u);
+}
+
 const std::vector<std::string> kEndOfFailedStart = {"Unable to Init DirectX.", "Error initializing game.",
                                                     "Error in game, shutting down."};
 
@@ -41,21 +64,22 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 INSTANTIATE_TEST_SUITE_P(
     MissingFiles, StartUpFailureTest,
     ::testing::Values(
-        StartUpFailure{
-            "garage",
-            {"Sounds/garage.wav"},
-            Then({"Unable to Open.WAV File.", "Unable to Load garage.wav.", "Unable to Load Sound FX."},
-                 kEndOfFailedStart)},
+        StartUpFailure{"garage",
+                       {"Sounds/garage.wav"},
+                       Then({"Unable to Open.WAV File: Sounds\\garage.wav", "Unable to Load garage.wav.",
+                             "Unable to Load Sound FX."},
+                            kEndOfFailedStart)},
         // Every effect is tried before the step gives up.
-        StartUpFailure{
-            "deathAndThud",
-            {"Sounds/death.wav", "Sounds/thud.wav"},
-            Then({"Unable to Open.WAV File.", "Unable to Load Death.wav.", "Unable to Open.WAV File.",
-                  "Unable to Load Thud.wav.", "Unable to Load Sound FX."},
-                 kEndOfFailedStart)},
+        StartUpFailure{"deathAndThud",
+                       {"Sounds/death.wav", "Sounds/thud.wav"},
+                       Then({"Unable to Open.WAV File: Sounds\\death.wav", "Unable to Load Death.wav.",
+                             "Unable to Open.WAV File: Sounds\\thud.wav", "Unable to Load Thud.wav.",
+                             "Unable to Load Sound FX."},
+                            kEndOfFailedStart)},
         StartUpFailure{"menuMusic",
                        {"Sounds/Menu.wav"},
-                       Then({"Unable to Open.WAV File.", "Unable to Load Music Tracks."}, kEndOfFailedStart)},
+                       Then({"Unable to Open.WAV File: Sounds\\Menu.wav", "Unable to Load Music Tracks."},
+                            kEndOfFailedStart)},
         // After both logos.
         StartUpFailure{"loadingPicture",
                        {"Bitmaps/Loading.bmp"},
@@ -175,16 +199,40 @@ TEST_F(ShellTest, PauseStopsTheSoundAndPResumes) {
     NewGameAt(1, 3);
     HeadlessScriptTap(HeadlessNow() + 10, DIK_P, 60);
     ASSERT_EQ(PassUntil([] { return gGameState == GS_PAUSED; }, 5), PASS_GO_ON);
+    const std::vector<uint16_t> played = HeadlessLastFrame();
+    ASSERT_EQ(GameLoopPass(), PASS_GO_ON);
+    const std::vector<uint16_t> paused = HeadlessLastFrame();
     for (int32_t i = 0; i < 3; ++i) ASSERT_EQ(GameLoopPass(), PASS_GO_ON);
     EXPECT_EQ(gGameState, GS_PAUSED);
     EXPECT_FALSE(Playing(gLevelMusic));
     EXPECT_FALSE(Playing(gSndEmit));
-    // The pause line is written in red straight onto the screen.
-    const std::vector<uint16_t>& frame = HeadlessLastFrame();
-    int32_t red = 0;
-    for (int32_t y = 250; y < 263; ++y)
-        for (int32_t x = 200; x < 480; ++x) red += frame[static_cast<size_t>(y) * 640 + x] == 0xF800;
+    // The pause line in red on a dark band centred on the screen, drawn once:
+    // the later passes leave the picture as the first one left it.
+    EXPECT_TRUE(HeadlessLastFrame() == paused);
+    const char* const line = "Game Paused - Press 'P' To Resume";
+    const Rect band = ScreenPromptBand(&line, 1, 640, 480);
+    EXPECT_EQ(band.left + band.right, 640);
+    EXPECT_LT(band.right - band.left, 320);
+    int32_t red = 0, redLeft = 640, redRight = 0, darker = 0, lighter = 0;
+    for (int32_t y = 0; y < 480; ++y)
+        for (int32_t x = 0; x < 640; ++x) {
+            const size_t at = static_cast<size_t>(y) * 640 + x;
+            const bool inside = x >= band.left && x < band.right && y >= band.top && y < band.bottom;
+            if (paused[at] == 0xF800) {
+                EXPECT_TRUE(inside) << x << "," << y;
+                ++red, redLeft = std::min(redLeft, x), redRight = std::max(redRight, x);
+            }
+            if (!inside) {
+                EXPECT_EQ(paused[at], played[at]) << x << "," << y;
+            } else if (paused[at] != 0xF800) {
+                const int32_t before = (played[at] >> 11) + ((played[at] >> 5) & 63) / 2 + (played[at] & 31);
+                const int32_t after = (paused[at] >> 11) + ((paused[at] >> 5) & 63) / 2 + (paused[at] & 31);
+                if (before > 24) (after < before ? darker : lighter) += 1;  // a bright pixel goes dark
+            }
+        }
     EXPECT_GT(red, 100);
+    EXPECT_NEAR(redLeft + redRight, 640, 4);
+    EXPECT_GT(darker, 20 * lighter) << "the band darkens the view under it";
 
     HeadlessScriptTap(HeadlessNow() + 10, DIK_P, 60);
     ASSERT_EQ(PassUntil([] { return gGameState == GS_PLAYING; }, 5), PASS_GO_ON);
@@ -324,8 +372,8 @@ TEST_P(EndingTest, LastLevelGoesStraightToTheEnding) {
     if (missing.empty())
         EXPECT_TRUE(HeadlessMessages().empty());
     else
-        EXPECT_EQ(HeadlessMessages(),
-                  (std::vector<std::string>{"Unable to Open.WAV File.", "Unable to Load Music Tracks."}));
+        EXPECT_EQ(HeadlessMessages(), (std::vector<std::string>{"Unable to Open.WAV File: Sounds\\End5.wav",
+                                                                "Unable to Load Music Tracks."}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ending, EndingTest, ::testing::Values("", "Sounds/End5.wav"));

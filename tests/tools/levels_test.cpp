@@ -175,6 +175,8 @@ TEST_P(CompiledLevel, KeepsEveryRuleOfTheGame) {
             EXPECT_TRUE(reach[i]) << "unreachable cell " << i;
         }
     EXPECT_TRUE(Open(lv.type[69]) || Open(lv.type[88]) || Open(lv.type[90]));
+    for (int c = 6; c <= 12; c++)
+        EXPECT_TRUE(Blocks(lv.type[6 * kCols + c])) << "open under the map panel at " << 120 + c;
 
     for (int i = 0; i < kCells; i++) {
         int32_t t = lv.type[i], v = lv.view[i];
@@ -253,7 +255,8 @@ std::vector<std::string> GoodCells() {
                 rows[r][c] = '#';
     rows[7][0] = rows[7][19] = '=';
     rows[5][9] = 'G';
-    rows[5][8] = rows[5][10] = rows[6][9] = '#';  // the gate seen only from above
+    rows[5][8] = rows[5][10] = '#';                  // the gate seen only from above
+    for (int c = 6; c <= 12; c++) rows[6][c] = '#';  // under the map's blast panel
     rows[4][9] = ' ';
     return rows;
 }
@@ -411,6 +414,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadMaze{"UnknownCharacter", [](auto* c, auto*) { (*c)[3][3] = '?'; }},
         BadMaze{"ShortRow", [](auto* c, auto*) { (*c)[3].pop_back(); }}),
     [](const ::testing::TestParamInfo<BadMaze>& info) { return std::string(info.param.what); });
+
+// The overhead map's blast panel and its charge icons cover row 6, columns
+// 6 to 12: an open cell there (a pellet, or floor the bonus item could land
+// on) is refused with the cell named, and its neighbours outside are not.
+TEST(MazeCompiler, KeepsTheCellsUnderTheMapPanelWalled) {
+    const struct {
+        int row, column;
+        char ch;
+        int accepted;
+    } kCases[] = {
+        {6, 6, '.', 0}, {6, 7, ' ', 0},  {6, 11, '.', 0}, {6, 12, ' ', 0},  // under the panel
+        {6, 5, '.', 1}, {6, 13, '.', 1}, {7, 9, '.', 1},                    // beside and below it
+    };
+    for (const auto& k : kCases) {
+        std::vector<std::string> cells = GoodCells(), views = GoodViews();
+        cells[k.row][k.column] = k.ch;
+        Maze m;
+        std::string error;
+        const int cell = k.row * kCols + k.column;
+        EXPECT_EQ(ParseMaze(Text(cells, views), &m, &error), k.accepted) << cell << ": " << error;
+        if (!k.accepted) {
+            const std::string named = "cell " + std::to_string(cell) + " (row " + std::to_string(k.row) +
+                                      ", column " + std::to_string(k.column) + ")";
+            EXPECT_NE(error.find(named), std::string::npos) << error;
+            EXPECT_NE(error.find("blast panel"), std::string::npos) << error;
+        }
+    }
+}
 
 // Every level shows at least three wall pictures and four alternative wall
 // textures; the compiler refuses one that falls short and says which.

@@ -34,6 +34,8 @@ struct World {
     uint32_t seed = 1;
 };
 World ReadWorld(const ArtData& data, int number);
+// The world's plain wall texture (256 x 256), as the 3D view shows it.
+Canvas WorldWallTexture(const World& world);
 
 // ---- the pictures --------------------------------------------------------------------
 enum PictureGroup { PG_WORLD, PG_TEXTURE, PG_SPRITE, PG_ATLAS, PG_PAGE, PG_SMALL };

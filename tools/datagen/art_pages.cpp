@@ -372,81 +372,54 @@ void GameTitle(Canvas& c, const ArtData& data, float y, float size) {
 }
 
 // ---- the other pages ------------------------------------------------------------------
-Canvas LogoQuill(const ArtData& data) {
+// The first logo: the name of the project that made the game, around a
+// small gold maze.
+Canvas LogoProject(const ArtData& data) {
     Canvas c(PW, PH);
     PageBackground(c, Hex(0x06060a), Hex(0x000000), 40, false);
-    float cx = 320, cy = 180;
+    const float cx = 320, cy = 180;
     Glow(c, cx, cy, 160, Hex(0x402a10), 1);
     Ring(c, cx, cy, 92, 8, Hex(0xd8a848));
     Ring(c, cx, cy, 78, 2, Hex(0xd8a848), 0.7f);
-    // The quill: a feather laid across the circle, its vane cut into a V.
-    std::vector<Pt> vane;
-    for (int k = 0; k <= 20; k++) {
-        float t = k / 20.f;
-        float w = 26 * std::sin(t * kPi) * (1 - 0.3f * t);
-        vane.push_back({cx - 60 + 120 * t - w * 0.7f, cy + 60 - 120 * t - w * 0.7f});
-    }
-    for (int k = 20; k >= 0; k--) {
-        float t = k / 20.f;
-        float w = 26 * std::sin(t * kPi) * (1 - 0.3f * t);
-        vane.push_back({cx - 60 + 120 * t + w * 0.7f, cy + 60 - 120 * t + w * 0.7f});
-    }
-    FillShape(
-        c, cx - 100, cy - 100, cx + 100, cy + 100, [&](float x, float y) { return SdPolygon(x, y, vane); },
-        [&](float x, float y, float) {
-            float across = ((x - cx) + (y - cy)) * 0.7071f;
-            float barb = 0.5f + 0.5f * std::sin(((x - cx) - (y - cy)) * 0.35f + across * 0.4f);
-            return Mix(Hex(0xfff0d0), Hex(0xc89040), Clamp01(std::fabs(across) / 20) * 0.7f) *
-                   (0.85f + 0.15f * barb);
-        });
-    Line(c, cx - 75, cy + 75, cx + 62, cy - 62, 3, Hex(0x6a4010));
-    FillPoly(c, {{cx - 75, cy + 75}, {cx - 86, cy + 90}, {cx - 68, cy + 80}}, Hex(0x2a1a08));
-    const ArtSection& s = data.Find("studio 1");
+    // A 5 x 5 maze of gold walls inside the ring, its way in on the left
+    // and out on the right, an orb on the way.
+    const float cell = 22, x0 = cx - 2.5f * cell, y0 = cy - 2.5f * cell;
+    const char* const walls[] = {
+        "+-+-+-+-+-+", "    |     |", "+-+ + +-+ +", "|   |   | |", "+ +-+-+ + +", "| |     |  ",
+        "+ + +-+-+-+", "|   |     |", "+-+-+ +-+ +", "|       |  ", "+-+-+-+-+-+",
+    };
+    for (int r = 0; r < 11; r++)
+        for (int k = 0; k < 11; k++) {
+            const char ch = walls[r][k];
+            const float x = x0 + (k / 2) * cell, y = y0 + (r / 2) * cell;
+            if (ch == '-') Line(c, x, y, x + cell, y, 3, Hex(0xe8c060));
+            if (ch == '|') Line(c, x, y, x, y + cell, 3, Hex(0xe8c060));
+        }
+    DrawOrb(c, x0 + 2.5f * cell, y0 + 2.5f * cell, 6);
+    const ArtSection& s = data.Find("logo 1");
+    const std::string name = s.Get("name", "THE BIX TALMOR PROJECT");
     TextStyle st = TitleStyle(Hex(0xfff0d0), Hex(0xd8a848), Hex(0x201000), 2);
-    DrawText(c, FONT_SERIF_BOLD, 58, 320, 352, s.Get("name", "QUILLVANE"), st, 0);
-    DrawText(c, FONT_SANS, 22, 320, 392, s.Get("sub", "S T U D I O"), Plain(Hex(0xb89050), 0), 0);
+    DrawText(c, FONT_SERIF_BOLD, Fit(FONT_SERIF_BOLD, 44, name, 600), 320, 346, name, st, 0);
+    DrawText(c, FONT_SANS, 22, 320, 392, s.Get("sub", "presents"), Plain(Hex(0xb89050), 0), 0);
     return c;
 }
 
-Canvas LogoRidge(const ArtData& data) {
+// The second logo: the game's own title card, the hero and a Watcher in
+// the maze under the title.
+Canvas LogoTitleCard(const ArtData& data) {
     Canvas c(PW, PH);
-    PageBackground(c, Hex(0x0a1a34), Hex(0x02060e), 41, false);
-    float cx = 320, cy = 190;
-    FillRoundRect(c, cx - 110, cy - 100, cx + 110, cy + 90, 28, Hex(0x06101e));
-    FillShape(
-        c, cx - 104, cy - 94, cx + 104, cy + 84,
-        [&](float x, float y) { return SdBox(x, y, cx, cy - 5, 104, 89, 24); },
-        [&](float, float y, float) {
-            return Mix(Hex(0xff9040), Hex(0x802060), Clamp01((y - cy + 94) / 180));
-        });
-    Glow(c, cx, cy + 10, 70, Hex(0xffe0a0), 1);
-    FillCircle(c, cx, cy + 10, 34, Hex(0xfff0c0));
-    // Three ridges in front of the rising sun.
-    std::vector<Pt> back = {{cx - 104, cy + 40}, {cx - 50, cy - 30},  {cx - 10, cy + 10}, {cx + 40, cy - 50},
-                            {cx + 104, cy + 20}, {cx + 104, cy + 84}, {cx - 104, cy + 84}};
-    std::vector<Pt> front = {{cx - 104, cy + 70}, {cx - 30, cy + 10},  {cx + 30, cy + 50}, {cx + 70, cy + 20},
-                             {cx + 104, cy + 50}, {cx + 104, cy + 84}, {cx - 104, cy + 84}};
-    FillShape(
-        c, cx - 104, cy - 94, cx + 104, cy + 84,
-        [&](float x, float y) {
-            return std::max(SdPolygon(x, y, back), SdBox(x, y, cx, cy - 5, 104, 89, 24));
-        },
-        [&](float, float, float) { return Hex(0x3a1a4a); });
-    FillShape(
-        c, cx - 104, cy - 94, cx + 104, cy + 84,
-        [&](float x, float y) {
-            return std::max(SdPolygon(x, y, front), SdBox(x, y, cx, cy - 5, 104, 89, 24));
-        },
-        [&](float, float, float) { return Hex(0x180a24); });
-    // Snow on the high peak.
-    FillPoly(
-        c,
-        {{cx + 40, cy - 50}, {cx + 56, cy - 32}, {cx + 44, cy - 36}, {cx + 32, cy - 28}, {cx + 24, cy - 34}},
-        Hex(0xf0e8f0));
-    const ArtSection& s = data.Find("studio 2");
-    TextStyle st = TitleStyle(Hex(0xffffff), Hex(0xa8c8f0), Hex(0x081830), 2);
-    DrawText(c, FONT_SANS_BOLD, 54, 320, 362, s.Get("name", "KORRIN RIDGE"), st, 0);
-    DrawText(c, FONT_SANS, 22, 320, 400, s.Get("sub", "INTERACTIVE"), Plain(Hex(0xff9a50), 0), 0);
+    PageBackground(c, Hex(0x0a1a34), Hex(0x02060e), 41, true);
+    MazeScene(c, -20, 250, 17, 6, 40, 91);
+    for (int y = 240; y < PH; y++)
+        for (int x = 0; x < PW; x++) c.At(x, y) = c.At(x, y) * 0.45f;
+    GameTitle(c, data, 190, 100);
+    DrawText(c, FONT_SANS, 24, 320, 240, data.Find("game").Get("subtitle"), Plain(Hex(0xc0d0f0)), 0);
+    DrawBix(c, 150, 300, 2.2f, BIX_RIGHT, BIX_WALK, 1);
+    DrawOrb(c, 300, 336, 9);
+    DrawOrb(c, 350, 336, 9);
+    DrawEnemy(c, 0, 420, 296, 80);
+    FillRoundRect(c, 170, 418, 470, 450, 10, Hex(0x02060e), 0.85f);
+    DrawText(c, FONT_SANS, 18, 320, 440, data.Find("logo 2").Get("line"), Plain(Hex(0xa8c0e8)), 0);
     return c;
 }
 
@@ -476,8 +449,8 @@ Canvas MainMenu(const ArtData& data) {
     DrawBix(c, 2, 330, 2.0f, BIX_RIGHT, BIX_WALK, 1);
     DrawEnemy(c, 0, 574, 326, 64);
     std::vector<std::string> items = data.Find("menu").All("item");
-    const char* defaults[4] = {"NEW GAME", "HOW TO PLAY", "LOAD GAME", "QUIT"};
-    for (int i = 0; i < 4; i++) {
+    const char* defaults[5] = {"NEW GAME", "HOW TO PLAY", "LOAD GAME", "QUIT", "OPTIONS"};
+    for (int i = 0; i < 5; i++) {
         std::string t = i < int(items.size()) ? items[i] : defaults[i];
         float top = 208 + 48.f * i;
         // A dim plate per item; the selector's frame lies around it.
@@ -487,8 +460,8 @@ Canvas MainMenu(const ArtData& data) {
         SetTextBox("item " + std::to_string(i + 1), 86, top + 10, 554, top + 60);
         DrawText(c, FONT_SANS_BOLD, 30, 320, top + 35 + 11, t, st, 0);
     }
-    SetTextBox("footer", 0, 410, 640, 480);
-    DrawText(c, FONT_SANS, 16, 320, 462, data.Find("menu").Get("footer"), Plain(Hex(0x8098c0)), 0);
+    SetTextBox("footer", 0, 460, 640, 480);
+    DrawText(c, FONT_SANS, 13, 320, 474, data.Find("menu").Get("footer"), Plain(Hex(0x8098c0)), 0);
     return c;
 }
 
@@ -684,8 +657,10 @@ Canvas Credits(const ArtData& data) {
         y += 50;
     }
     TextStyle st = TitleStyle(Grey(1), Hex(0xa0e0ff), Hex(0x081830), 2);
-    SetTextBox("thanks", 0, 432, PW, PH);
-    DrawText(c, FONT_SANS_BOLD, 24, 320, 456, s.Get("thanks"), st, 0);
+    SetTextBox("thanks", 0, 432, PW, 461);
+    DrawText(c, FONT_SANS_BOLD, 24, 320, 453, s.Get("thanks"), st, 0);
+    SetTextBox("copyright", 0, 461, PW, PH);
+    DrawText(c, FONT_SANS, 12, 320, 474, s.Get("copyright"), Plain(Hex(0x8090b8)), 0);
     DrawBix(c, 30, 300, 3, BIX_RIGHT, BIX_IDLE, 4);
     DrawEnemy(c, 5, 520, 300, 100);
     return c;
@@ -790,6 +765,66 @@ Canvas CardFace(const ArtData& data, int n) {
     return c;
 }
 
+// The card round's table.  The cards (100 x 130, 140 and 150 pixels apart
+// from (40, 25)) and their frame (6 pixels outside) take 34..566 across and
+// 19..461 down; the side panel and the rule lie in the margins around them.
+// The game writes its figures under the panel's labels: the misses left
+// from y 102, the pairs from 146, the prize from 193, the points won from
+// 264 and the lives won from 300, centred on x = 607, and the result over
+// the rule's line (27..573, 463..480).
+Canvas CardTable(const ArtData& data, const World& w) {
+    Canvas c(PW, PH);
+    // The world's wall all round, dimmed, and its floor as the table.
+    Canvas wall = WorldWallTexture(w), floor = WorldFloorTile(w);
+    for (int y = 0; y < PH; y++)
+        for (int x = 0; x < PW; x++) c.At(x, y) = wall.At((x * 2) % wall.w, (y * 2) % wall.h) * 0.42f;
+    const float tx0 = 27, ty0 = 12, tx1 = 573, ty1 = 463;
+    for (int y = int(ty0); y < int(ty1); y++)
+        for (int x = int(tx0); x < int(tx1); x++)
+            if (SdBox(x + 0.5f, y + 0.5f, (tx0 + tx1) / 2, (ty0 + ty1) / 2, (tx1 - tx0) / 2, (ty1 - ty0) / 2,
+                      8) < 0)
+                c.At(x, y) = floor.At(x % floor.w, y % floor.h) * 0.38f;
+    StrokeRoundRect(c, tx0, ty0, tx1, ty1, 8, 2, w.metal * 0.9f);
+    StrokeRoundRect(c, tx0 + 3, ty0 + 3, tx1 - 3, ty1 - 3, 6, 1, w.accent, 0.8f);
+
+    // The side panel: a plate in the world's dark colour.
+    const float px0 = 578, px1 = 636, cx = 607;
+    DrawPlate(c, px0, 12, px1, 463, 8, w.dark * 0.55f, w.metal);
+    const ArtSection& s = data.Find("cards");
+    auto all = [&](const char* key, std::vector<std::string> fallback) {
+        std::vector<std::string> v = s.All(key);
+        return v.empty() ? fallback : v;
+    };
+    TextStyle title = TitleStyle(kGoldTop, kGoldBottom, kGoldLine, 1.2f);
+    TextStyle label = Plain(Mix(w.light, Grey(1), 0.5f), 0.6f);
+    TextStyle head = Plain(w.emblem, 0.6f);
+    SetTextBox("side panel", px0, 12, px1, 463);
+    std::vector<std::string> t = all("title", {"BONUS", "ROUND"});
+    for (size_t k = 0; k < t.size() && k < 2; k++)
+        DrawText(c, FONT_SANS_BOLD, Fit(FONT_SANS_BOLD, 12, t[k], 46), cx, 38 + 17.f * k, t[k], title, 0);
+    Line(c, px0 + 8, 64, px1 - 8, 64, 1, w.metal, 0.7f);
+    std::vector<std::string> m = all("misses", {"MISSES", "LEFT"});
+    for (size_t k = 0; k < m.size() && k < 2; k++)
+        DrawText(c, FONT_SANS, Fit(FONT_SANS, 10.5f, m[k], 52), cx, 84 + 12.f * k, m[k], label, 0);
+    DrawText(c, FONT_SANS, 10.5f, cx, 140, s.Get("pairs", "PAIRS"), label, 0);
+    DrawText(c, FONT_SANS, 10.5f, cx, 184, s.Get("prize", "PRIZE"), label, 0);
+    FillRoundRect(c, px0 + 4, 189, px1 - 4, 211, 4, Grey(0.02f), 0.8f);
+    StrokeRoundRect(c, px0 + 4, 189, px1 - 4, 211, 4, 1, w.emblem, 0.7f);
+    Line(c, px0 + 8, 224, px1 - 8, 224, 1, w.metal, 0.7f);
+    DrawText(c, FONT_SANS_BOLD, 11, cx, 244, s.Get("won", "WON"), head, 0);
+    DrawText(c, FONT_SANS, 10.5f, cx, 258, s.Get("points", "POINTS"), label, 0);
+    DrawText(c, FONT_SANS, 10.5f, cx, 294, s.Get("lives", "LIVES"), label, 0);
+    // The newest Watcher of the world keeps an eye on the table.
+    DrawEnemy(c, w.number - 1, px0 + 6, 396, 46);
+
+    // The rule under the cards.
+    SetTextBox("rule", tx0, 463, tx1, 480);
+    const std::string rule = s.Get("rule");
+    DrawText(c, FONT_SANS, Fit(FONT_SANS, 11.5f, rule, tx1 - tx0 - 8), (tx0 + tx1) / 2, 475, rule,
+             Plain(Mix(w.light, Grey(1), 0.6f), 0.8f), 0);
+    return c;
+}
+
 // A glowing frame around a black window (the black lets what lies under it show).
 Canvas SelectionFrame(int w, int h, float width, float radius, Col col) {
     Canvas c(w, h);
@@ -883,9 +918,9 @@ void Page(std::vector<Picture>& out, const std::string& name, Paint paint, int g
 
 void MakePages(const ArtData& data, std::vector<Picture>& out) {
     Page(
-        out, "qvlogonew2.bmp", [&] { return LogoQuill(data); }, PG_PAGE);
+        out, "qvlogonew2.bmp", [&] { return LogoProject(data); }, PG_PAGE);
     Page(
-        out, "KR_Logo.bmp", [&] { return LogoRidge(data); }, PG_PAGE);
+        out, "KR_Logo.bmp", [&] { return LogoTitleCard(data); }, PG_PAGE);
     Page(
         out, "Loading.bmp", [&] { return Loading(data); }, PG_PAGE);
     for (int k = 1; k <= 7; k++)
@@ -910,6 +945,12 @@ void MakePages(const ArtData& data, std::vector<Picture>& out) {
         out, "Enter.bmp", [&] { return EnterPage(data); }, PG_PAGE);
     Page(
         out, "Credits.bmp", [&] { return Credits(data); }, PG_PAGE);
+    // The card round's table; a round follows the third level of worlds 1 to 9.
+    for (int n = 1; n <= 9; n++) {
+        const World world = ReadWorld(data, n);
+        Page(
+            out, "CardTable" + std::to_string(n) + ".bmp", [&] { return CardTable(data, world); }, PG_PAGE);
+    }
 }
 
 void MakeSmallPictures(const ArtData& data, std::vector<Picture>& out) {

@@ -56,6 +56,383 @@ Col BlobShade(Col base, float x, float y, float cx, float cy, float r, float d) 
     return col;
 }
 
+// What an enemy's painter draws with: the canvas, the square the enemy
+// fills (its top-left corner x0, y0 and side s, with X(u) and Y(v) the point
+// u, v of 0..1 across it), the enemy's colour, its outline's colour and
+// width, and whether its eyes are closed.
+struct EnemyPen {
+    Canvas& c;
+    float x0, y0, s;
+    Col col, outline;
+    float ow;  // outline width
+    bool closed;
+    float X(float u) const { return x0 + u * s; }
+    float Y(float v) const { return y0 + v * s; }
+};
+
+// Gloop: a one-eyed slime with drips.
+void PaintGloop(const EnemyPen& p) {
+    auto sd = [&](float x, float y) {
+        float a = SdEllipse(x, y, p.X(0.5f), p.Y(0.5f), p.s * 0.34f, p.s * 0.31f);
+        float b = SdEllipse(x, y, p.X(0.5f), p.Y(0.72f), p.s * 0.41f, p.s * 0.15f);
+        float d = std::min(a, b);
+        for (float u : {0.24f, 0.43f, 0.64f, 0.78f}) {
+            float len = 0.08f + 0.06f * std::sin(u * 40);
+            d = std::min(d, SdSegment(x, y, p.X(u), p.Y(0.78f), p.X(u), p.Y(0.8f + len)) - p.s * 0.035f);
+        }
+        return d;
+    };
+    FillShape(
+        p.c, p.X(0.05f), p.Y(0.12f), p.X(0.95f), p.Y(0.98f),
+        [&](float x, float y) { return sd(x, y) - p.ow; }, [&](float, float, float) { return p.outline; });
+    FillShape(p.c, p.X(0.05f), p.Y(0.12f), p.X(0.95f), p.Y(0.98f), sd, [&](float x, float y, float d) {
+        return BlobShade(p.col, x, y, p.X(0.5f), p.Y(0.55f), p.s * 0.42f, d);
+    });
+    FillEllipse(p.c, p.X(0.34f), p.Y(0.32f), p.s * 0.08f, p.s * 0.05f, Mix(p.col, Grey(1), 0.7f));
+    for (int k = 0; k < 5; k++)
+        FillCircle(p.c, p.X(0.3f + 0.1f * k), p.Y(0.66f + 0.04f * std::sin(k * 2.f)), p.s * 0.018f,
+                   p.col * 0.55f);
+    Eye(p.c, p.X(0.5f), p.Y(0.46f), p.s * 0.17f, p.s * 0.17f, Hex(0x3060d0), 0.1f, 0.25f, p.closed, p.col);
+    Line(p.c, p.X(0.4f), p.Y(0.7f), p.X(0.5f), p.Y(0.74f), p.s * 0.02f + 0.5f, p.col * 0.3f);
+    Line(p.c, p.X(0.5f), p.Y(0.74f), p.X(0.6f), p.Y(0.7f), p.s * 0.02f + 0.5f, p.col * 0.3f);
+}
+
+// Spike: a spiny puffer with two angry eyes.
+void PaintSpike(const EnemyPen& p) {
+    std::vector<Pt> star;
+    for (int k = 0; k < 28; k++) {
+        float a = k * kPi * 2 / 28, r = (k % 2) ? 0.30f : 0.45f;
+        star.push_back({p.X(0.5f + r * std::cos(a)), p.Y(0.52f + r * std::sin(a))});
+    }
+    FillPoly(p.c, star, p.col * 0.55f);
+    FillCircle(p.c, p.X(0.5f), p.Y(0.52f), p.s * 0.32f + p.ow, p.outline);
+    FillShape(
+        p.c, p.X(0.18f), p.Y(0.2f), p.X(0.82f), p.Y(0.84f),
+        [&](float x, float y) { return SdCircle(x, y, p.X(0.5f), p.Y(0.52f), p.s * 0.32f); },
+        [&](float x, float y, float d) {
+            return BlobShade(p.col, x, y, p.X(0.5f), p.Y(0.52f), p.s * 0.32f, d);
+        });
+    for (int k = 0; k < 7; k++) {
+        float a = 0.6f + k * 0.9f;
+        FillCircle(p.c, p.X(0.5f + 0.22f * std::cos(a)), p.Y(0.6f + 0.12f * std::sin(a)), p.s * 0.016f,
+                   p.col * 1.3f);
+    }
+    Eye(p.c, p.X(0.39f), p.Y(0.46f), p.s * 0.095f, p.s * 0.1f, Hex(0xe0c020), 0.3f, 0.2f, p.closed, p.col,
+        p.closed ? 0 : -1);
+    Eye(p.c, p.X(0.61f), p.Y(0.46f), p.s * 0.095f, p.s * 0.1f, Hex(0xe0c020), -0.3f, 0.2f, p.closed, p.col,
+        p.closed ? 0 : 1);
+    // A grin with teeth.
+    FillEllipse(p.c, p.X(0.5f), p.Y(0.66f), p.s * 0.13f, p.s * 0.06f, Hex(0x300818));
+    for (int k = 0; k < 5; k++) {
+        float u = 0.4f + k * 0.05f;
+        FillPoly(p.c, {{p.X(u - 0.02f), p.Y(0.62f)}, {p.X(u + 0.02f), p.Y(0.62f)}, {p.X(u), p.Y(0.67f)}},
+                 Grey(0.95f));
+    }
+}
+
+// Squidge: a one-eyed octopus.
+void PaintSquidge(const EnemyPen& p) {
+    for (int t = 0; t < 6; t++) {
+        float u0 = 0.28f + t * 0.088f;
+        for (int k = 0; k <= 24; k++) {
+            float v = k / 24.f;
+            float u = u0 + (u0 - 0.5f) * v * 0.8f + 0.04f * std::sin(v * 7 + t * 1.3f);
+            float r = p.s * (0.045f - 0.03f * v);
+            FillCircle(p.c, p.X(u), p.Y(0.56f + v * 0.38f), r + p.ow, p.outline);
+        }
+        for (int k = 0; k <= 24; k++) {
+            float v = k / 24.f;
+            float u = u0 + (u0 - 0.5f) * v * 0.8f + 0.04f * std::sin(v * 7 + t * 1.3f);
+            float r = p.s * (0.045f - 0.03f * v);
+            FillCircle(p.c, p.X(u), p.Y(0.56f + v * 0.38f), r, Mix(p.col, p.col * 0.6f, v));
+            if (k % 5 == 2)
+                FillCircle(p.c, p.X(u), p.Y(0.56f + v * 0.38f), r * 0.4f, Mix(p.col, Grey(1), 0.5f));
+        }
+    }
+    auto head = [&](float x, float y) {
+        return SdEllipse(x, y, p.X(0.5f), p.Y(0.38f), p.s * 0.31f, p.s * 0.27f);
+    };
+    FillShape(
+        p.c, p.X(0.15f), p.Y(0.08f), p.X(0.85f), p.Y(0.7f),
+        [&](float x, float y) { return head(x, y) - p.ow; }, [&](float, float, float) { return p.outline; });
+    FillShape(p.c, p.X(0.15f), p.Y(0.08f), p.X(0.85f), p.Y(0.7f), head, [&](float x, float y, float d) {
+        return BlobShade(p.col, x, y, p.X(0.5f), p.Y(0.38f), p.s * 0.31f, d);
+    });
+    for (int k = 0; k < 6; k++)
+        FillCircle(p.c, p.X(0.3f + 0.08f * k), p.Y(0.2f + 0.03f * std::sin(k * 1.7f)), p.s * 0.02f,
+                   p.col * 0.6f);
+    Eye(p.c, p.X(0.5f), p.Y(0.4f), p.s * 0.16f, p.s * 0.15f, Hex(0xf0d020), 0, 0.2f, p.closed, p.col);
+}
+
+// Flapper: a bat with a round body and glowing eyes.
+void PaintFlapper(const EnemyPen& p) {
+    for (int side = -1; side <= 1; side += 2) {
+        std::vector<Pt> wing = {
+            {p.X(0.5f + side * 0.1f), p.Y(0.38f)},  {p.X(0.5f + side * 0.3f), p.Y(0.22f)},
+            {p.X(0.5f + side * 0.47f), p.Y(0.3f)},  {p.X(0.5f + side * 0.44f), p.Y(0.56f)},
+            {p.X(0.5f + side * 0.36f), p.Y(0.5f)},  {p.X(0.5f + side * 0.3f), p.Y(0.64f)},
+            {p.X(0.5f + side * 0.22f), p.Y(0.56f)}, {p.X(0.5f + side * 0.12f), p.Y(0.66f)}};
+        FillShape(
+            p.c, p.X(0.0f), p.Y(0.18f), p.X(1.0f), p.Y(0.7f),
+            [&](float x, float y) { return SdPolygon(x, y, wing) - p.ow; },
+            [&](float, float, float) { return p.outline; });
+        FillShape(
+            p.c, p.X(0.0f), p.Y(0.18f), p.X(1.0f), p.Y(0.7f),
+            [&](float x, float y) { return SdPolygon(x, y, wing); },
+            [&](float x, float y, float) {
+                float t = std::fabs(x - p.X(0.5f)) / (p.s * 0.47f);
+                return Mix(p.col * 0.9f, Mix(p.col, Hex(0x8060c0), 0.5f), t) *
+                       (0.8f + 0.2f * std::sin(y * 0.1f / p.s * 512));
+            });
+        for (int r = 0; r < 3; r++)
+            Line(p.c, p.X(0.5f + side * 0.12f), p.Y(0.4f), p.X(0.5f + side * (0.3f + r * 0.07f)),
+                 p.Y(0.25f + r * 0.15f), p.s * 0.012f + 0.4f, p.col * 0.45f);
+        FillPoly(p.c,
+                 {{p.X(0.5f + side * 0.06f), p.Y(0.36f)},
+                  {p.X(0.5f + side * 0.15f), p.Y(0.2f)},
+                  {p.X(0.5f + side * 0.16f), p.Y(0.38f)}},
+                 p.col * 0.8f);
+    }
+    FillCircle(p.c, p.X(0.5f), p.Y(0.47f), p.s * 0.19f + p.ow, p.outline);
+    FillShape(
+        p.c, p.X(0.3f), p.Y(0.27f), p.X(0.7f), p.Y(0.67f),
+        [&](float x, float y) { return SdCircle(x, y, p.X(0.5f), p.Y(0.47f), p.s * 0.19f); },
+        [&](float x, float y, float d) {
+            return BlobShade(p.col * 1.2f, x, y, p.X(0.5f), p.Y(0.47f), p.s * 0.19f, d);
+        });
+    Eye(p.c, p.X(0.43f), p.Y(0.45f), p.s * 0.065f, p.s * 0.07f, Hex(0xff4020), 0.2f, 0.3f, p.closed,
+        p.col * 1.2f, p.closed ? 0 : -0.6f);
+    Eye(p.c, p.X(0.57f), p.Y(0.45f), p.s * 0.065f, p.s * 0.07f, Hex(0xff4020), -0.2f, 0.3f, p.closed,
+        p.col * 1.2f, p.closed ? 0 : 0.6f);
+    FillPoly(p.c, {{p.X(0.45f), p.Y(0.56f)}, {p.X(0.48f), p.Y(0.56f)}, {p.X(0.465f), p.Y(0.61f)}},
+             Grey(0.95f));
+    FillPoly(p.c, {{p.X(0.52f), p.Y(0.56f)}, {p.X(0.55f), p.Y(0.56f)}, {p.X(0.535f), p.Y(0.61f)}},
+             Grey(0.95f));
+    // Little feet.
+    FillEllipse(p.c, p.X(0.45f), p.Y(0.67f), p.s * 0.03f, p.s * 0.02f, p.col * 0.6f);
+    FillEllipse(p.c, p.X(0.55f), p.Y(0.67f), p.s * 0.03f, p.s * 0.02f, p.col * 0.6f);
+}
+
+// Rocko: a three-eyed boulder.
+void PaintRocko(const EnemyPen& p) {
+    std::vector<Pt> rock;
+    for (int k = 0; k < 11; k++) {
+        float a = k * kPi * 2 / 11 + 0.2f;
+        float r = 0.38f + 0.05f * std::sin(k * 2.7f);
+        rock.push_back({p.X(0.5f + r * std::cos(a)), p.Y(0.53f + r * 0.9f * std::sin(a))});
+    }
+    FillShape(
+        p.c, p.X(0.05f), p.Y(0.1f), p.X(0.95f), p.Y(0.95f),
+        [&](float x, float y) { return SdPolygon(x, y, rock) - p.ow * 1.5f; },
+        [&](float, float, float) { return p.outline; });
+    FillShape(
+        p.c, p.X(0.05f), p.Y(0.1f), p.X(0.95f), p.Y(0.95f),
+        [&](float x, float y) { return SdPolygon(x, y, rock); },
+        [&](float x, float y, float d) {
+            Cells v = Voronoi((x - p.x0) / p.s * 5, (y - p.y0) / p.s * 5, 0, 91);
+            float facet =
+                Clamp01(0.55f - 0.7f * ((x - p.x0) / p.s * 5 - v.px) - 0.7f * ((y - p.y0) / p.s * 5 - v.py));
+            Col k = p.col * (0.55f + 0.6f * facet) * (0.85f + 0.3f * ((v.id & 255) / 255.f));
+            k = Mix(k, p.col * 0.3f, Smooth(0.06f, 0.0f, v.d2 - v.d1));
+            return Mix(k, p.col * 0.35f, Smooth(-p.s * 0.04f, 0, d));
+        });
+    // Moss on top.
+    FillEllipse(p.c, p.X(0.42f), p.Y(0.2f), p.s * 0.12f, p.s * 0.04f, Hex(0x5a8a30));
+    FillEllipse(p.c, p.X(0.6f), p.Y(0.22f), p.s * 0.08f, p.s * 0.03f, Hex(0x6a9a38));
+    Eye(p.c, p.X(0.5f), p.Y(0.42f), p.s * 0.1f, p.s * 0.1f, Hex(0xff8a10), 0, 0.3f, p.closed, p.col, 0);
+    Eye(p.c, p.X(0.29f), p.Y(0.52f), p.s * 0.07f, p.s * 0.07f, Hex(0xff8a10), 0.3f, 0.3f, p.closed, p.col,
+        p.closed ? 0 : -0.8f);
+    Eye(p.c, p.X(0.71f), p.Y(0.52f), p.s * 0.07f, p.s * 0.07f, Hex(0xff8a10), -0.3f, 0.3f, p.closed, p.col,
+        p.closed ? 0 : 0.8f);
+    std::vector<Pt> mouth = {{p.X(0.36f), p.Y(0.7f)},  {p.X(0.43f), p.Y(0.66f)}, {p.X(0.5f), p.Y(0.71f)},
+                             {p.X(0.57f), p.Y(0.66f)}, {p.X(0.64f), p.Y(0.7f)},  {p.X(0.5f), p.Y(0.77f)}};
+    FillPoly(p.c, mouth, Hex(0x201008));
+}
+
+// Jelly: a floating ghost with a wavy hem.
+void PaintJelly(const EnemyPen& p) {
+    for (int k = 0; k < 5; k++) {
+        float u = 0.32f + k * 0.09f;
+        for (int j = 0; j <= 20; j++) {
+            float v = j / 20.f;
+            FillCircle(p.c, p.X(u + 0.025f * std::sin(v * 9 + k)), p.Y(0.72f + v * 0.22f),
+                       p.s * (0.016f - 0.01f * v) + 0.5f, Mix(p.col, Grey(1), 0.3f) * (1 - 0.5f * v));
+        }
+    }
+    auto sd = [&](float x, float y) {
+        float u = (x - p.x0) / p.s, v = (y - p.y0) / p.s;
+        float top = SdCircle(x, y, p.X(0.5f), p.Y(0.42f), p.s * 0.31f);
+        float hem = 0.74f + 0.035f * std::sin(u * 2 * kPi * 4.5f);
+        float body = std::max(std::fabs(u - 0.5f) - 0.31f, v - hem) * p.s;
+        body = std::max(body, (0.42f - v) * p.s);
+        return std::min(top, body);
+    };
+    FillShape(
+        p.c, p.X(0.12f), p.Y(0.08f), p.X(0.88f), p.Y(0.84f),
+        [&](float x, float y) { return sd(x, y) - p.ow; },
+        [&](float, float, float) { return p.col * 0.35f; });
+    FillShape(p.c, p.X(0.12f), p.Y(0.08f), p.X(0.88f), p.Y(0.84f), sd, [&](float x, float y, float d) {
+        float glow = Clamp01(1 - std::hypot(x - p.X(0.5f), y - p.Y(0.45f)) / (p.s * 0.32f));
+        Col k = Mix(p.col * 0.6f, Mix(p.col, Grey(1), 0.55f), glow);
+        return Mix(k, p.col * 0.4f, Smooth(-p.s * 0.03f, 0, d));
+    });
+    FillEllipse(p.c, p.X(0.36f), p.Y(0.26f), p.s * 0.06f, p.s * 0.035f, Grey(0.95f));
+    Eye(p.c, p.X(0.4f), p.Y(0.45f), p.s * 0.085f, p.s * 0.1f, Hex(0x2040a0), 0, 0.2f, p.closed, p.col);
+    Eye(p.c, p.X(0.6f), p.Y(0.45f), p.s * 0.085f, p.s * 0.1f, Hex(0x2040a0), 0, 0.2f, p.closed, p.col);
+    FillEllipse(p.c, p.X(0.31f), p.Y(0.58f), p.s * 0.04f, p.s * 0.02f, Hex(0xf090c0), 0.7f);
+    FillEllipse(p.c, p.X(0.69f), p.Y(0.58f), p.s * 0.04f, p.s * 0.02f, Hex(0xf090c0), 0.7f);
+    FillEllipse(p.c, p.X(0.5f), p.Y(0.62f), p.s * 0.04f, p.s * 0.03f, p.col * 0.3f);
+}
+
+// Beetle: a shelled bug with red compound eyes.
+void PaintBeetle(const EnemyPen& p) {
+    for (int side = -1; side <= 1; side += 2)
+        for (int k = 0; k < 3; k++) {
+            float v = 0.45f + k * 0.14f;
+            Line(p.c, p.X(0.5f + side * 0.2f), p.Y(v), p.X(0.5f + side * 0.38f),
+                 p.Y(v + 0.02f - 0.04f * (k - 1)), p.s * 0.03f, Hex(0x1a2418));
+            Line(p.c, p.X(0.5f + side * 0.38f), p.Y(v + 0.02f - 0.04f * (k - 1)), p.X(0.5f + side * 0.44f),
+                 p.Y(v + 0.1f), p.s * 0.022f, Hex(0x1a2418));
+        }
+    // Mandibles.
+    Line(p.c, p.X(0.44f), p.Y(0.16f), p.X(0.4f), p.Y(0.08f), p.s * 0.03f, Hex(0x303020));
+    Line(p.c, p.X(0.56f), p.Y(0.16f), p.X(0.6f), p.Y(0.08f), p.s * 0.03f, Hex(0x303020));
+    auto shell = [&](float x, float y) {
+        return SdEllipse(x, y, p.X(0.5f), p.Y(0.58f), p.s * 0.27f, p.s * 0.32f);
+    };
+    FillShape(
+        p.c, p.X(0.2f), p.Y(0.24f), p.X(0.8f), p.Y(0.92f),
+        [&](float x, float y) { return shell(x, y) - p.ow; },
+        [&](float, float, float) { return Hex(0x101808); });
+    FillShape(p.c, p.X(0.2f), p.Y(0.24f), p.X(0.8f), p.Y(0.92f), shell, [&](float x, float y, float d) {
+        Col gold = Hex(0xd0b040);
+        float irid = 0.5f + 0.5f * std::sin((x - p.x0) / p.s * 9 + (y - p.y0) / p.s * 6);
+        Col k = BlobShade(Mix(p.col, gold, irid * 0.45f), x, y, p.X(0.5f), p.Y(0.55f), p.s * 0.3f, d);
+        if (std::fabs(x - p.X(0.5f)) < p.s * 0.008f + 0.5f) k = Hex(0x101808);
+        return k;
+    });
+    for (auto [u, v] :
+         {std::pair{0.4f, 0.5f}, {0.6f, 0.5f}, {0.38f, 0.68f}, {0.62f, 0.68f}, {0.45f, 0.8f}, {0.55f, 0.8f}})
+        FillCircle(p.c, p.X(u), p.Y(v), p.s * 0.03f, Hex(0x203010));
+    FillEllipse(p.c, p.X(0.5f), p.Y(0.25f), p.s * 0.17f + p.ow, p.s * 0.12f + p.ow, Hex(0x101808));
+    FillEllipse(p.c, p.X(0.5f), p.Y(0.25f), p.s * 0.17f, p.s * 0.12f, Hex(0x2a3a20));
+    Eye(p.c, p.X(0.41f), p.Y(0.23f), p.s * 0.075f, p.s * 0.075f, Hex(0xff2020), 0, 0.1f, p.closed,
+        Hex(0x40503a));
+    Eye(p.c, p.X(0.59f), p.Y(0.23f), p.s * 0.075f, p.s * 0.075f, Hex(0xff2020), 0, 0.1f, p.closed,
+        Hex(0x40503a));
+}
+
+// Flare: a living flame.
+void PaintFlare(const EnemyPen& p) {
+    Col layers[3] = {Hex(0xd02808), Hex(0xff8a10), Hex(0xffe060)};
+    for (int l = 0; l < 3; l++) {
+        float k = 1 - l * 0.24f;
+        std::vector<Pt> flame;
+        int n = 40;
+        for (int i = 0; i < n; i++) {
+            float a = i * 2 * kPi / n;
+            float r = 0.3f * k;
+            float up = std::max(0.f, -std::sin(a));  // upper half stretches into tongues
+            float tongue = up * (0.18f + 0.12f * std::sin(a * 5 + l)) * k;
+            flame.push_back({p.X(0.5f + (r + tongue * 0.2f) * std::cos(a)),
+                             p.Y(0.62f + r * 0.9f * std::sin(a) - tongue * 1.4f)});
+        }
+        if (l == 0)
+            FillShape(
+                p.c, p.X(0.0f), p.Y(0.0f), p.X(1.0f), p.Y(1.0f),
+                [&](float x, float y) { return SdPolygon(x, y, flame) - p.ow; },
+                [&](float, float, float) { return Hex(0x601000); });
+        FillPoly(p.c, flame, layers[l]);
+    }
+    Rng rng(7);
+    for (int k = 0; k < 8; k++)
+        FillCircle(p.c, p.X(rng.Range(0.2f, 0.8f)), p.Y(rng.Range(0.05f, 0.3f)),
+                   p.s * rng.Range(0.008f, 0.018f) + 0.5f, Hex(0xffc040));
+    Eye(p.c, p.X(0.41f), p.Y(0.58f), p.s * 0.075f, p.s * 0.09f, Hex(0x802000), 0, 0.1f, p.closed,
+        Hex(0xff8a10), p.closed ? 0 : -0.5f);
+    Eye(p.c, p.X(0.59f), p.Y(0.58f), p.s * 0.075f, p.s * 0.09f, Hex(0x802000), 0, 0.1f, p.closed,
+        Hex(0xff8a10), p.closed ? 0 : 0.5f);
+    FillEllipse(p.c, p.X(0.5f), p.Y(0.75f), p.s * 0.06f, p.s * 0.035f, Hex(0x702000));
+}
+
+// Drone: a floating robot with a red lens.
+void PaintDrone(const EnemyPen& p) {
+    for (int side = -1; side <= 1; side += 2) {
+        FillEllipse(p.c, p.X(0.5f + side * 0.36f), p.Y(0.52f), p.s * 0.08f + p.ow, p.s * 0.15f + p.ow,
+                    Hex(0x202830));
+        FillShape(
+            p.c, p.X(0.5f + side * 0.36f - 0.08f), p.Y(0.37f), p.X(0.5f + side * 0.36f + 0.08f), p.Y(0.67f),
+            [&](float x, float y) {
+                return SdEllipse(x, y, p.X(0.5f + side * 0.36f), p.Y(0.52f), p.s * 0.08f, p.s * 0.15f);
+            },
+            [&](float x, float y, float d) {
+                return BlobShade(p.col * 0.8f, x, y, p.X(0.5f + side * 0.36f), p.Y(0.52f), p.s * 0.1f, d);
+            });
+        Glow(p.c, p.X(0.5f + side * 0.36f), p.Y(0.7f), p.s * 0.07f, Hex(0x40a0ff), 1.5f);
+    }
+    Line(p.c, p.X(0.5f), p.Y(0.22f), p.X(0.5f), p.Y(0.08f), p.s * 0.02f + 0.5f, Hex(0x404850));
+    Glow(p.c, p.X(0.5f), p.Y(0.07f), p.s * 0.06f, Hex(0xff3030), 2);
+    FillCircle(p.c, p.X(0.5f), p.Y(0.07f), p.s * 0.025f, Hex(0xff6060));
+    FillCircle(p.c, p.X(0.5f), p.Y(0.52f), p.s * 0.3f + p.ow, Hex(0x202830));
+    Sphere(p.c, p.X(0.5f), p.Y(0.52f), p.s * 0.3f, p.col);
+    Ring(p.c, p.X(0.5f), p.Y(0.52f), p.s * 0.24f, p.s * 0.012f + 0.4f, p.col * 0.45f);
+    Line(p.c, p.X(0.22f), p.Y(0.62f), p.X(0.78f), p.Y(0.62f), p.s * 0.01f + 0.4f, p.col * 0.5f);
+    FillCircle(p.c, p.X(0.5f), p.Y(0.48f), p.s * 0.17f, Hex(0x303840));
+    FillCircle(p.c, p.X(0.5f), p.Y(0.48f), p.s * 0.14f, Hex(0x181c20));
+    if (p.closed) {
+        FillCircle(p.c, p.X(0.5f), p.Y(0.48f), p.s * 0.12f, Hex(0x404850));
+        Line(p.c, p.X(0.39f), p.Y(0.48f), p.X(0.61f), p.Y(0.48f), p.s * 0.02f, Hex(0x800000));
+    } else {
+        Glow(p.c, p.X(0.5f), p.Y(0.48f), p.s * 0.2f, Hex(0xff2010), 0.8f);
+        FillShape(
+            p.c, p.X(0.38f), p.Y(0.36f), p.X(0.62f), p.Y(0.6f),
+            [&](float x, float y) { return SdCircle(x, y, p.X(0.5f), p.Y(0.48f), p.s * 0.11f); },
+            [&](float x, float y, float) {
+                float d = std::hypot(x - p.X(0.5f), y - p.Y(0.48f)) / (p.s * 0.11f);
+                return Mix(Hex(0xffa060), Hex(0xc01008), d);
+            });
+        FillCircle(p.c, p.X(0.5f), p.Y(0.5f), p.s * 0.045f, Hex(0x200404));
+        FillCircle(p.c, p.X(0.46f), p.Y(0.44f), p.s * 0.025f, Grey(1));
+    }
+    for (int k = 0; k < 3; k++)
+        FillRoundRect(p.c, p.X(0.42f + k * 0.06f), p.Y(0.7f), p.X(0.46f + k * 0.06f), p.Y(0.76f),
+                      p.s * 0.008f, Hex(0x303840));
+}
+
+// Overseer: a hooded wraith with five eyes.
+void PaintOverseer(const EnemyPen& p) {
+    std::vector<Pt> cloak = {{p.X(0.5f), p.Y(0.08f)},  {p.X(0.7f), p.Y(0.2f)},   {p.X(0.78f), p.Y(0.5f)},
+                             {p.X(0.9f), p.Y(0.92f)},  {p.X(0.78f), p.Y(0.84f)}, {p.X(0.68f), p.Y(0.95f)},
+                             {p.X(0.58f), p.Y(0.86f)}, {p.X(0.5f), p.Y(0.96f)},  {p.X(0.42f), p.Y(0.86f)},
+                             {p.X(0.32f), p.Y(0.95f)}, {p.X(0.22f), p.Y(0.84f)}, {p.X(0.1f), p.Y(0.92f)},
+                             {p.X(0.22f), p.Y(0.5f)},  {p.X(0.3f), p.Y(0.2f)}};
+    FillShape(
+        p.c, p.X(0.05f), p.Y(0.03f), p.X(0.95f), p.Y(0.98f),
+        [&](float x, float y) { return SdPolygon(x, y, cloak) - p.ow; },
+        [&](float, float, float) { return p.col * 0.3f; });
+    FillShape(
+        p.c, p.X(0.05f), p.Y(0.03f), p.X(0.95f), p.Y(0.98f),
+        [&](float x, float y) { return SdPolygon(x, y, cloak); },
+        [&](float x, float y, float) {
+            float fold = 0.5f + 0.5f * std::sin((x - p.x0) / p.s * 30);
+            float t = (y - p.y0) / p.s;
+            return Mix(p.col * 1.1f, p.col * 0.45f, t * 0.7f) * (0.8f + 0.25f * fold);
+        });
+    FillEllipse(p.c, p.X(0.5f), p.Y(0.42f), p.s * 0.19f, p.s * 0.22f, Hex(0x1a0828));
+    FillEllipse(p.c, p.X(0.5f), p.Y(0.44f), p.s * 0.15f, p.s * 0.18f, Hex(0x2a1040));
+    Col iris = Hex(0xff40c0);
+    Eye(p.c, p.X(0.5f), p.Y(0.4f), p.s * 0.075f, p.s * 0.075f, iris, 0, 0.3f, p.closed, Hex(0x3a1850));
+    Eye(p.c, p.X(0.4f), p.Y(0.32f), p.s * 0.045f, p.s * 0.045f, iris, 0.3f, 0.3f, p.closed, Hex(0x3a1850));
+    Eye(p.c, p.X(0.6f), p.Y(0.32f), p.s * 0.045f, p.s * 0.045f, iris, -0.3f, 0.3f, p.closed, Hex(0x3a1850));
+    Eye(p.c, p.X(0.42f), p.Y(0.52f), p.s * 0.04f, p.s * 0.04f, iris, 0.3f, -0.2f, p.closed, Hex(0x3a1850));
+    Eye(p.c, p.X(0.58f), p.Y(0.52f), p.s * 0.04f, p.s * 0.04f, iris, -0.3f, -0.2f, p.closed, Hex(0x3a1850));
+    // Orbs that circle it.
+    for (auto [u, v] : {std::pair{0.14f, 0.3f}, {0.86f, 0.3f}, {0.18f, 0.62f}, {0.82f, 0.62f}}) {
+        Glow(p.c, p.X(u), p.Y(v), p.s * 0.06f, Hex(0xc060ff), 1.4f);
+        FillCircle(p.c, p.X(u), p.Y(v), p.s * 0.022f, Hex(0xf0c0ff));
+    }
+}
+
 }  // namespace
 
 Col EnemyColour(int i) {
@@ -65,354 +442,13 @@ Col EnemyColour(int i) {
 }
 
 void DrawEnemy(Canvas& c, int index, float x0, float y0, float s, bool closed) {
-    auto X = [&](float u) { return x0 + u * s; };
-    auto Y = [&](float v) { return y0 + v * s; };
+    static void (*const kPainters[10])(const EnemyPen&) = {
+        PaintGloop, PaintSpike,  PaintSquidge, PaintFlapper, PaintRocko,
+        PaintJelly, PaintBeetle, PaintFlare,   PaintDrone,   PaintOverseer};
     Col col = EnemyColour(index);
-    Col outline = col * 0.25f;
-    float ow = s * 0.012f + 0.6f;  // outline width
-    switch (index % 10) {
-    case 0: {  // Gloop: a one-eyed slime with drips
-        auto sd = [&](float x, float y) {
-            float a = SdEllipse(x, y, X(0.5f), Y(0.5f), s * 0.34f, s * 0.31f);
-            float b = SdEllipse(x, y, X(0.5f), Y(0.72f), s * 0.41f, s * 0.15f);
-            float d = std::min(a, b);
-            for (float u : {0.24f, 0.43f, 0.64f, 0.78f}) {
-                float len = 0.08f + 0.06f * std::sin(u * 40);
-                d = std::min(d, SdSegment(x, y, X(u), Y(0.78f), X(u), Y(0.8f + len)) - s * 0.035f);
-            }
-            return d;
-        };
-        FillShape(
-            c, X(0.05f), Y(0.12f), X(0.95f), Y(0.98f), [&](float x, float y) { return sd(x, y) - ow; },
-            [&](float, float, float) { return outline; });
-        FillShape(c, X(0.05f), Y(0.12f), X(0.95f), Y(0.98f), sd, [&](float x, float y, float d) {
-            return BlobShade(col, x, y, X(0.5f), Y(0.55f), s * 0.42f, d);
-        });
-        FillEllipse(c, X(0.34f), Y(0.32f), s * 0.08f, s * 0.05f, Mix(col, Grey(1), 0.7f));
-        for (int k = 0; k < 5; k++)
-            FillCircle(c, X(0.3f + 0.1f * k), Y(0.66f + 0.04f * std::sin(k * 2.f)), s * 0.018f, col * 0.55f);
-        Eye(c, X(0.5f), Y(0.46f), s * 0.17f, s * 0.17f, Hex(0x3060d0), 0.1f, 0.25f, closed, col);
-        Line(c, X(0.4f), Y(0.7f), X(0.5f), Y(0.74f), s * 0.02f + 0.5f, col * 0.3f);
-        Line(c, X(0.5f), Y(0.74f), X(0.6f), Y(0.7f), s * 0.02f + 0.5f, col * 0.3f);
-        break;
-    }
-    case 1: {  // Spike: a spiny puffer with two angry eyes
-        std::vector<Pt> star;
-        for (int k = 0; k < 28; k++) {
-            float a = k * kPi * 2 / 28, r = (k % 2) ? 0.30f : 0.45f;
-            star.push_back({X(0.5f + r * std::cos(a)), Y(0.52f + r * std::sin(a))});
-        }
-        FillPoly(c, star, col * 0.55f);
-        FillCircle(c, X(0.5f), Y(0.52f), s * 0.32f + ow, outline);
-        FillShape(
-            c, X(0.18f), Y(0.2f), X(0.82f), Y(0.84f),
-            [&](float x, float y) { return SdCircle(x, y, X(0.5f), Y(0.52f), s * 0.32f); },
-            [&](float x, float y, float d) { return BlobShade(col, x, y, X(0.5f), Y(0.52f), s * 0.32f, d); });
-        for (int k = 0; k < 7; k++) {
-            float a = 0.6f + k * 0.9f;
-            FillCircle(c, X(0.5f + 0.22f * std::cos(a)), Y(0.6f + 0.12f * std::sin(a)), s * 0.016f,
-                       col * 1.3f);
-        }
-        Eye(c, X(0.39f), Y(0.46f), s * 0.095f, s * 0.1f, Hex(0xe0c020), 0.3f, 0.2f, closed, col,
-            closed ? 0 : -1);
-        Eye(c, X(0.61f), Y(0.46f), s * 0.095f, s * 0.1f, Hex(0xe0c020), -0.3f, 0.2f, closed, col,
-            closed ? 0 : 1);
-        // A grin with teeth.
-        FillEllipse(c, X(0.5f), Y(0.66f), s * 0.13f, s * 0.06f, Hex(0x300818));
-        for (int k = 0; k < 5; k++) {
-            float u = 0.4f + k * 0.05f;
-            FillPoly(c, {{X(u - 0.02f), Y(0.62f)}, {X(u + 0.02f), Y(0.62f)}, {X(u), Y(0.67f)}}, Grey(0.95f));
-        }
-        break;
-    }
-    case 2: {  // Squidge: a one-eyed octopus
-        for (int t = 0; t < 6; t++) {
-            float u0 = 0.28f + t * 0.088f;
-            for (int k = 0; k <= 24; k++) {
-                float v = k / 24.f;
-                float u = u0 + (u0 - 0.5f) * v * 0.8f + 0.04f * std::sin(v * 7 + t * 1.3f);
-                float r = s * (0.045f - 0.03f * v);
-                FillCircle(c, X(u), Y(0.56f + v * 0.38f), r + ow, outline);
-            }
-            for (int k = 0; k <= 24; k++) {
-                float v = k / 24.f;
-                float u = u0 + (u0 - 0.5f) * v * 0.8f + 0.04f * std::sin(v * 7 + t * 1.3f);
-                float r = s * (0.045f - 0.03f * v);
-                FillCircle(c, X(u), Y(0.56f + v * 0.38f), r, Mix(col, col * 0.6f, v));
-                if (k % 5 == 2) FillCircle(c, X(u), Y(0.56f + v * 0.38f), r * 0.4f, Mix(col, Grey(1), 0.5f));
-            }
-        }
-        auto head = [&](float x, float y) {
-            return SdEllipse(x, y, X(0.5f), Y(0.38f), s * 0.31f, s * 0.27f);
-        };
-        FillShape(
-            c, X(0.15f), Y(0.08f), X(0.85f), Y(0.7f), [&](float x, float y) { return head(x, y) - ow; },
-            [&](float, float, float) { return outline; });
-        FillShape(c, X(0.15f), Y(0.08f), X(0.85f), Y(0.7f), head, [&](float x, float y, float d) {
-            return BlobShade(col, x, y, X(0.5f), Y(0.38f), s * 0.31f, d);
-        });
-        for (int k = 0; k < 6; k++)
-            FillCircle(c, X(0.3f + 0.08f * k), Y(0.2f + 0.03f * std::sin(k * 1.7f)), s * 0.02f, col * 0.6f);
-        Eye(c, X(0.5f), Y(0.4f), s * 0.16f, s * 0.15f, Hex(0xf0d020), 0, 0.2f, closed, col);
-        break;
-    }
-    case 3: {  // Flapper: a bat with a round body and glowing eyes
-        for (int side = -1; side <= 1; side += 2) {
-            std::vector<Pt> wing = {{X(0.5f + side * 0.1f), Y(0.38f)},  {X(0.5f + side * 0.3f), Y(0.22f)},
-                                    {X(0.5f + side * 0.47f), Y(0.3f)},  {X(0.5f + side * 0.44f), Y(0.56f)},
-                                    {X(0.5f + side * 0.36f), Y(0.5f)},  {X(0.5f + side * 0.3f), Y(0.64f)},
-                                    {X(0.5f + side * 0.22f), Y(0.56f)}, {X(0.5f + side * 0.12f), Y(0.66f)}};
-            FillShape(
-                c, X(0.0f), Y(0.18f), X(1.0f), Y(0.7f),
-                [&](float x, float y) { return SdPolygon(x, y, wing) - ow; },
-                [&](float, float, float) { return outline; });
-            FillShape(
-                c, X(0.0f), Y(0.18f), X(1.0f), Y(0.7f),
-                [&](float x, float y) { return SdPolygon(x, y, wing); },
-                [&](float x, float y, float) {
-                    float t = std::fabs(x - X(0.5f)) / (s * 0.47f);
-                    return Mix(col * 0.9f, Mix(col, Hex(0x8060c0), 0.5f), t) *
-                           (0.8f + 0.2f * std::sin(y * 0.1f / s * 512));
-                });
-            for (int r = 0; r < 3; r++)
-                Line(c, X(0.5f + side * 0.12f), Y(0.4f), X(0.5f + side * (0.3f + r * 0.07f)),
-                     Y(0.25f + r * 0.15f), s * 0.012f + 0.4f, col * 0.45f);
-            FillPoly(c,
-                     {{X(0.5f + side * 0.06f), Y(0.36f)},
-                      {X(0.5f + side * 0.15f), Y(0.2f)},
-                      {X(0.5f + side * 0.16f), Y(0.38f)}},
-                     col * 0.8f);
-        }
-        FillCircle(c, X(0.5f), Y(0.47f), s * 0.19f + ow, outline);
-        FillShape(
-            c, X(0.3f), Y(0.27f), X(0.7f), Y(0.67f),
-            [&](float x, float y) { return SdCircle(x, y, X(0.5f), Y(0.47f), s * 0.19f); },
-            [&](float x, float y, float d) {
-                return BlobShade(col * 1.2f, x, y, X(0.5f), Y(0.47f), s * 0.19f, d);
-            });
-        Eye(c, X(0.43f), Y(0.45f), s * 0.065f, s * 0.07f, Hex(0xff4020), 0.2f, 0.3f, closed, col * 1.2f,
-            closed ? 0 : -0.6f);
-        Eye(c, X(0.57f), Y(0.45f), s * 0.065f, s * 0.07f, Hex(0xff4020), -0.2f, 0.3f, closed, col * 1.2f,
-            closed ? 0 : 0.6f);
-        FillPoly(c, {{X(0.45f), Y(0.56f)}, {X(0.48f), Y(0.56f)}, {X(0.465f), Y(0.61f)}}, Grey(0.95f));
-        FillPoly(c, {{X(0.52f), Y(0.56f)}, {X(0.55f), Y(0.56f)}, {X(0.535f), Y(0.61f)}}, Grey(0.95f));
-        // Little feet.
-        FillEllipse(c, X(0.45f), Y(0.67f), s * 0.03f, s * 0.02f, col * 0.6f);
-        FillEllipse(c, X(0.55f), Y(0.67f), s * 0.03f, s * 0.02f, col * 0.6f);
-        break;
-    }
-    case 4: {  // Rocko: a three-eyed boulder
-        std::vector<Pt> rock;
-        for (int k = 0; k < 11; k++) {
-            float a = k * kPi * 2 / 11 + 0.2f;
-            float r = 0.38f + 0.05f * std::sin(k * 2.7f);
-            rock.push_back({X(0.5f + r * std::cos(a)), Y(0.53f + r * 0.9f * std::sin(a))});
-        }
-        FillShape(
-            c, X(0.05f), Y(0.1f), X(0.95f), Y(0.95f),
-            [&](float x, float y) { return SdPolygon(x, y, rock) - ow * 1.5f; },
-            [&](float, float, float) { return outline; });
-        FillShape(
-            c, X(0.05f), Y(0.1f), X(0.95f), Y(0.95f), [&](float x, float y) { return SdPolygon(x, y, rock); },
-            [&](float x, float y, float d) {
-                Cells v = Voronoi((x - x0) / s * 5, (y - y0) / s * 5, 0, 91);
-                float facet =
-                    Clamp01(0.55f - 0.7f * ((x - x0) / s * 5 - v.px) - 0.7f * ((y - y0) / s * 5 - v.py));
-                Col k = col * (0.55f + 0.6f * facet) * (0.85f + 0.3f * ((v.id & 255) / 255.f));
-                k = Mix(k, col * 0.3f, Smooth(0.06f, 0.0f, v.d2 - v.d1));
-                return Mix(k, col * 0.35f, Smooth(-s * 0.04f, 0, d));
-            });
-        // Moss on top.
-        FillEllipse(c, X(0.42f), Y(0.2f), s * 0.12f, s * 0.04f, Hex(0x5a8a30));
-        FillEllipse(c, X(0.6f), Y(0.22f), s * 0.08f, s * 0.03f, Hex(0x6a9a38));
-        Eye(c, X(0.5f), Y(0.42f), s * 0.1f, s * 0.1f, Hex(0xff8a10), 0, 0.3f, closed, col, 0);
-        Eye(c, X(0.29f), Y(0.52f), s * 0.07f, s * 0.07f, Hex(0xff8a10), 0.3f, 0.3f, closed, col,
-            closed ? 0 : -0.8f);
-        Eye(c, X(0.71f), Y(0.52f), s * 0.07f, s * 0.07f, Hex(0xff8a10), -0.3f, 0.3f, closed, col,
-            closed ? 0 : 0.8f);
-        std::vector<Pt> mouth = {{X(0.36f), Y(0.7f)},  {X(0.43f), Y(0.66f)}, {X(0.5f), Y(0.71f)},
-                                 {X(0.57f), Y(0.66f)}, {X(0.64f), Y(0.7f)},  {X(0.5f), Y(0.77f)}};
-        FillPoly(c, mouth, Hex(0x201008));
-        break;
-    }
-    case 5: {  // Jelly: a floating ghost with a wavy hem
-        for (int k = 0; k < 5; k++) {
-            float u = 0.32f + k * 0.09f;
-            for (int j = 0; j <= 20; j++) {
-                float v = j / 20.f;
-                FillCircle(c, X(u + 0.025f * std::sin(v * 9 + k)), Y(0.72f + v * 0.22f),
-                           s * (0.016f - 0.01f * v) + 0.5f, Mix(col, Grey(1), 0.3f) * (1 - 0.5f * v));
-            }
-        }
-        auto sd = [&](float x, float y) {
-            float u = (x - x0) / s, v = (y - y0) / s;
-            float top = SdCircle(x, y, X(0.5f), Y(0.42f), s * 0.31f);
-            float hem = 0.74f + 0.035f * std::sin(u * 2 * kPi * 4.5f);
-            float body = std::max(std::fabs(u - 0.5f) - 0.31f, v - hem) * s;
-            body = std::max(body, (0.42f - v) * s);
-            return std::min(top, body);
-        };
-        FillShape(
-            c, X(0.12f), Y(0.08f), X(0.88f), Y(0.84f), [&](float x, float y) { return sd(x, y) - ow; },
-            [&](float, float, float) { return col * 0.35f; });
-        FillShape(c, X(0.12f), Y(0.08f), X(0.88f), Y(0.84f), sd, [&](float x, float y, float d) {
-            float glow = Clamp01(1 - std::hypot(x - X(0.5f), y - Y(0.45f)) / (s * 0.32f));
-            Col k = Mix(col * 0.6f, Mix(col, Grey(1), 0.55f), glow);
-            return Mix(k, col * 0.4f, Smooth(-s * 0.03f, 0, d));
-        });
-        FillEllipse(c, X(0.36f), Y(0.26f), s * 0.06f, s * 0.035f, Grey(0.95f));
-        Eye(c, X(0.4f), Y(0.45f), s * 0.085f, s * 0.1f, Hex(0x2040a0), 0, 0.2f, closed, col);
-        Eye(c, X(0.6f), Y(0.45f), s * 0.085f, s * 0.1f, Hex(0x2040a0), 0, 0.2f, closed, col);
-        FillEllipse(c, X(0.31f), Y(0.58f), s * 0.04f, s * 0.02f, Hex(0xf090c0), 0.7f);
-        FillEllipse(c, X(0.69f), Y(0.58f), s * 0.04f, s * 0.02f, Hex(0xf090c0), 0.7f);
-        FillEllipse(c, X(0.5f), Y(0.62f), s * 0.04f, s * 0.03f, col * 0.3f);
-        break;
-    }
-    case 6: {  // Beetle: a shelled bug with red compound eyes
-        for (int side = -1; side <= 1; side += 2)
-            for (int k = 0; k < 3; k++) {
-                float v = 0.45f + k * 0.14f;
-                Line(c, X(0.5f + side * 0.2f), Y(v), X(0.5f + side * 0.38f), Y(v + 0.02f - 0.04f * (k - 1)),
-                     s * 0.03f, Hex(0x1a2418));
-                Line(c, X(0.5f + side * 0.38f), Y(v + 0.02f - 0.04f * (k - 1)), X(0.5f + side * 0.44f),
-                     Y(v + 0.1f), s * 0.022f, Hex(0x1a2418));
-            }
-        // Mandibles.
-        Line(c, X(0.44f), Y(0.16f), X(0.4f), Y(0.08f), s * 0.03f, Hex(0x303020));
-        Line(c, X(0.56f), Y(0.16f), X(0.6f), Y(0.08f), s * 0.03f, Hex(0x303020));
-        auto shell = [&](float x, float y) {
-            return SdEllipse(x, y, X(0.5f), Y(0.58f), s * 0.27f, s * 0.32f);
-        };
-        FillShape(
-            c, X(0.2f), Y(0.24f), X(0.8f), Y(0.92f), [&](float x, float y) { return shell(x, y) - ow; },
-            [&](float, float, float) { return Hex(0x101808); });
-        FillShape(c, X(0.2f), Y(0.24f), X(0.8f), Y(0.92f), shell, [&](float x, float y, float d) {
-            Col gold = Hex(0xd0b040);
-            float irid = 0.5f + 0.5f * std::sin((x - x0) / s * 9 + (y - y0) / s * 6);
-            Col k = BlobShade(Mix(col, gold, irid * 0.45f), x, y, X(0.5f), Y(0.55f), s * 0.3f, d);
-            if (std::fabs(x - X(0.5f)) < s * 0.008f + 0.5f) k = Hex(0x101808);
-            return k;
-        });
-        for (auto [u, v] : {std::pair{0.4f, 0.5f},
-                            {0.6f, 0.5f},
-                            {0.38f, 0.68f},
-                            {0.62f, 0.68f},
-                            {0.45f, 0.8f},
-                            {0.55f, 0.8f}})
-            FillCircle(c, X(u), Y(v), s * 0.03f, Hex(0x203010));
-        FillEllipse(c, X(0.5f), Y(0.25f), s * 0.17f + ow, s * 0.12f + ow, Hex(0x101808));
-        FillEllipse(c, X(0.5f), Y(0.25f), s * 0.17f, s * 0.12f, Hex(0x2a3a20));
-        Eye(c, X(0.41f), Y(0.23f), s * 0.075f, s * 0.075f, Hex(0xff2020), 0, 0.1f, closed, Hex(0x40503a));
-        Eye(c, X(0.59f), Y(0.23f), s * 0.075f, s * 0.075f, Hex(0xff2020), 0, 0.1f, closed, Hex(0x40503a));
-        break;
-    }
-    case 7: {  // Flare: a living flame
-        Col layers[3] = {Hex(0xd02808), Hex(0xff8a10), Hex(0xffe060)};
-        for (int l = 0; l < 3; l++) {
-            float k = 1 - l * 0.24f;
-            std::vector<Pt> flame;
-            int n = 40;
-            for (int i = 0; i < n; i++) {
-                float a = i * 2 * kPi / n;
-                float r = 0.3f * k;
-                float up = std::max(0.f, -std::sin(a));  // upper half stretches into tongues
-                float tongue = up * (0.18f + 0.12f * std::sin(a * 5 + l)) * k;
-                flame.push_back({X(0.5f + (r + tongue * 0.2f) * std::cos(a)),
-                                 Y(0.62f + r * 0.9f * std::sin(a) - tongue * 1.4f)});
-            }
-            if (l == 0)
-                FillShape(
-                    c, X(0.0f), Y(0.0f), X(1.0f), Y(1.0f),
-                    [&](float x, float y) { return SdPolygon(x, y, flame) - ow; },
-                    [&](float, float, float) { return Hex(0x601000); });
-            FillPoly(c, flame, layers[l]);
-        }
-        Rng rng(7);
-        for (int k = 0; k < 8; k++)
-            FillCircle(c, X(rng.Range(0.2f, 0.8f)), Y(rng.Range(0.05f, 0.3f)),
-                       s * rng.Range(0.008f, 0.018f) + 0.5f, Hex(0xffc040));
-        Eye(c, X(0.41f), Y(0.58f), s * 0.075f, s * 0.09f, Hex(0x802000), 0, 0.1f, closed, Hex(0xff8a10),
-            closed ? 0 : -0.5f);
-        Eye(c, X(0.59f), Y(0.58f), s * 0.075f, s * 0.09f, Hex(0x802000), 0, 0.1f, closed, Hex(0xff8a10),
-            closed ? 0 : 0.5f);
-        FillEllipse(c, X(0.5f), Y(0.75f), s * 0.06f, s * 0.035f, Hex(0x702000));
-        break;
-    }
-    case 8: {  // Drone: a floating robot with a red lens
-        for (int side = -1; side <= 1; side += 2) {
-            FillEllipse(c, X(0.5f + side * 0.36f), Y(0.52f), s * 0.08f + ow, s * 0.15f + ow, Hex(0x202830));
-            FillShape(
-                c, X(0.5f + side * 0.36f - 0.08f), Y(0.37f), X(0.5f + side * 0.36f + 0.08f), Y(0.67f),
-                [&](float x, float y) {
-                    return SdEllipse(x, y, X(0.5f + side * 0.36f), Y(0.52f), s * 0.08f, s * 0.15f);
-                },
-                [&](float x, float y, float d) {
-                    return BlobShade(col * 0.8f, x, y, X(0.5f + side * 0.36f), Y(0.52f), s * 0.1f, d);
-                });
-            Glow(c, X(0.5f + side * 0.36f), Y(0.7f), s * 0.07f, Hex(0x40a0ff), 1.5f);
-        }
-        Line(c, X(0.5f), Y(0.22f), X(0.5f), Y(0.08f), s * 0.02f + 0.5f, Hex(0x404850));
-        Glow(c, X(0.5f), Y(0.07f), s * 0.06f, Hex(0xff3030), 2);
-        FillCircle(c, X(0.5f), Y(0.07f), s * 0.025f, Hex(0xff6060));
-        FillCircle(c, X(0.5f), Y(0.52f), s * 0.3f + ow, Hex(0x202830));
-        Sphere(c, X(0.5f), Y(0.52f), s * 0.3f, col);
-        Ring(c, X(0.5f), Y(0.52f), s * 0.24f, s * 0.012f + 0.4f, col * 0.45f);
-        Line(c, X(0.22f), Y(0.62f), X(0.78f), Y(0.62f), s * 0.01f + 0.4f, col * 0.5f);
-        FillCircle(c, X(0.5f), Y(0.48f), s * 0.17f, Hex(0x303840));
-        FillCircle(c, X(0.5f), Y(0.48f), s * 0.14f, Hex(0x181c20));
-        if (closed) {
-            FillCircle(c, X(0.5f), Y(0.48f), s * 0.12f, Hex(0x404850));
-            Line(c, X(0.39f), Y(0.48f), X(0.61f), Y(0.48f), s * 0.02f, Hex(0x800000));
-        } else {
-            Glow(c, X(0.5f), Y(0.48f), s * 0.2f, Hex(0xff2010), 0.8f);
-            FillShape(
-                c, X(0.38f), Y(0.36f), X(0.62f), Y(0.6f),
-                [&](float x, float y) { return SdCircle(x, y, X(0.5f), Y(0.48f), s * 0.11f); },
-                [&](float x, float y, float) {
-                    float d = std::hypot(x - X(0.5f), y - Y(0.48f)) / (s * 0.11f);
-                    return Mix(Hex(0xffa060), Hex(0xc01008), d);
-                });
-            FillCircle(c, X(0.5f), Y(0.5f), s * 0.045f, Hex(0x200404));
-            FillCircle(c, X(0.46f), Y(0.44f), s * 0.025f, Grey(1));
-        }
-        for (int k = 0; k < 3; k++)
-            FillRoundRect(c, X(0.42f + k * 0.06f), Y(0.7f), X(0.46f + k * 0.06f), Y(0.76f), s * 0.008f,
-                          Hex(0x303840));
-        break;
-    }
-    default: {  // Overseer: a hooded wraith with five eyes
-        std::vector<Pt> cloak = {{X(0.5f), Y(0.08f)},  {X(0.7f), Y(0.2f)},   {X(0.78f), Y(0.5f)},
-                                 {X(0.9f), Y(0.92f)},  {X(0.78f), Y(0.84f)}, {X(0.68f), Y(0.95f)},
-                                 {X(0.58f), Y(0.86f)}, {X(0.5f), Y(0.96f)},  {X(0.42f), Y(0.86f)},
-                                 {X(0.32f), Y(0.95f)}, {X(0.22f), Y(0.84f)}, {X(0.1f), Y(0.92f)},
-                                 {X(0.22f), Y(0.5f)},  {X(0.3f), Y(0.2f)}};
-        FillShape(
-            c, X(0.05f), Y(0.03f), X(0.95f), Y(0.98f),
-            [&](float x, float y) { return SdPolygon(x, y, cloak) - ow; },
-            [&](float, float, float) { return col * 0.3f; });
-        FillShape(
-            c, X(0.05f), Y(0.03f), X(0.95f), Y(0.98f),
-            [&](float x, float y) { return SdPolygon(x, y, cloak); },
-            [&](float x, float y, float) {
-                float fold = 0.5f + 0.5f * std::sin((x - x0) / s * 30);
-                float t = (y - y0) / s;
-                return Mix(col * 1.1f, col * 0.45f, t * 0.7f) * (0.8f + 0.25f * fold);
-            });
-        FillEllipse(c, X(0.5f), Y(0.42f), s * 0.19f, s * 0.22f, Hex(0x1a0828));
-        FillEllipse(c, X(0.5f), Y(0.44f), s * 0.15f, s * 0.18f, Hex(0x2a1040));
-        Col iris = Hex(0xff40c0);
-        Eye(c, X(0.5f), Y(0.4f), s * 0.075f, s * 0.075f, iris, 0, 0.3f, closed, Hex(0x3a1850));
-        Eye(c, X(0.4f), Y(0.32f), s * 0.045f, s * 0.045f, iris, 0.3f, 0.3f, closed, Hex(0x3a1850));
-        Eye(c, X(0.6f), Y(0.32f), s * 0.045f, s * 0.045f, iris, -0.3f, 0.3f, closed, Hex(0x3a1850));
-        Eye(c, X(0.42f), Y(0.52f), s * 0.04f, s * 0.04f, iris, 0.3f, -0.2f, closed, Hex(0x3a1850));
-        Eye(c, X(0.58f), Y(0.52f), s * 0.04f, s * 0.04f, iris, -0.3f, -0.2f, closed, Hex(0x3a1850));
-        // Orbs that circle it.
-        for (auto [u, v] : {std::pair{0.14f, 0.3f}, {0.86f, 0.3f}, {0.18f, 0.62f}, {0.82f, 0.62f}}) {
-            Glow(c, X(u), Y(v), s * 0.06f, Hex(0xc060ff), 1.4f);
-            FillCircle(c, X(u), Y(v), s * 0.022f, Hex(0xf0c0ff));
-        }
-    }
-    }
+    const EnemyPen pen{c, x0, y0, s, col, col * 0.25f, s * 0.012f + 0.6f, closed};
+    const int k = index % 10;
+    kPainters[k < 0 ? 9 : k](pen);  // a negative index is the last painter's
 }
 
 // ---- Bix ---------------------------------------------------------------------------

@@ -853,7 +853,7 @@ Canvas Tile64(const World& w, const std::string& kind, Col a, Col b, uint32_t se
                 // Wood: basket weave of four planks per 32 square (floor), or planks with beams (ceiling).
                 bool across = ((qx + qy) % 2) == 0;
                 float along = across ? float(x) : float(y), acrossPos = float(across ? ly : lx);
-                if (kind == "beams") across = true, along = float(x), acrossPos = float(y % 16);
+                if (kind == "beams") along = float(x), acrossPos = float(y % 16);
                 int plank = int(acrossPos) / 8;
                 float grain = Fbm(along / 16.f + plank * 3.f, acrossPos / 2.f, 4, 3, seed + plank);
                 col = Mix(a, b, 0.3f + 0.5f * grain) * (0.85f + 0.2f * Hash01(qx * 4 + plank, qy, seed));
@@ -910,6 +910,8 @@ Canvas Doubled(const Canvas& t) {
 void WallFilter(Canvas& c) { BlurH(c, 1, true); }
 
 }  // namespace
+
+Canvas WorldWallTexture(const World& w) { return WallMaterial(w); }
 
 Canvas WorldFloorTile(const World& w) { return Tile64(w, w.floor, w.floorA, w.floorB, w.seed + 100); }
 

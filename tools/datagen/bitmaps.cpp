@@ -355,6 +355,7 @@ int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir) {
         boxed.push_back(std::move(q));
     }
     std::vector<const Picture*> boxedRefs;
+    boxedRefs.reserve(boxed.size());
     for (const Picture& q : boxed) boxedRefs.push_back(&q);
     ok &= WriteSheet(d / "sheet_text_boxes.bmp", boxedRefs, 640, 480, 3);
     // How the worlds look in the 3D view.

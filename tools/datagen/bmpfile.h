@@ -17,3 +17,6 @@ struct RgbImage {
 std::vector<uint8_t> EncodeBmp24(const RgbImage& image);
 // Writes it; creates nothing else.  Returns 1, or 0 after printing why.
 int WriteBmp24(const std::string& path, const RgbImage& image);
+// Reads the pixels of a 24-bit, uncompressed bitmap file (bottom-up, or
+// top-down with a negative height).  Returns 1, or 0 for anything else.
+int DecodeBmp24(const std::vector<uint8_t>& file, RgbImage* image);

@@ -22,3 +22,8 @@ int WriteLevelSheets(const std::string& dataDir, const std::string& sheetDir);
 // The screen font as a C++ source file (the table kGeneratedScreenFont of
 // engine/font.h).  Returns 1, or 0 after printing why.
 int WriteScreenFont(const std::string& path);
+
+// A screen captured by the headless runner (a 24-bit bitmap file) written as
+// an RGB PNG, for the store's screenshots.  Returns 1, or 0 after printing
+// why.
+int BmpToPng(const std::string& bmpPath, const std::string& pngPath);

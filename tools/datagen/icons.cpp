@@ -1,7 +1,5 @@
 // The game's icons for the desktop's menus: Bix on a rounded tile, painted
 // at each size of the hicolor theme and written as PNG with an alpha channel.
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +8,7 @@
 #include "art.h"
 #include "datagen.h"
 #include "paint.h"
+#include "pngfile.h"
 
 namespace {
 
@@ -36,36 +35,20 @@ Canvas PaintIcon(int size, std::vector<float>* alpha) {
     return c;
 }
 
+// The picture with its coverage as alpha, written as an RGBA PNG.
 int WritePng(const std::string& path, const Canvas& c, const std::vector<float>& alpha) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return 0;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, c.w, c.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(c.w) * 4);
-    auto byte = [](float v) { return png_byte(Clamp01(v) * 255.f + 0.5f); };
-    for (int y = 0; y < c.h; y++) {
+    std::vector<uint8_t> pixels(size_t(c.w) * c.h * 4);
+    auto byte = [](float v) { return uint8_t(Clamp01(v) * 255.f + 0.5f); };
+    for (int y = 0; y < c.h; y++)
         for (int x = 0; x < c.w; x++) {
             const Col& p = c.At(x, y);
-            png_byte* o = &row[size_t(x) * 4];
+            uint8_t* o = &pixels[(size_t(y) * c.w + x) * 4];
             o[0] = byte(p.r);
             o[1] = byte(p.g);
             o[2] = byte(p.b);
             o[3] = byte(alpha[size_t(y) * c.w + x]);
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0 ? 1 : 0;
+    return WritePngFile(path, c.w, c.h, 4, pixels);
 }
 
 }  // namespace

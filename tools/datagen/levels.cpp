@@ -150,6 +150,15 @@ void DrawMaze(Canvas* cv, const Maze& m, int ox, int oy, int cell) {
     }
     if (m.type[MAZE_GATE] == MAZE_GATE_TYPE && m.view[MAZE_GATE] == 5)
         cv->Fill(ox + 9 * cell + 1, oy + 5 * cell + 1, cell / 3, cell / 3, 0x40ff40);
+    // Where the overhead map's blast panel (80 x 32 at 214, 192) and its three
+    // icons (32 wide from x = 293, 35 apart) lie: nothing to find goes there.
+    const int left = ox + 214 * cell / 32, right = ox + (293 + 2 * 35 + 32) * cell / 32;
+    const int top = oy + 192 * cell / 32, bottom = oy + 224 * cell / 32;
+    const uint32_t kPanel = 0xff5040;
+    cv->Fill(left, top, right - left, 1, kPanel);
+    cv->Fill(left, bottom - 1, right - left, 1, kPanel);
+    cv->Fill(left, top, 1, bottom - top, kPanel);
+    cv->Fill(right - 1, top, 1, bottom - top, kPanel);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // datagen --data DIR --out DIR [--sheet DIR]
 // datagen --font FILE.cpp
+// datagen --png IN.bmp OUT.png
 //
 // Writes Bitmaps/, Sounds/, Levels/ and the desktop icons (icons/) under the out folder (beside the game
 // binary) from the sources in the data folder; with --sheet, contact sheets
-// of every picture and maze for review by eye instead.
+// of every picture and maze for review by eye instead; with --png, a screen
+// the headless runner captured as a PNG (make screenshots).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,8 +24,13 @@ int main(int argc, char** argv) {
             sheetDir = argv[++i];
         else if (!std::strcmp(argv[i], "--font") && i + 1 < argc)
             fontFile = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: datagen --data DIR --out DIR [--sheet DIR] | --font FILE.cpp\n");
+        else if (!std::strcmp(argv[i], "--png") && i + 2 < argc) {
+            const std::string bmp = argv[i + 1], png = argv[i + 2];
+            return BmpToPng(bmp, png) ? 0 : 1;
+        } else {
+            std::fprintf(stderr,
+                         "usage: datagen --data DIR --out DIR [--sheet DIR] | --font FILE.cpp | --png IN.bmp "
+                         "OUT.png\n");
             return 2;
         }
     }

@@ -370,44 +370,8 @@ void DrawMask(Canvas& c, const Mask& m, float x, float y, float capTop, float ca
     auto maskAt = [&](const std::vector<float>& v, int i, int j) {
         return (i < 0 || j < 0 || i >= W || j >= H) ? 0.f : v[size_t(j) * W + i];
     };
-    // Glow: blurred copy added as light.
-    if (st.glowRadius > 0 && st.glowStrength > 0) {
-        Canvas g(W, H);
-        for (size_t k = 0; k < fill.size(); k++) g.px[k] = Grey(fill[k]);
-        BlurBox(g, int(st.glowRadius));
-        for (int j = 0; j < H; j++)
-            for (int i = 0; i < W; i++) {
-                float a = g.px[size_t(j) * W + i].r * st.glowStrength;
-                if (a > 0.002f) c.Blend(left + i, top + j, st.glow, Clamp01(a));
-            }
-    }
-    if (st.shadowAlpha > 0) {
-        Canvas g(W, H);
-        for (size_t k = 0; k < fill.size(); k++) g.px[k] = Grey(fill[k]);
-        if (st.outlineWidth > 0) {
-            // The shadow follows the outlined shape.
-            int r = int(std::ceil(st.outlineWidth));
-            Canvas o(W, H);
-            for (int j = 0; j < H; j++)
-                for (int i = 0; i < W; i++) {
-                    float best = 0;
-                    for (int dj = -r; dj <= r; dj++)
-                        for (int di = -r; di <= r; di++) {
-                            float w = Clamp01(st.outlineWidth + 0.5f - std::sqrt(float(di * di + dj * dj)));
-                            if (w > 0) best = std::max(best, maskAt(fill, i + di, j + dj) * w);
-                        }
-                    o.px[size_t(j) * W + i] = Grey(best);
-                }
-            g = o;
-        }
-        if (st.shadowBlur > 0) BlurBox(g, int(st.shadowBlur));
-        int dx = int(std::lround(st.shadowDx)), dy = int(std::lround(st.shadowDy));
-        for (int j = 0; j < H; j++)
-            for (int i = 0; i < W; i++) {
-                float a = g.px[size_t(j) * W + i].r * st.shadowAlpha;
-                if (a > 0.002f) c.Blend(left + i + dx, top + j + dy, st.shadow, a);
-            }
-    }
+    // The outline's coverage: the fill widened by outlineWidth, with a soft
+    // edge; the shadow follows it too.
     if (st.outlineWidth > 0) {
         int r = int(std::ceil(st.outlineWidth));
         outl.assign(fill.size(), 0);
@@ -421,6 +385,32 @@ void DrawMask(Canvas& c, const Mask& m, float x, float y, float capTop, float ca
                     }
                 outl[size_t(j) * W + i] = best;
             }
+    }
+    // Glow: blurred copy added as light.
+    if (st.glowRadius > 0 && st.glowStrength > 0) {
+        Canvas g(W, H);
+        for (size_t k = 0; k < fill.size(); k++) g.px[k] = Grey(fill[k]);
+        BlurBox(g, int(st.glowRadius));
+        for (int j = 0; j < H; j++)
+            for (int i = 0; i < W; i++) {
+                float a = g.px[size_t(j) * W + i].r * st.glowStrength;
+                if (a > 0.002f) c.Blend(left + i, top + j, st.glow, Clamp01(a));
+            }
+    }
+    if (st.shadowAlpha > 0) {
+        // The shadow follows the outlined shape.
+        const std::vector<float>& shape = st.outlineWidth > 0 ? outl : fill;
+        Canvas g(W, H);
+        for (size_t k = 0; k < shape.size(); k++) g.px[k] = Grey(shape[k]);
+        if (st.shadowBlur > 0) BlurBox(g, int(st.shadowBlur));
+        int dx = int(std::lround(st.shadowDx)), dy = int(std::lround(st.shadowDy));
+        for (int j = 0; j < H; j++)
+            for (int i = 0; i < W; i++) {
+                float a = g.px[size_t(j) * W + i].r * st.shadowAlpha;
+                if (a > 0.002f) c.Blend(left + i + dx, top + j + dy, st.shadow, a);
+            }
+    }
+    if (st.outlineWidth > 0) {
         for (int j = 0; j < H; j++)
             for (int i = 0; i < W; i++) {
                 float a = outl[size_t(j) * W + i];

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     RobotOptions options;
     std::string data, script;
     for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+        const std::string a = argv[i];  // NOLINT(clang-analyzer-cplusplus.StringChecker): i < argc
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--data" && next) {
             data = next;

@@ -22,6 +22,9 @@
 // Back to the start: clock 0, no script, no messages, no frames, no audio.
 // The pixel format of the next PlatOpenScreen is 5-6-5 unless set.
 void HeadlessReset();
+
+// The one display a window placement is fitted to (PlatFitWindow), at 0, 0.
+enum : int32_t { HEADLESS_DISPLAY_WIDTH = 1920, HEADLESS_DISPLAY_HEIGHT = 1080 };
 // The pixel format the next PlatOpenScreen reports.
 void HeadlessSetPixelFormat(PlatPixelFormat format);
 
@@ -36,8 +39,16 @@ void HeadlessScriptKey(uint32_t atMs, int32_t dik, int32_t down);
 void HeadlessScriptTap(uint32_t atMs, int32_t dik, uint32_t holdMs);
 // Joystick attached at atMs with this state (x, y in -256..256, button 0).
 void HeadlessScriptJoystick(uint32_t atMs, int32_t x, int32_t y, int32_t button0);
-// The joystick unplugged at atMs.
+// The joystick unplugged at atMs (every button let go, the stick centred).
 void HeadlessScriptJoystickUnplug(uint32_t atMs);
+// A controller plugged in at atMs, centred with nothing pressed unless it
+// was already there.
+void HeadlessScriptPadPlug(uint32_t atMs);
+// At atMs a controller button (a PAD_ number) goes down (1) or up (0); the
+// stick's axis 0 (x) or 1 (y) takes a value of -256..256.  Both do nothing
+// while no controller is plugged in.
+void HeadlessScriptPadButton(uint32_t atMs, int32_t button, int32_t down);
+void HeadlessScriptPadAxis(uint32_t atMs, int32_t axis, int32_t value);
 // Typed text delivered at atMs.
 void HeadlessScriptText(uint32_t atMs, const char* utf8);
 // A window message delivered at atMs.

@@ -18,6 +18,9 @@ enum HeadlessEventKind : int32_t {
     HE_KEY,
     HE_JOYSTICK,
     HE_JOYSTICK_UNPLUG,
+    HE_PAD_PLUG,
+    HE_PAD_BUTTON,
+    HE_PAD_AXIS,
     HE_TEXT,
     HE_MESSAGE,
     HE_CALL,
@@ -26,7 +29,8 @@ enum HeadlessEventKind : int32_t {
 struct HeadlessEvent {
     uint64_t at;
     HeadlessEventKind kind;
-    int32_t a, b, c;  // key: dik, down; joystick: x, y, button; message: type, param
+    int32_t a, b, c;  // key: dik, down; joystick: x, y, button; pad button: button, down;
+                      // pad axis: axis, value; message: type, param
     std::string text;
     HeadlessHook call = nullptr;  // call: the function and its argument
     void* user = nullptr;
@@ -49,7 +53,8 @@ struct HeadlessState {
     int32_t textInput = 0;
 
     int32_t joyAttached = 0;
-    int32_t joyX = 0, joyY = 0, joyButton = 0;
+    int32_t joyX = 0, joyY = 0;
+    uint8_t joyButtons[PAD_BUTTONS] = {};  // 1 while held
 
     std::deque<PlatMessage> messages;  // due, not yet taken
     int32_t quitRequested = 0;
@@ -118,11 +123,22 @@ void ApplyEvent(const HeadlessEvent& e) {
         g.joyAttached = 1;
         g.joyX = std::clamp(e.a, -256, 256);
         g.joyY = std::clamp(e.b, -256, 256);
-        g.joyButton = e.c ? 1 : 0;
+        g.joyButtons[0] = e.c ? 1 : 0;
         break;
     case HE_JOYSTICK_UNPLUG:
         g.joyAttached = 0;
-        g.joyX = g.joyY = g.joyButton = 0;
+        g.joyX = g.joyY = 0;
+        std::memset(g.joyButtons, 0, sizeof g.joyButtons);
+        break;
+    case HE_PAD_PLUG:
+        g.joyAttached = 1;
+        break;
+    case HE_PAD_BUTTON:
+        if (g.joyAttached && e.a >= 0 && e.a < PAD_BUTTONS) g.joyButtons[e.a] = e.b ? 1 : 0;
+        break;
+    case HE_PAD_AXIS:
+        if (g.joyAttached && e.a == 0) g.joyX = std::clamp(e.b, -256, 256);
+        if (g.joyAttached && e.a == 1) g.joyY = std::clamp(e.b, -256, 256);
         break;
     case HE_TEXT:
         g.text += e.text;
@@ -198,6 +214,18 @@ void PutLe32(uint8_t* p, uint32_t v) {
     p[1] = static_cast<uint8_t>(v >> 8);
     p[2] = static_cast<uint8_t>(v >> 16);
     p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+// A file of a header and a body, as the BMP and WAV writers make them: 1
+// when both were written and the file closed cleanly, else 0.
+int32_t WriteHeaderAndBody(const char* path, const uint8_t* header, size_t headerBytes,
+                           const std::vector<uint8_t>& body) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return 0;
+    bool ok = std::fwrite(header, 1, headerBytes, f) == headerBytes &&
+              std::fwrite(body.data(), 1, body.size(), f) == body.size();
+    ok = (std::fclose(f) == 0) && ok;
+    return ok ? 1 : 0;
 }
 
 }  // namespace
@@ -279,10 +307,13 @@ int32_t PlatRefreshRate() { return static_cast<int32_t>(kRefreshRate); }
 
 void PlatShowCursor(int32_t show) { g.cursorShown = show ? 1 : 0; }
 
-// The placement is only kept, so that tests can read back what was set;
-// a toggle turns its fullscreen flag over.
+// The placement is kept, fitted to the one virtual display, so that tests
+// can read back what was set; a toggle turns its fullscreen flag over.
 void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
-    if (placement) g.placement = *placement;
+    if (!placement) return;
+    g.placement = *placement;
+    const PlatRect display = {0, 0, HEADLESS_DISPLAY_WIDTH, HEADLESS_DISPLAY_HEIGHT};
+    PlatFitWindow(&g.placement, &display, 1);
 }
 
 void PlatSetFullscreenChoice(int32_t fullscreen) {
@@ -383,7 +414,7 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX, int32_t 
     std::memset(out, 0, sizeof *out);
     out->x = ScaleAxis(g.joyX, minX, maxX);
     out->y = ScaleAxis(g.joyY, minY, maxY);
-    out->buttons[0] = g.joyButton ? 0x80 : 0;
+    for (int32_t b = 0; b < PAD_BUTTONS; ++b) out->buttons[b] = g.joyButtons[b] ? 0x80 : 0;
     return 1;
 }
 
@@ -444,6 +475,16 @@ void HeadlessScriptJoystick(uint32_t atMs, int32_t x, int32_t y, int32_t button0
 
 void HeadlessScriptJoystickUnplug(uint32_t atMs) {
     AddEvent(HeadlessEvent{atMs, HE_JOYSTICK_UNPLUG, 0, 0, 0, {}});
+}
+
+void HeadlessScriptPadPlug(uint32_t atMs) { AddEvent(HeadlessEvent{atMs, HE_PAD_PLUG, 0, 0, 0, {}}); }
+
+void HeadlessScriptPadButton(uint32_t atMs, int32_t button, int32_t down) {
+    AddEvent(HeadlessEvent{atMs, HE_PAD_BUTTON, button, down ? 1 : 0, 0, {}});
+}
+
+void HeadlessScriptPadAxis(uint32_t atMs, int32_t axis, int32_t value) {
+    AddEvent(HeadlessEvent{atMs, HE_PAD_AXIS, axis, value, 0, {}});
 }
 
 void HeadlessScriptText(uint32_t atMs, const char* utf8) {
@@ -540,12 +581,7 @@ int32_t HeadlessWriteFrameBmp(const char* path) {
         }
     }
 
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok ? 1 : 0;
+    return WriteHeaderAndBody(path, header, sizeof header, body);
 }
 
 const std::vector<int16_t>& HeadlessAudio() { return g.audio; }
@@ -558,6 +594,8 @@ int32_t HeadlessWriteAudioWav(const char* path) {
     if (!path) return 0;
     const uint32_t dataBytes = static_cast<uint32_t>(g.audio.size() * 2);
     uint8_t header[44];
+    // The chunk tags are four letters each, with no terminator in the file.
+    // NOLINTBEGIN(bugprone-not-null-terminated-result)
     std::memcpy(header, "RIFF", 4);
     PutLe32(header + 4, 36 + dataBytes);
     std::memcpy(header + 8, "WAVE", 4);
@@ -570,18 +608,14 @@ int32_t HeadlessWriteAudioWav(const char* path) {
     PutLe16(header + 32, 4);                    // bytes a frame
     PutLe16(header + 34, 16);                   // bits a sample
     std::memcpy(header + 36, "data", 4);
+    // NOLINTEND(bugprone-not-null-terminated-result)
     PutLe32(header + 40, dataBytes);
 
     std::vector<uint8_t> body(dataBytes);
     for (size_t i = 0; i < g.audio.size(); ++i)
         PutLe16(body.data() + i * 2, static_cast<uint16_t>(g.audio[i]));
 
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    ok = (std::fclose(f) == 0) && ok;
-    return ok ? 1 : 0;
+    return WriteHeaderAndBody(path, header, sizeof header, body);
 }
 
 void HeadlessSetAudioAvailable(int32_t available) { g.audioAvailable = available ? 1 : 0; }

@@ -321,12 +321,47 @@ void DisplayBounds(SDL_Rect* r) {
     if (index < 0 || SDL_GetDisplayBounds(index, r) != 0) *r = SDL_Rect{0, 0, kPictureWidth, kPictureHeight};
 }
 
-// Remembers the window's size and place while it is a window.
+// The window manager's frame around the window: its left and top widths
+// (0 without a window manager, or before the window is shown).
+void FrameBorders(int* left, int* top) {
+    *left = 0;
+    *top = 0;
+    int bottom = 0, right = 0;
+    if (!g.window || SDL_GetWindowBordersSize(g.window, top, left, &bottom, &right) != 0) *left = *top = 0;
+}
+
+// Remembers the window's size and place while it is a window.  The place
+// kept is the frame's, where a window manager puts a new window's frame:
+// the inside's would move the window down by its title bar every start.
 void NoteWindowed() {
     if (!g.window || g.fullscreen) return;
     SDL_GetWindowSize(g.window, &g.windowedW, &g.windowedH);
     SDL_GetWindowPosition(g.window, &g.windowedX, &g.windowedY);
+    int left = 0, top = 0;
+    FrameBorders(&left, &top);
+    g.windowedX -= left;
+    g.windowedY -= top;
     g.windowedHasPlace = 1;
+}
+
+// Moves the window so that its frame's corner is at the place kept.
+void MoveToKeptPlace() {
+    int left = 0, top = 0;
+    FrameBorders(&left, &top);
+    SDL_SetWindowPosition(g.window, g.windowedX + left, g.windowedY + top);
+}
+
+// A placement brought into what the displays can show (their usable parts).
+void FitToDisplays(PlatWindowPlacement* placement) {
+    PlatRect rects[16];
+    int32_t count = 0;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n && count < 16; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            rects[count++] = PlatRect{r.x, r.y, r.w, r.h};
+    }
+    PlatFitWindow(placement, rects, count);
 }
 
 void ApplyFullscreen(int32_t on) {
@@ -343,7 +378,7 @@ void ApplyFullscreen(int32_t on) {
             SDL_SetWindowBordered(g.window, SDL_TRUE);
             SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
             if (g.windowedHasPlace)
-                SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+                MoveToKeptPlace();
             else
                 SDL_SetWindowPosition(g.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
@@ -351,7 +386,7 @@ void ApplyFullscreen(int32_t on) {
         SDL_SetWindowFullscreen(g.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!on) {
             SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
-            if (g.windowedHasPlace) SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+            if (g.windowedHasPlace) MoveToKeptPlace();
         }
     }
     g.fullscreen = on ? 1 : 0;
@@ -608,14 +643,18 @@ int32_t PlatInit() {
     if (gChoice.commandLineFullscreen >= 0) full = gChoice.commandLineFullscreen;
 
     WindowSize(&g.windowedW, &g.windowedH);
-    if (gChoice.placementSet && gChoice.placement.width > 0 && gChoice.placement.height > 0) {
-        g.windowedW = gChoice.placement.width;
-        g.windowedH = gChoice.placement.height;
+    // What was remembered is fitted to the displays there are now: a size
+    // too large for them fails to open, a place off them hides the window.
+    PlatWindowPlacement remembered = gChoice.placement;
+    if (gChoice.placementSet) FitToDisplays(&remembered);
+    if (gChoice.placementSet && remembered.width > 0 && remembered.height > 0) {
+        g.windowedW = remembered.width;
+        g.windowedH = remembered.height;
     }
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    if (gChoice.placementSet && gChoice.placement.hasPlace) {
-        x = g.windowedX = gChoice.placement.x;
-        y = g.windowedY = gChoice.placement.y;
+    if (gChoice.placementSet && remembered.hasPlace) {
+        x = g.windowedX = remembered.x;
+        y = g.windowedY = remembered.y;
         g.windowedHasPlace = 1;
     }
     // Made hidden, shown once it has its place, size and way of drawing.
@@ -639,7 +678,7 @@ int32_t PlatInit() {
     if (full)
         ApplyFullscreen(1);
     else if (g.windowedHasPlace)
-        SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+        MoveToKeptPlace();
     Stamp("renderer chosen");
     const bool painted = g.mode == MODE_SURFACE && BlackBackground(g.window);
     SDL_ShowWindow(g.window);
@@ -821,12 +860,15 @@ int32_t PlatRefreshRate() {
 
 void PlatShowCursor(int32_t show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
-void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
-    if (!placement) return;
-    gChoice.placement = *placement;
+void PlatSetWindowPlacement(const PlatWindowPlacement* asked) {
+    if (!asked) return;
+    gChoice.placement = *asked;
     gChoice.placementSet = 1;
     if (!g.window) return;
-    // Already open: the window moves there now.
+    // Already open: the window moves there now, as far as the displays let it.
+    PlatWindowPlacement fitted = *asked;
+    FitToDisplays(&fitted);
+    const PlatWindowPlacement* placement = &fitted;
     if (placement->width > 0 && placement->height > 0) {
         g.windowedW = placement->width;
         g.windowedH = placement->height;
@@ -842,7 +884,7 @@ void PlatSetWindowPlacement(const PlatWindowPlacement* placement) {
         ApplyFullscreen(1);
     } else {
         SDL_SetWindowSize(g.window, g.windowedW, g.windowedH);
-        if (g.windowedHasPlace) SDL_SetWindowPosition(g.window, g.windowedX, g.windowedY);
+        if (g.windowedHasPlace) MoveToKeptPlace();
     }
 }
 
@@ -965,11 +1007,9 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX, int32_t 
         SDL_GameController* c = g.controller;
         x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
         y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) x = -32768;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) x = 32767;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP)) y = -32768;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) y = 32767;
-        // Button 0 is A, the south button; the rest in SDL's order.
+        // The pad's cross is four buttons of its own (the game binds them
+        // to the directions); only the stick moves the axes.  Button 0 is
+        // A, the south button; the rest in SDL's order, as the PAD_ numbers.
         for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX && b < 32; ++b)
             j.buttons[b] =
                 SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) ? 0x80 : 0;

@@ -1,0 +1,19 @@
+// The player's options and their defaults.
+#include "state/options.h"
+
+PlayerOptions gOptions = {FRAME_RATE_UNSET, 100, 100, 0, 0};
+
+void (*gOptionsChanged)() = nullptr;
+
+void ResetOptions() { gOptions = PlayerOptions{FRAME_RATE_UNSET, 100, 100, 0, 0}; }
+
+const char* FrameRateSetting() {
+    switch (gOptions.frameRate) {
+    case FRAME_RATE_DISPLAY:
+        return "display";
+    case FRAME_RATE_CLASSIC:
+        return "classic";
+    default:
+        return nullptr;
+    }
+}
