@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "state/options.h"
 
 // --- the command line ------------------------------------------------------------
 struct LaunchOptions {
-    int32_t help = 0;         // --help
-    int32_t version = 0;      // --version
-    int32_t fullscreen = -1;  // --fullscreen 1, --window 0, -1 not given (the last one counts)
-    std::string dataDir;      // --data DIR; empty when not given
-    int32_t pixelFormat = 0;  // --pixel-format: 565 or 555, 0 when not given
-    int32_t level = 0;        // --level N: 1..30, 0 when not given
-    std::string renderer;     // --renderer NAME; empty when not given
-    int32_t frameRate = -1;   // --frame-rate: a rate ReadFrameRate reads, FRAME_RATE_UNSET when not given
+    int32_t help = 0;                      // --help
+    int32_t version = 0;                   // --version
+    int32_t fullscreen = -1;               // --fullscreen 1, --window 0, -1 not given (the last one counts)
+    std::string dataDir;                   // --data DIR; empty when not given
+    int32_t pixelFormat = 0;               // --pixel-format: 565 or 555, 0 when not given
+    int32_t level = 0;                     // --level N: 1..30, 0 when not given
+    std::string renderer;                  // --renderer NAME; empty when not given
+    int32_t frameRate = FRAME_RATE_UNSET;  // --frame-rate: a rate as ReadFrameRate reads it
 };
 
 // A picture rate as the command line and the settings file write it:

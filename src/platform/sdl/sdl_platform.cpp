@@ -88,6 +88,10 @@ struct SdlState {
     const char* modeWhy = "";
     SDL_Renderer* renderer = nullptr;  // software and accelerated modes
     int32_t vsync = 0;
+    // With BIX_TIMING: when the last pictures were shown (performance
+    // counter), a ring of kShownKept, for the intervals reported at the end.
+    std::vector<uint64_t> shown;
+    size_t shownNext = 0;
     SDL_Texture* texture = nullptr;
     int32_t width = 0, height = 0;  // the opened screen's picture
     PlatPixelFormat format = PLAT_FORMAT_565;
@@ -213,6 +217,39 @@ void ReportFirstPicture() {
     if (g.firstPictureReported) return;
     g.firstPictureReported = 1;
     Stamp("first picture");
+}
+
+// With BIX_TIMING the moment of every picture shown is kept (the last
+// kShownKept), and the shut-down reports the spread of the intervals
+// between those of the last BIX_TIMING_TAIL seconds (20 by default).
+constexpr size_t kShownKept = 16384;
+
+void NoteShown() {
+    static const bool on = std::getenv("BIX_TIMING") != nullptr;
+    if (!on) return;
+    if (g.shown.size() < kShownKept) {
+        g.shown.push_back(SDL_GetPerformanceCounter());
+        return;
+    }
+    g.shown[g.shownNext] = SDL_GetPerformanceCounter();
+    g.shownNext = (g.shownNext + 1) % kShownKept;
+}
+
+void ReportShownIntervals() {
+    if (g.shown.size() < 3) return;
+    const char* tail = std::getenv("BIX_TIMING_TAIL");
+    const double seconds = tail && std::atof(tail) > 0 ? std::atof(tail) : 20.0;
+    std::vector<uint64_t> times(g.shown.begin() + static_cast<std::ptrdiff_t>(g.shownNext), g.shown.end());
+    times.insert(times.end(), g.shown.begin(), g.shown.begin() + static_cast<std::ptrdiff_t>(g.shownNext));
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t from = times.back() - static_cast<uint64_t>(seconds * freq);
+    std::vector<double> ms;
+    for (size_t i = 1; i < times.size(); ++i)
+        if (times[i - 1] >= from) ms.push_back(static_cast<double>(times[i] - times[i - 1]) * 1000.0 / freq);
+    if (ms.size() < 2) return;
+    std::sort(ms.begin(), ms.end());
+    std::fprintf(stderr, "Bix Talmor: picture intervals median %.2f ms p99 %.2f ms over %zu\n",
+                 ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.size());
 }
 
 // Surface mode: draws rows first..end-1 of the picture (src, rows pitch
@@ -696,6 +733,7 @@ int32_t PlatInit() {
 
 void PlatShutdown() {
     if (!g.up) return;
+    ReportShownIntervals();
     PlatCloseAudio();
     PlatCloseScreen();
     CloseController();
@@ -821,6 +859,7 @@ void ShowPicture(const uint16_t* pixels, int32_t pitch) {
             DrawRenderer();
         }
         ReportFirstPicture();
+        NoteShown();
     }
 }
 
