@@ -226,8 +226,11 @@ int32_t FlipToGDISurface() {
     return 1;
 }
 
+uint32_t gPicturesShown = 0;
+
 void PresentPrimary() {
     if (!gScreenOpen || !gPrimarySurface || !gPrimarySurface->pixels) return;
+    ++gPicturesShown;
     PlatPresent(gPrimarySurface->pixels, gPrimarySurface->pitch);
 }
 
@@ -377,8 +380,9 @@ int32_t FlipDisplayUnshown() { return SwapBuffers(); }
 
 int32_t FlipDisplayNow() {
     if (!SwapBuffers()) return 0;
-    if (gScreenOpen && gPrimarySurface->pixels)
-        PlatPresentNow(gPrimarySurface->pixels, gPrimarySurface->pitch);
+    if (!gScreenOpen || !gPrimarySurface->pixels) return 1;
+    ++gPicturesShown;
+    PlatPresentNow(gPrimarySurface->pixels, gPrimarySurface->pitch);
     return 1;
 }
 

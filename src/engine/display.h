@@ -42,6 +42,7 @@ extern Surface* gPrimarySurface;  // the picture on the screen
 extern Surface* gBackSurface;     // where the next frame is drawn (its rows padded)
 // Size and depth the display was opened with (640 x 480, 16 bits).
 extern int32_t gScreenWidth, gScreenHeight, gScreenBpp;
+extern uint32_t gPicturesShown;  // pictures presented so far (a count that only grows)
 // The back buffer's pixels and pitch while locked (LockBackBuffer), else null and 0.
 extern uint16_t* gBackBufferPixels;
 extern int32_t gBackBufferPitch;

@@ -79,6 +79,7 @@ void QuitNowAction() {
 
 int32_t PlayingAction(uint32_t t0) {
     BeforeTick();
+    const uint32_t shownBefore = gPicturesShown;
     if (!GameTick()) {
         PlatMessageBox("Error processing game.");
         return 0;
@@ -89,7 +90,7 @@ int32_t PlayingAction(uint32_t t0) {
         PlatMessageBox("Error rendering game.");
         return 0;
     }
-    ChooseTickPicture(t0, scene);
+    ChooseTickPicture(t0, scene, gPicturesShown != shownBefore);
     FlipDisplay();
     gPictureTimeKnown = 0;
     return 1;

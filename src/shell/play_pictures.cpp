@@ -42,6 +42,7 @@ struct PlayPictures {
     int32_t haveLast;    // last holds the picture of the tick before
     TickScene last;      // the last tick's scene
     int32_t blending;    // from..to are the last two ticks' (else only to shows)
+    int32_t moving;      // something blended moves from..to (else nothing between is new)
     TickScene from, to;  // the pictures until the next tick go from..to
     // The maps' cell pictures as they stood for the last tick, kept for from.
     Surface* mapCells;
@@ -62,6 +63,26 @@ Surface* KeepCopy(Surface* kept, const Surface* live) {
     BltFast(kept, 0, 0, const_cast<Surface*>(live), &whole, 0);
     kept->colorKey = live->colorKey;
     return kept;
+}
+
+// The rate's next picture time after now, when it leaves a millisecond
+// before end (the next tick's time): 1 with *at, else 0.
+int32_t NextPictureTime(uint32_t now, uint32_t end, uint32_t* at) {
+    const uint64_t rate = static_cast<uint64_t>(sPictures.rate);
+    if (rate == 0) return 0;
+    const uint64_t k = static_cast<uint64_t>(now) * rate / 1000 + 1;
+    const uint32_t next = static_cast<uint32_t>((k * 1000 + rate - 1) / rate);
+    if (next + 1 >= end) return 0;
+    *at = next;
+    return 1;
+}
+
+// Whether anything the pictures between two ticks blend moves from a to b.
+int32_t Moves(const Scene& a, const Scene& b) {
+    if (a.view.x != b.view.x || a.view.y != b.view.y || a.view.angle != b.view.angle) return 1;
+    for (int32_t i = 0; i < 10; ++i)
+        if (a.enemies[i].x != b.enemies[i].x || a.enemies[i].y != b.enemies[i].y) return 1;
+    return 0;
 }
 
 }  // namespace
@@ -104,18 +125,21 @@ void BeforeTick() {
     sPictures.last.scene.miniCells = sPictures.miniCells;
 }
 
-void ChooseTickPicture(uint32_t t0, const Scene& drawn) {
+void ChooseTickPicture(uint32_t t0, const Scene& drawn, int32_t shownInTick) {
     gPictureTime = t0;
     gPictureTimeKnown = 1;
     if (sPictures.rate <= 0) return;
     // The picture behind follows only a tick of play just before this one:
-    // after a pause, a blocking sequence, a load or a level's start, and when
-    // this tick has left play, the tick's own picture shows.
+    // after a pause, a blocking sequence (one inside this tick showed
+    // pictures of its own), a load or a level's start, and when this tick
+    // has left play, the tick's own picture shows.
     const int32_t playing = gGameState == GS_PLAYING;
-    sPictures.blending = playing && sPictures.haveLast && t0 - sPictures.last.time <= 2 * 40u;
+    sPictures.blending = playing && !shownInTick && sPictures.haveLast && t0 - sPictures.last.time <= 2 * 40u;
+
     sPictures.to = TickScene{drawn, t0, gScore, gLives};
     if (sPictures.blending) {
         sPictures.from = sPictures.last;
+        sPictures.moving = Moves(sPictures.from.scene, drawn);
         DrawTickPicture(sPictures.from, sPictures.from.scene);
         gPictureTime = sPictures.from.time;
     } else if (gOptions.showStatus) {
@@ -127,14 +151,9 @@ void ChooseTickPicture(uint32_t t0, const Scene& drawn) {
 
 int32_t NextPictureBetween(uint32_t t0, uint32_t now, uint32_t end, uint32_t* at) {
     const uint32_t rate = static_cast<uint32_t>(sPictures.rate);
-    if (rate == 0 || !sPictures.blending || sPictures.to.time != t0) return 0;
-    // The next picture on the rate's grid after now; one that leaves no
-    // millisecond before the next tick's time is not drawn.
-    const uint64_t k = static_cast<uint64_t>(now) * rate / 1000 + 1;
-    const uint32_t next = static_cast<uint32_t>((k * 1000 + rate - 1) / rate);
-    if (next + 1 >= end) return 0;
-    *at = next;
-    return 1;
+    // Still play (nobody moves) shows its tick's picture until the next.
+    if (rate == 0 || !sPictures.blending || !sPictures.moving || sPictures.to.time != t0) return 0;
+    return NextPictureTime(now, end, at);
 }
 
 void ShowPictureBetween(uint32_t at) {

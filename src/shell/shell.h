@@ -48,10 +48,11 @@ void DrawPlayStatus(int32_t score, int32_t lives);
 // Before a tick: the last tick's picture goes into the primary (unshown)
 // and the maps' cell pictures of the last tick are kept.
 void BeforeTick();
-// After a tick drawn as drawn at time t0: draws the picture to show now
-// into the back buffer (the tick before's while blending) and notes the
-// pictures until the next tick.
-void ChooseTickPicture(uint32_t t0, const Scene& drawn);
+// After a tick at time t0 drawn as drawn (shownInTick: a sequence inside
+// the tick showed pictures): draws the picture to show now into the back
+// buffer (the tick before's while blending) and notes the pictures until
+// the next tick.
+void ChooseTickPicture(uint32_t t0, const Scene& drawn, int32_t shownInTick);
 // The time of the next picture between the tick at t0 and the next at end,
 // after now: 1 with *at, or 0 when none comes before end.
 int32_t NextPictureBetween(uint32_t t0, uint32_t now, uint32_t end, uint32_t* at);

@@ -92,6 +92,9 @@ struct SdlState {
     // counter), a ring of kShownKept, for the intervals reported at the end.
     std::vector<uint64_t> shown;
     size_t shownNext = 0;
+    // The last picture came from PlatPresentNow: its caller paces the
+    // pictures, and a PlatPresent after it keeps their rhythm.
+    int32_t pacedByCaller = 0;
     SDL_Texture* texture = nullptr;
     int32_t width = 0, height = 0;  // the opened screen's picture
     PlatPixelFormat format = PLAT_FORMAT_565;
@@ -868,6 +871,18 @@ void ShowPicture(const uint16_t* pixels, int32_t pitch) {
 void PlatPresent(const uint16_t* pixels, int32_t pitch) {
     PumpEvents();
     if (!g.up) return;
+    if (g.pacedByCaller) {
+        // After pictures the caller paced to the display's rate, this one
+        // waits for the next refresh before it is shown, not after.
+        g.pacedByCaller = 0;
+        const uint64_t freq = SDL_GetPerformanceFrequency();
+        const uint64_t refresh = 1000000 / static_cast<uint64_t>(PlatRefreshRate());
+        const uint64_t micros = (SDL_GetPerformanceCounter() - g.lastPresent) * 1000000 / freq;
+        if (micros < refresh) SDL_Delay(static_cast<Uint32>((refresh - micros) / 1000));
+        ShowPicture(pixels, pitch);
+        g.lastPresent = SDL_GetPerformanceCounter();
+        return;
+    }
     ShowPicture(pixels, pitch);
 
     // A present that came back early (no vsync, nothing new, or a hidden
@@ -888,6 +903,7 @@ void PlatPresentNow(const uint16_t* pixels, int32_t pitch) {
     if (!g.up) return;
     ShowPicture(pixels, pitch);
     g.lastPresent = SDL_GetPerformanceCounter();
+    g.pacedByCaller = 1;
 }
 
 int32_t PlatRefreshRate() {
