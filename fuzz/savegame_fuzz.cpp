@@ -3,9 +3,11 @@
 // leaves the game as it was.
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "fuzz_common.h"
 #include "levels/levels.h"
+#include "levels/pack.h"
 #include "levels/savegame.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
@@ -24,13 +26,20 @@ std::vector<uint8_t> Record(int32_t score, int32_t lives, int32_t level, int32_t
     return v;
 }
 
+// A game of a maze pack: the record and the pack's name after it.
+std::vector<uint8_t> PackRecord() {
+    std::vector<uint8_t> v = Record(120, 3, 2, 300);
+    for (char c : std::string("BXPK\x06sample")) v.push_back(static_cast<uint8_t>(c));
+    return v;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     HeadlessReset();
     HeadlessEchoMessages(0);
     fuzz::WriteSeeds({Record(0, 3, 1, 0), Record(98765, 4, 30, 8700), Record(2147483647, 6, 17, 4800),
-                      Record(-1, 3, 4, 900), Record(5, 7, 2, 300)},
+                      Record(-1, 3, 4, 900), Record(5, 7, 2, 300), PackRecord()},
                      ".bix");
     return 0;
 }
@@ -49,8 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gPelletsTotal = 40;
     const Game before = Now();
 
+    HeadlessClearMessages();
     const int32_t loaded = LoadGame(kName);
-    FUZZ_CHECK(HeadlessMessages().empty());
+    // A game saved in a maze pack asks for that pack, and no pack is
+    // installed here: it is refused with a message (or quietly, when the
+    // pack's name is damaged).  Every other file loads or not in silence.
+    const bool packGame =
+        size >= SAVED_GAME_BYTES + 4 && std::memcmp(data + SAVED_GAME_BYTES, "BXPK", 4) == 0;
+    if (packGame) FUZZ_CHECK(!loaded);
+    if (!packGame) FUZZ_CHECK(HeadlessMessages().empty());
+    FUZZ_CHECK(!gPackActive);
     if (!loaded) {
         const Game after = Now();
         FUZZ_CHECK(std::memcmp(&before, &after, sizeof before) == 0);

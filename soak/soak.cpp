@@ -80,8 +80,11 @@ void OnFrame(void*) {
         if (gHeld[k] > 0 && --gHeld[k] == 0) HeadlessSetKey(k, 0);
     if (Below(5) == 0) {
         const int32_t key = kKeys[Below(sizeof kKeys / sizeof kKeys[0])];
-        // Quit from the menu would end the run.
-        const bool menuQuit = gGameState == GS_MENU && gMenuImage.pixels && gSelectorImage.y == MENU_QUIT_Y;
+        // Quit from the menu would end the run; the options page (the menu's
+        // last item, or Enter while paused) would bind the random keys.
+        const bool menuQuit = (gGameState == GS_MENU && gMenuImage.pixels &&
+                               (gSelectorImage.y == MENU_QUIT_Y || gSelectorImage.y == MENU_OPTIONS_Y)) ||
+                              gGameState == GS_PAUSED;
         // Esc during play goes back to the menu; rarely, so games get far.
         const bool leavePlay = gGameState == GS_PLAYING && key == DIK_ESCAPE && Below(30) != 0;
         if (!(menuQuit && key == DIK_RETURN) && !leavePlay) {

@@ -14,7 +14,7 @@ build=${FUZZ_BUILD:-$root/build-fuzz}
 seconds=${1:-${FUZZ_TIME:-60}}
 jobs=${JOBS:-2}
 parallel=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 1)}
-targets="bitmap wav floor wall savegame highscore filename settings"
+targets="bitmap wav floor wall savegame highscore filename settings maze"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBIX_FUZZ=ON
 cmake --build "$build" -j "$jobs" --target gamedata $(for t in $targets; do echo fuzz_$t; done)

@@ -163,8 +163,17 @@ void DrawGamePanel(Surface* frame, int32_t left, int32_t top, int32_t right, int
 
 namespace {
 
+// The controller's letter grid for a save picker's name.
+constexpr char kGridLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789-_.";
+constexpr int32_t kGridCount = sizeof kGridLetters - 1;
+constexpr int32_t kGridColumns = 13;
+constexpr int32_t kGridCellW = 30, kGridCellH = 24;
+constexpr int32_t kGridLeft = kTextLeft + 8, kGridTop = kListY + 40;
+
 struct Picker {
     int32_t save;
+    int32_t grid;  // the letter under the grid's cursor, -1 while the grid is not shown
+    int32_t pad;   // 1: a controller was plugged in when the picker opened
     const char* title;
     const char* description;
     std::vector<std::string> files;
@@ -196,8 +205,24 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         DrawScreenText(FitRow(p.files[static_cast<size_t>(i)], kColumns).c_str(), kTextLeft, y,
                        i == p.selected ? kYellow : kWhite, frame);
     }
-    if (p.top > 0) DrawScreenText("^", kBoxRight - 24, kListY, kGrey, frame);
-    if (p.top + FILE_DIALOG_ROWS < static_cast<int32_t>(p.files.size()))
+    if (p.grid >= 0) {
+        // The letter grid over the list.
+        FillSurfaceRect(frame, kTextLeft - 6, kListY - 4, kBoxRight - 10, kNameY - 8, MakeColour(2, 3, 9));
+        DrawScreenText("A: type the letter   B: delete   START: OK   X: the list", kTextLeft, kListY, kGrey,
+                       frame);
+        for (int32_t i = 0; i < kGridCount; ++i) {
+            const int32_t x = kGridLeft + (i % kGridColumns) * kGridCellW;
+            const int32_t y = kGridTop + (i / kGridColumns) * kGridCellH;
+            const int32_t here = i == p.grid;
+            FillSurfaceRect(frame, x, y, x + kGridCellW - 4, y + kGridCellH - 4,
+                            here ? MakeColour(14, 10, 3) : MakeColour(5, 7, 18));
+            const char letter[2] = {kGridLetters[i], 0};
+            DrawScreenText(letter, x + (kGridCellW - 4 - ScreenTextWidth(letter)) / 2, y + 3,
+                           here ? kYellow : kWhite, frame);
+        }
+    }
+    if (p.top > 0 && p.grid < 0) DrawScreenText("^", kBoxRight - 24, kListY, kGrey, frame);
+    if (p.top + FILE_DIALOG_ROWS < static_cast<int32_t>(p.files.size()) && p.grid < 0)
         DrawScreenText("v", kBoxRight - 24, kListY + (FILE_DIALOG_ROWS - 1) * kRowHeight, kGrey, frame);
 
     DrawScreenText("Name:", kTextLeft, kNameY, kGrey, frame);
@@ -212,7 +237,12 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
     DrawScreenText(shown.c_str(), nameX, kNameY, p.lineSelected ? kYellow : kWhite, frame);
     if (!p.notice.empty())
         DrawScreenText(FitRow(p.notice, kColumns).c_str(), kTextLeft, kNoticeY, kRed, frame);
-    DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
+    if (p.pad && p.save)
+        DrawScreenText("A: OK   BACK: cancel   X: edit the name on a grid", kTextLeft, kHintY, kGrey, frame);
+    else if (p.pad)
+        DrawScreenText("A: OK   BACK: cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
+    else
+        DrawScreenText("Enter: OK   Esc: Cancel   Up/Down: choose", kTextLeft, kHintY, kGrey, frame);
 }
 
 // A key, or a controller action (dik 0), that acts when pressed and, held,
@@ -222,11 +252,18 @@ struct KeyWatch {
     int32_t repeats;
     int32_t held;
     uint32_t nextAt;
-    int32_t action;  // the ACT_ action read on the controller when dik is 0
+    int32_t action;  // when dik is 0: the ACT_ action read on the controller, or
+                     // PadButton(b) for a button of its own
 };
 
+// A KeyWatch's action that is a controller button itself, whatever it is bound to.
+constexpr int32_t PadButton(int32_t button) { return -1 - button; }
+
 int32_t WatchDown(const KeyWatch* k, const uint8_t keys[256]) {
-    return k->dik ? (keys[k->dik] & 0x80) != 0 : ActionPadHeld(k->action);
+    if (k->dik) return (keys[k->dik] & 0x80) != 0;
+    if (k->action >= 0) return ActionPadHeld(k->action);
+    const int32_t button = -1 - k->action;
+    return gJoystickAcquired && button < PAD_BUTTONS && gJoyState.rgbButtons[button] != 0;
 }
 
 int32_t KeyFires(KeyWatch* k, const uint8_t keys[256], uint32_t now) {
@@ -336,7 +373,7 @@ std::string FreeFileName(const char* defaultExt) {
     const std::string ext = defaultExt && *defaultExt ? defaultExt : "bix";
     const std::string stem = ContainsNoCase(ext.c_str(), "bmp") ? "shot" : "save";
     for (int32_t n = 1;; ++n) {
-        const std::string name = stem + std::to_string(n) + "." + ext;
+        std::string name = stem + std::to_string(n) + "." + ext;
         if (!PlatFileExists(name.c_str()) || n >= 99999) return name;
     }
 }
@@ -424,6 +461,8 @@ void DrawFileDialogPreview(Surface* frame, int32_t save, const char* description
                            int32_t count, int32_t selected, const char* line, const char* notice) {
     if (!frame) return;
     Picker p;
+    p.grid = -1;
+    p.pad = 0;
     p.save = save;
     p.title = FileDialogTitle(save, description, save ? "bix" : nullptr);
     p.description = description;
@@ -448,6 +487,8 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
 
     Picker p;
     p.save = save;
+    p.grid = -1;
+    p.pad = PollController();
     p.title = FileDialogTitle(save, description, defaultExt);
     p.description = description;
     int32_t newest = -1;
@@ -459,7 +500,7 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     p.lineSelected = 0;
     // With a controller plugged in, a save starts on a free name, so that
     // the confirm button alone saves; a key typed replaces it.
-    if (save && p.line.empty() && PollController()) {
+    if (save && p.line.empty() && p.pad) {
         p.line = FreeFileName(defaultExt);
         p.lineSelected = 1;
     }
@@ -489,8 +530,14 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     // stick to choose.
     KeyWatch padOk = {0, 0, 0, 0, ACT_CONFIRM}, padCancel = {0, 0, 0, 0, ACT_BACK};
     KeyWatch padUp = {0, 1, 0, 0, ACT_UP}, padDown = {0, 1, 0, 0, ACT_DOWN};
-    KeyWatch* watches[] = {&enter, &padEnter, &escape, &up,        &down,  &back,
-                           &left,  &right,    &padOk,  &padCancel, &padUp, &padDown};
+    // The letter grid: left and right, X to show or leave it, B to delete,
+    // START to confirm while A types.
+    KeyWatch padLeft = {0, 1, 0, 0, ACT_LEFT}, padRight = {0, 1, 0, 0, ACT_RIGHT};
+    KeyWatch padGrid = {0, 0, 0, 0, PadButton(PAD_X)}, padDelete = {0, 1, 0, 0, PadButton(PAD_B)};
+    KeyWatch padStart = {0, 0, 0, 0, PadButton(PAD_START)};
+    KeyWatch* watches[] = {&enter,   &padEnter, &escape,  &up,        &down,    &back,
+                           &left,    &right,    &padOk,   &padCancel, &padUp,   &padDown,
+                           &padLeft, &padRight, &padGrid, &padDelete, &padStart};
     // Keys down now were pressed before the picker opened.
     for (KeyWatch* k : watches) k->held = WatchDown(k, keys);
     PlatTextInput(1);
@@ -526,22 +573,47 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
             p.lineSelected = 0;
             dirty = 1;
         }
+        if (save && KeyFires(&padGrid, keys, now)) {
+            // The grid edits the name in the line, as Left and Right do.
+            p.grid = p.grid >= 0 ? -1 : 0;
+            p.lineSelected = 0;
+            dirty = 1;
+        }
+        int32_t gridConfirm = 0;
+        if (p.grid >= 0) {
+            // The grid takes the controller's cross, A and B.
+            const int32_t g = p.grid;
+            const std::string typed = p.line;
+            if (KeyFires(&padUp, keys, now) && g >= kGridColumns) p.grid -= kGridColumns;
+            if (KeyFires(&padDown, keys, now) && g + kGridColumns < kGridCount) p.grid += kGridColumns;
+            if (KeyFires(&padLeft, keys, now) && g % kGridColumns != 0) p.grid -= 1;
+            if (KeyFires(&padRight, keys, now) && g % kGridColumns != kGridColumns - 1 && g + 1 < kGridCount)
+                p.grid += 1;
+            if (KeyFires(&padOk, keys, now) && p.line.size() < kLineLimit)
+                p.line.push_back(kGridLetters[p.grid]);
+            if (KeyFires(&padDelete, keys, now)) DropLastCharacter(&p.line);
+            gridConfirm = KeyFires(&padStart, keys, now);
+            if (p.grid != g || p.line != typed) {
+                p.notice.clear();
+                dirty = 1;
+            }
+        }
         const int32_t count = static_cast<int32_t>(p.files.size());
-        if ((KeyFires(&up, keys, now) | KeyFires(&padUp, keys, now)) && count > 0) {
+        if ((KeyFires(&up, keys, now) | (p.grid < 0 && KeyFires(&padUp, keys, now))) && count > 0) {
             p.selected = p.selected <= 0 ? 0 : p.selected - 1;
             ShowSelected(&p);
             p.notice.clear();
             dirty = 1;
         }
-        if ((KeyFires(&down, keys, now) | KeyFires(&padDown, keys, now)) && count > 0) {
+        if ((KeyFires(&down, keys, now) | (p.grid < 0 && KeyFires(&padDown, keys, now))) && count > 0) {
             p.selected = p.selected < 0 ? 0 : std::min(p.selected + 1, count - 1);
             ShowSelected(&p);
             p.notice.clear();
             dirty = 1;
         }
         if (KeyFires(&escape, keys, now) | KeyFires(&padCancel, keys, now)) break;
-        const int32_t confirm =
-            KeyFires(&enter, keys, now) | KeyFires(&padEnter, keys, now) | KeyFires(&padOk, keys, now);
+        const int32_t confirm = KeyFires(&enter, keys, now) | KeyFires(&padEnter, keys, now) |
+                                (p.grid < 0 && KeyFires(&padOk, keys, now)) | gridConfirm;
         if (confirm) {
             // The name goes out only when confirmed; a No leaves fileName as it was.
             std::vector<char> chosen(static_cast<size_t>(size), 0);
@@ -580,8 +652,9 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     if (saved) Blt(gPrimarySurface, nullptr, saved, nullptr);
     // The Enter or Esc that closed the picker is let go before the game
     // reads its keys again, so that it does not act a second time there.
-    while (!PlatQuitRequested() && (((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80) ||
-                                    ActionPadHeld(ACT_CONFIRM) || ActionPadHeld(ACT_BACK))) {
+    while (!PlatQuitRequested() &&
+           (((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80) ||
+            ActionPadHeld(ACT_CONFIRM) || ActionPadHeld(ACT_BACK) || WatchDown(&padStart, keys))) {
         PlatSleep(kPollMs);
         PlatReadKeyboard(keys);
         ReadPad();

@@ -108,9 +108,10 @@ void BuildDoorCard(Surface* card, const StatusDoor* door) {
         UnlockSurface(card);
     }
 
-    if (door->level >= 1 && door->numbers) {
-        const int32_t world = (door->level - 1) / 3;
-        const int32_t level = (door->level - 1) % 3;
+    const int32_t shown = door->shownLevel > 0 ? door->shownLevel : door->level;
+    if (shown >= 1 && door->numbers) {
+        const int32_t world = (shown - 1) / 3;
+        const int32_t level = (shown - 1) % 3;
         if (world < 10) DrawBobAt(&door->numbers[world], card, 300, 86);
         DrawBobAt(&door->numbers[level], card, 300, 154);
     }

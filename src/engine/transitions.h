@@ -19,6 +19,9 @@ struct StatusDoor {
     int32_t score;
     int32_t motorSound;  // loops while the door moves (-1: none)
     int32_t thudSound;   // when it stops (-1: none)
+    // The level whose world and place in it the numbers show, when not 0 (a
+    // maze pack's level is numbered by its own world); 0: level.
+    int32_t shownLevel;
 };
 
 // Replaces the picture on the screen with the back buffer by growing

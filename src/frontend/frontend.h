@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/bitmap.h"
 #include "engine/display.h"
+#include "levels/pack.h"
 
 struct PlatMessage;  // a window message (platform/platform.h)
 
@@ -65,6 +68,22 @@ void DrawBoundKeys(Surface* page);
 // counts at once and is kept through gOptionsChanged.  1, or 0 when the page
 // could not be drawn.
 int32_t RunOptionsPage();
+
+// --- the choice of mazes for a new game --------------------------------------------
+// One line of the choice: what it is called, and what is said of it below.
+struct PackChoiceRow {
+    std::string title;
+    std::string about;  // how many levels, by whom
+    std::string description;
+};
+// The lines of the choice: the official game, then the packs in order.
+std::vector<PackChoiceRow> PackChoiceRows(const std::vector<PackEntry>& packs);
+// The page over the menu: the index of the line chosen with Enter (0 the
+// official game, k the pack packs[k - 1]), or -1 after Esc or a closed
+// window.  first is the line chosen when the page opens.
+int32_t ChoosePack(const std::vector<PackEntry>& packs, int32_t first);
+// 1 while that page waits for a choice (the robot looks at it).
+extern int32_t gPackChoiceOpen;
 
 // --- high scores ------------------------------------------------------------------
 // One line of the table, 8 bytes in "HighScore.dat".

@@ -1,5 +1,5 @@
 // The high-score table: three scores with a three-glyph name each, kept in
-// "HighScore.dat" in the folder the game started in, best first.
+// "HighScore.dat" (a maze pack's own table in "HighScore-NAME.dat") in the folder the game started in, best first.
 //
 // After every game a score that beats one of the three takes its place:
 // the player picks the name on a grid of the 48 glyphs.  Then the table is
@@ -29,6 +29,7 @@
 #include "engine/transitions.h"
 #include "frontend/frontend.h"
 #include "gameplay/levelsetup.h"
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 
@@ -40,8 +41,6 @@ uint32_t gHighScoreLockWaitMs = 3000;
 BitmapImage gHighScoreImage, gEnterImage, gLetterSelImage;
 
 namespace {
-
-const char* const kHighScoreFile = "HighScore.dat";
 
 constexpr int32_t kGridColumns = 12;
 constexpr int32_t kGridPitch = 52;
@@ -158,14 +157,14 @@ namespace {
 // cannot be read (it is then left as it is), after making a missing one.
 int32_t ReadHighScoreFile(HighScoreEntry table[HIGH_SCORE_COUNT]) {
     std::memset(table, 0, sizeof(HighScoreEntry) * HIGH_SCORE_COUNT);
-    FILE* file = PlatOpenFile(kHighScoreFile, "rb");
+    FILE* file = PlatOpenFile(HighScoreFileName().c_str(), "rb");
     if (!file) {
         // A file that is there but cannot be read is not replaced: it may
         // hold scores the player can get back.
-        if (PlatFileExists(kHighScoreFile)) return 0;
+        if (PlatFileExists(HighScoreFileName().c_str())) return 0;
         // A first game: the file is made, empty.
-        if (!PlatWriteFileAtomic(kHighScoreFile, nullptr, 0)) return 0;
-        file = PlatOpenFile(kHighScoreFile, "rb");
+        if (!PlatWriteFileAtomic(HighScoreFileName().c_str(), nullptr, 0)) return 0;
+        file = PlatOpenFile(HighScoreFileName().c_str(), "rb");
         if (!file) return 0;
     }
     uint8_t bytes[HIGH_SCORE_FILE_BYTES + 1];
@@ -202,15 +201,15 @@ int32_t LoadHighScores() {
 int32_t SaveHighScores() {
     uint8_t bytes[HIGH_SCORE_FILE_BYTES];
     EncodeHighScores(gHighScores, bytes);
-    if (PlatWriteFileAtomic(kHighScoreFile, bytes, sizeof bytes)) return 1;
-    ReportFailedWrite(kHighScoreFile, PlatLastFileError());
+    if (PlatWriteFileAtomic(HighScoreFileName().c_str(), bytes, sizeof bytes)) return 1;
+    ReportFailedWrite(HighScoreFileName().c_str(), PlatLastFileError());
     return 0;
 }
 
 int32_t RecordHighScore(const uint8_t name[3], int32_t score) {
-    const int32_t lock = PlatLockBeside(kHighScoreFile, gHighScoreLockWaitMs);
+    const int32_t lock = PlatLockBeside(HighScoreFileName().c_str(), gHighScoreLockWaitMs);
     if (lock < 0) {
-        ReportFailedWrite(kHighScoreFile, PlatLastFileError());
+        ReportFailedWrite(HighScoreFileName().c_str(), PlatLastFileError());
         return 0;
     }
     HighScoreEntry table[HIGH_SCORE_COUNT];
@@ -226,7 +225,7 @@ int32_t RecordHighScore(const uint8_t name[3], int32_t score) {
         }
         written = SaveHighScores();
     } else {
-        ReportFailedWrite(kHighScoreFile, "it cannot be read");
+        ReportFailedWrite(HighScoreFileName().c_str(), "it cannot be read");
     }
     PlatUnlock(lock);
     return written;

@@ -41,7 +41,7 @@ std::string KeyWord(int32_t action) {
     const int32_t key = b.keys[0] ? b.keys[0] : b.keys[1];
     const char* name = key ? PlatKeyName(key) : nullptr;
     if (!name) return "-";
-    const std::string word = name;
+    std::string word = name;
     if (word == "ESCAPE") return "ESC";
     if (word == "RETURN") return "ENTER";
     return word;
@@ -72,11 +72,17 @@ void DrawBoundKeys(Surface* page) {
     for (const Cap& cap : kCaps) {
         if (!CapChanged(cap)) continue;  // the picture's own word stays
         std::string text;
-        for (int32_t i = 0; i < cap.count; ++i) text += (i ? cap.joiner : "") + KeyWord(cap.actions[i]);
+        for (int32_t i = 0; i < cap.count; ++i) {
+            if (i) text += cap.joiner;
+            text += KeyWord(cap.actions[i]);
+        }
         // Too long for the cap: the first letters of each.
         if (ScreenTextWidth(text.c_str()) > kCapRight - kCapLeft - 6) {
             text.clear();
-            for (int32_t i = 0; i < cap.count; ++i) text += (i ? " " : "") + ShortWord(cap.actions[i]);
+            for (int32_t i = 0; i < cap.count; ++i) {
+                if (i) text += ' ';
+                text += ShortWord(cap.actions[i]);
+            }
         }
         FillSurfaceRect(page, kCapLeft + 1, cap.baseline - 14, kCapRight - 1, cap.baseline + 2, face);
         FillSurfaceRect(page, kCapLeft + 1, cap.baseline + 2, kCapRight - 1, cap.baseline + 5, edge);

@@ -15,6 +15,7 @@
 #include "frontend/frontend.h"
 #include "gameplay/levelsetup.h"
 #include "levels/levels.h"
+#include "levels/pack.h"
 #include "levels/savegame.h"
 #include "platform/platform.h"
 #include "state/globals.h"
@@ -67,7 +68,26 @@ void StepKeyDelay(int32_t* delay) {
     }
 }
 
-int32_t StartNewGame() { return StartNewGameAt(1) ? MENU_STARTED : MENU_QUIT; }
+// NEW GAME: the official levels, or with maze packs about the choice of
+// them first (the pack given on the command line chosen when it opens).  A
+// pack that turns out broken is refused with its message and the official
+// game is played.
+int32_t StartNewGame() {
+    const std::vector<PackEntry> packs = FindMazePacks();
+    if (packs.empty()) {
+        UseOfficialLevels();
+        return StartNewGameAt(1) ? MENU_STARTED : MENU_QUIT;
+    }
+    StopAllSounds();
+    PlaySoundId(gSndSelect, 0);
+    const int32_t chosen = ChoosePack(packs, gGivenPack.empty() ? 0 : 1);
+    if (chosen < 0) return MENU_STAY;  // the menu's music comes back by itself
+    if (chosen == 0)
+        UseOfficialLevels();
+    else
+        UseMazePack(packs[static_cast<size_t>(chosen) - 1].folder);
+    return StartNewGameAt(1) ? MENU_STARTED : MENU_QUIT;
+}
 
 }  // namespace
 

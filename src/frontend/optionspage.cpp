@@ -59,8 +59,11 @@ struct Press {
     uint32_t nextAt;
 };
 
+// An action held; -1 stands for the Esc key itself.
+int32_t Held(int32_t action) { return action < 0 ? gKeyState[DIK_ESCAPE] != 0 : ActionHeld(action); }
+
 int32_t Fires(Press* p, uint32_t now) {
-    if (!ActionHeld(p->action)) {
+    if (!Held(p->action)) {
         p->held = 0;
         return 0;
     }
@@ -286,10 +289,11 @@ int32_t RunOptionsPage() {
     Page page = {0, 0, 0, {}};
     Press up = {ACT_UP, 1, 0, 0}, down = {ACT_DOWN, 1, 0, 0}, left = {ACT_LEFT, 1, 0, 0};
     Press right = {ACT_RIGHT, 1, 0, 0}, confirm = {ACT_CONFIRM, 0, 0, 0}, back = {ACT_BACK, 0, 0, 0};
-    Press* presses[] = {&up, &down, &left, &right, &confirm, &back};
+    Press escape = {-1, 0, 0, 0};
+    Press* presses[] = {&up, &down, &left, &right, &confirm, &back, &escape};
     // What brought the page up is let go first.
     ReadControls();
-    for (Press* p : presses) p->held = ActionHeld(p->action);
+    for (Press* p : presses) p->held = Held(p->action);
 
     int32_t dirty = 1, waitRelease = 0;
     uint32_t shownAt = PlatTicks();
@@ -304,10 +308,11 @@ int32_t RunOptionsPage() {
                 page.capturing = 0;
                 dirty = 1;
                 ReadControls();
-                for (Press* p : presses) p->held = ActionHeld(p->action);
+                for (Press* p : presses) p->held = Held(p->action);
             }
         } else {
-            if (Fires(&back, now)) break;
+            // Esc always leaves, whatever Back is bound to.
+            if (Fires(&back, now) | Fires(&escape, now)) break;
             if (Fires(&up, now)) page.row = page.row > 0 ? page.row - 1 : 0, dirty = 1;
             if (Fires(&down, now))
                 page.row = page.row < ROW_COUNT - 1 ? page.row + 1 : ROW_COUNT - 1, dirty = 1;
@@ -329,7 +334,7 @@ int32_t RunOptionsPage() {
     }
     Blt(gPrimarySurface, nullptr, under, nullptr);
     // The Back that closed the page is let go before the game reads it.
-    while (!PlatQuitRequested() && ActionHeld(ACT_BACK)) {
+    while (!PlatQuitRequested() && (ActionHeld(ACT_BACK) || gKeyState[DIK_ESCAPE])) {
         PlatSleep(kPollMs);
         ReadControls();
     }

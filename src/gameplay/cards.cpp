@@ -18,6 +18,7 @@
 #include "engine/text.h"
 #include "engine/transitions.h"
 #include "engine/waits.h"
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 
@@ -186,8 +187,9 @@ int32_t CardBonusRound() {
     Surface* kept = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
     CopyScreen(kept, gPrimarySurface);
 
-    // The table of the world just played (levels 3, 6, ... end worlds 1, 2, ...).
-    LoadCardTable((gLevel - 1) / 3 + 1);
+    // The table of the world just played (levels 3, 6, ... end worlds 1, 2, ...;
+    // a maze pack's level names its world).
+    LoadCardTable(LevelWorld(gLevel) + 1);
     DealCards();
     if (!QuitAsked()) SquareWipe();
     const int32_t result = PlayCardRound();

@@ -13,6 +13,7 @@
 #include "gameplay/levelsetup.h"
 #include "levels/levels.h"
 #include "levels/levelsounds.h"
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "state/angles.h"
 #include "state/globals.h"
@@ -28,9 +29,11 @@ int32_t gSndGarage = -1, gSndThud = -1;
 int32_t gSndHungry = -1, gSndOhNo = -1;
 BitmapImage gGameOverImage;
 
+// The door numbers the world and the level in it: a maze pack's level by
+// its own world, at its place among every three.
 StatusDoor StatusDoorNow() {
     return StatusDoor{&gDoorImage, gNumberBobs, &gLifeIconBob, gFontBobs, gLevel,
-                      gLives,      gScore,      gSndGarage,    gSndThud};
+                      gLives,      gScore,      gSndGarage,    gSndThud,  LevelTrack(gLevel)};
 }
 
 namespace {
@@ -59,7 +62,7 @@ void PlacePlayer() {
 // Every enemy met so far waits at home: each world adds one to those of the
 // worlds before it, so world w (0-based) brings out enemies 0..w.
 void PlaceEnemies() {
-    const int32_t last = (gLevel - 1) / 3;
+    const int32_t last = LevelWorld(gLevel);
     for (int32_t e = 0; e <= last && e < 10; ++e) {
         SetBobPosition(&gEnemies[e], kEnemyHomeX, kEnemyHomeY);
         gEnemies[e].aux = kEnemyHomeAux;
@@ -74,7 +77,9 @@ void PlaceEnemies() {
 // everyone and fills the grid.  hideAll: a new or loaded game first hides
 // all ten enemies.
 void BuildLevel(int32_t hideAll) {
-    const int32_t w = (gLevel - 1) / 3;
+    const int32_t w = LevelWorld(gLevel);
+    // A pack's worlds may come in any order: its levels start from no enemy.
+    if (gPackActive) hideAll = 1;
     for (int32_t i = gLevelBase; i < gLevelBase + LEVEL_CELLS; ++i)
         if (gLevelCells[i].type == CT_PELLET) ++gPelletsTotal;
 
@@ -125,7 +130,7 @@ int32_t StartPlaying() {
 // Loads this level's music in place of the last one.  0 when it failed.
 int32_t LoadLevelMusic(const char* format) {
     char name[64];
-    std::snprintf(name, sizeof name, format, gLevel);
+    std::snprintf(name, sizeof name, format, LevelTrack(gLevel));
     if (gLevelMusic != -1) DeleteSoundId(gLevelMusic);
     gLevelMusic = LoadWav(name, SOUND_MUSIC);
     return gLevelMusic != -1;
@@ -158,14 +163,16 @@ namespace {
 
 int32_t SetUpLevelSteps() {
     if (!LoadLevelWalls()) return 0;
-    // Every floor file again: a new game starts from the files' pellets.
+    // Every floor file again: a new game starts from the files' pellets (a
+    // maze pack's from its compiled levels).
     char name[32];
-    for (int32_t n = 1; n <= LEVEL_COUNT; ++n) {
+    if (gPackActive && !InitLevels()) return 0;
+    for (int32_t n = 1; !gPackActive && n <= LEVEL_COUNT; ++n) {
         FloorFileName(n, name, sizeof name);
         if (!LoadLevelFile(name, n)) return LevelFileFailed(name);
     }
     BuildLevel(1);
-    if (!LoadWorldTextures((gLevel - 1) / 3 + 1)) return 0;
+    if (!LoadWorldTextures(LevelWorld(gLevel) + 1)) return 0;
     if (!LoadLevelMusic("Sounds/Level%d.wav")) return 0;
     return StartPlaying();
 }
@@ -180,10 +187,15 @@ int32_t SetUpLevel() {
 
 int32_t NextLevelAction() {
     ++gLevel;
-    if (gLevel > LEVEL_COUNT) {
+    if (gLevel > LevelCount()) {
         gGameState = GS_GAME_END;
         return 1;
     }
+    // The card round loads the next world after every third level; a pack
+    // may change its world at any level.
+    if ((gLevel - 1) % 3 != 0 && LevelWorld(gLevel) != LevelWorld(gLevel - 1) &&
+        !LoadWorldTextures(LevelWorld(gLevel) + 1))
+        return 0;
     gLevelBase = (gLevel - 1) * LEVEL_CELLS;
     gPelletsTotal = 0;
     gPelletsEaten = 0;
@@ -236,12 +248,12 @@ int32_t LevelCompleteAction() {
 }
 
 int32_t BonusRoundAction() {
-    if (gLevel == LEVEL_COUNT) {
+    if (gLevel >= LevelCount()) {
         gGameState = GS_GAME_END;
         return 1;
     }
     CardBonusRound();
     gGameState = GS_NEXT_LEVEL;
     // The next level opens a new world.
-    return LoadWorldTextures(gLevel / 3 + 1);
+    return LoadWorldTextures(LevelWorld(gLevel + 1) + 1);
 }

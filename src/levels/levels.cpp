@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/bytes.h"
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "state/globals.h"
 
@@ -25,14 +26,9 @@ int32_t ReadWholeRecord(const char* name, uint8_t* buf, size_t size) {
     return got == size ? 1 : 0;
 }
 
-}  // namespace
-
-int32_t LoadLevelFile(const char* name, int32_t n) {
-    if (!name || n < 1 || n > LEVEL_COUNT) return 0;
-    // The file is checked whole before any record changes, so a damaged file
-    // leaves the level exactly as it was.
-    uint8_t buf[FLOOR_FILE_BYTES];
-    if (!ReadWholeRecord(name, buf, sizeof buf)) return 0;
+// Level n's records from a floor file's bytes; 0 (the level untouched) when
+// a type is outside 0..17.
+int32_t TakeFloorFile(const uint8_t* buf, int32_t n) {
     LevelCell cells[LEVEL_CELLS];
     for (int32_t i = 0; i < LEVEL_CELLS; ++i) {
         const uint8_t* rec = buf + 12 * i;
@@ -45,11 +41,36 @@ int32_t LoadLevelFile(const char* name, int32_t n) {
     return 1;
 }
 
+void TakeWallFile(const uint8_t* buf) {
+    for (int32_t row = 0; row < LEVEL_ROWS; ++row)
+        for (int32_t col = 0; col < LEVEL_COLUMNS; ++col)
+            WallMap[row][col] = static_cast<int32_t>(GetLE32(buf + 80 * row + 4 * col));
+}
+
+}  // namespace
+
+int32_t LoadLevelFile(const char* name, int32_t n) {
+    if (!name || n < 1 || n > LEVEL_COUNT) return 0;
+    // The file is checked whole before any record changes, so a damaged file
+    // leaves the level exactly as it was.
+    uint8_t buf[FLOOR_FILE_BYTES];
+    if (!ReadWholeRecord(name, buf, sizeof buf)) return 0;
+    return TakeFloorFile(buf, n);
+}
+
 void FloorFileName(int32_t n, char* out, size_t size) { std::snprintf(out, size, "Levels\\Lvl%d.flr", n); }
 
 void WallFileName(int32_t n, char* out, size_t size) { std::snprintf(out, size, "Levels\\Lvl%d.3DD", n); }
 
 int32_t InitLevels() {
+    // A maze pack's levels come compiled from its folder.
+    if (gPackActive) {
+        if (gPack.floor.size() != static_cast<size_t>(gPack.count)) return 0;
+        for (int32_t n = 1; n <= gPack.count; ++n)
+            if (gPack.floor[n - 1].size() != FLOOR_FILE_BYTES || !TakeFloorFile(gPack.floor[n - 1].data(), n))
+                return 0;
+        return 1;
+    }
     char name[32];
     for (int32_t n = 1; n <= LEVEL_COUNT; ++n) {
         FloorFileName(n, name, sizeof name);
@@ -59,13 +80,18 @@ int32_t InitLevels() {
 }
 
 int32_t LoadWallMap() {
-    if (gLevel < 1 || gLevel > LEVEL_COUNT) return 0;
+    if (gLevel < 1 || gLevel > LevelCount()) return 0;
+    if (gPackActive) {
+        if (gPack.wall.size() < static_cast<size_t>(gLevel) ||
+            gPack.wall[gLevel - 1].size() != WALL_FILE_BYTES)
+            return 0;
+        TakeWallFile(gPack.wall[gLevel - 1].data());
+        return 1;
+    }
     char name[32];
     WallFileName(gLevel, name, sizeof name);
     uint8_t buf[WALL_FILE_BYTES];
     if (!ReadWholeRecord(name, buf, sizeof buf)) return 0;
-    for (int32_t row = 0; row < LEVEL_ROWS; ++row)
-        for (int32_t col = 0; col < LEVEL_COLUMNS; ++col)
-            WallMap[row][col] = static_cast<int32_t>(GetLE32(buf + 80 * row + 4 * col));
+    TakeWallFile(buf);
     return 1;
 }

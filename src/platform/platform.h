@@ -381,6 +381,11 @@ typedef void (*PlatFileVisitor)(const char* name, int64_t written, void* user);
 // Lists the plain files of folder dir (links followed, folders left out), in
 // no particular order.  Returns 1, or 0 when the folder cannot be read.
 int32_t PlatListFiles(const char* dir, PlatFileVisitor visit, void* user);
+// Called once for each folder inside a folder: its name ("." and ".." left out).
+typedef void (*PlatFolderVisitor)(const char* name, void* user);
+// Lists the folders inside folder dir (links followed), in no particular
+// order.  Returns 1, or 0 when the folder cannot be read.
+int32_t PlatListFolders(const char* dir, PlatFolderVisitor visit, void* user);
 // Creates the folder path (its parent must exist); 1 when it is a folder
 // afterwards, also when it was one already.
 int32_t PlatMakeDir(const char* path);

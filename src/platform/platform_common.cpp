@@ -443,6 +443,22 @@ int32_t PlatListFiles(const char* dir, PlatFileVisitor visit, void* user) {
     return 1;
 }
 
+int32_t PlatListFolders(const char* dir, PlatFolderVisitor visit, void* user) {
+    if (!dir || !visit) return 0;
+    DIR* folder = opendir(dir);
+    if (!folder) return 0;
+    const std::string prefix = std::string(dir) + "/";
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        struct stat st;
+        if (name == "." || name == ".." || stat((prefix + name).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        visit(entry->d_name, user);
+    }
+    closedir(folder);
+    return 1;
+}
+
 int32_t PlatMakeDir(const char* path) {
     if (!path || !*path) return 0;
     if (mkdir(path, 0777) != 0 && errno != EEXIST) return 0;

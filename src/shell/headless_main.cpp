@@ -1,7 +1,7 @@
 // bixtalmor-headless: the whole game on the headless backend, played from a
 // script, for tests and for watching a run frame by frame.
 //
-//     bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]
+//     bixtalmor-headless [--data DIR] [--pack DIR] [--script FILE] [--frames DIR]
 //                        [--until MS] [--format 565|555] [--wav FILE]
 //                        [--level N] [--frame-rate N|classic] [--frame-list FILE]
 //
@@ -37,6 +37,7 @@ enum : int32_t {
 
 struct RunnerOptions {
     std::string dataDir;
+    std::string packDir;  // --pack: offered first on the new-game page
     std::string scriptFile;
     std::string framesDir;
     std::string frameList;  // --frame-list: a line per picture shown, its name and hash
@@ -59,7 +60,7 @@ FILE* gFrameList = nullptr;
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: bixtalmor-headless [--data DIR] [--script FILE] [--frames DIR]\n"
+                 "usage: bixtalmor-headless [--data DIR] [--pack DIR] [--script FILE] [--frames DIR]\n"
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n"
                  "                          [--level N] [--frame-rate N|classic] [--frame-list FILE]\n");
 }
@@ -74,6 +75,8 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
         const char* value = argv[++i];
         if (arg == "--data") {
             o->dataDir = value;
+        } else if (arg == "--pack") {
+            o->packDir = value;
         } else if (arg == "--script") {
             o->scriptFile = value;
         } else if (arg == "--frames") {
@@ -253,6 +256,10 @@ int main(int argc, char** argv) {
     }
     if (!UseHeadlessDataDir(gRunner.dataDir)) {
         std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gRunner.dataDir.c_str());
+        return EXIT_BAD_INPUT;
+    }
+    if (!UseGivenPack(gRunner.packDir)) {
+        std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gRunner.packDir.c_str());
         return EXIT_BAD_INPUT;
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/sound.h"
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "shell/launch.h"
 #include "shell/shell.h"
@@ -48,6 +49,9 @@ void PrintFolders(const GameFolders& folders) {
                 folders.playerDir.c_str());
     std::printf("  settings:        %s\n",
                 folders.settingsFile.empty() ? "(none: no home folder)" : folders.settingsFile.c_str());
+    std::string packs;
+    for (const std::string& dir : folders.packDirs) packs += (packs.empty() ? "" : ", ") + dir;
+    std::printf("  maze packs:      %s (one folder per pack)\n", packs.c_str());
 }
 
 std::string FolderOf(const std::string& file) {
@@ -162,6 +166,14 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
         return 0;
     }
 
+    // Maze packs: the folders to look in, and the one given (taken from the
+    // current directory before the game moves into the player's folder).
+    gPackFolders = folders.packDirs;
+    if (!UseGivenPack(options.packDir)) {
+        std::fprintf(stderr, "bixtalmor: --pack %s: no such folder\n", options.packDir.c_str());
+        return 2;
+    }
+
     if (folders.installed) {
         if (!PlatMakeFolders(folders.playerDir.c_str())) {
             std::fprintf(stderr, "bixtalmor: could not make the folder %s\n", folders.playerDir.c_str());
@@ -210,13 +222,31 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
 }
 
 int32_t UseHeadlessDataDir(const std::string& given) {
+    // Maze packs only beside the data: a test never meets the player's own.
+    gPackFolders.clear();
     if (!given.empty()) {
         if (!PlatIsDirectory(given.c_str())) return 0;
         PlatSetDataDir(given.c_str());
+        gPackFolders.push_back(given + "/packs");
         return 1;
     }
-    if (PlatFolderHoldsData(".")) return 1;
+    if (PlatFolderHoldsData(".")) {
+        gPackFolders.push_back("packs");
+        return 1;
+    }
     char dir[kPathSize];
-    if (PlatProgramDir(dir, kPathSize) && PlatFolderHoldsData(dir)) PlatSetDataDir(dir);
+    if (PlatProgramDir(dir, kPathSize) && PlatFolderHoldsData(dir)) {
+        PlatSetDataDir(dir);
+        gPackFolders.push_back(std::string(dir) + "/packs");
+    }
+    return 1;
+}
+
+int32_t UseGivenPack(const std::string& dir) {
+    gGivenPack.clear();
+    if (dir.empty()) return 1;
+    if (!PlatIsDirectory(dir.c_str())) return 0;
+    char here[kPathSize];
+    gGivenPack = dir[0] == '/' || !PlatGetCurrentDir(here, kPathSize) ? dir : std::string(here) + "/" + dir;
     return 1;
 }

@@ -20,6 +20,7 @@ struct LaunchOptions {
     int32_t pixelFormat = 0;               // --pixel-format: 565 or 555, 0 when not given
     int32_t level = 0;                     // --level N: 1..30, 0 when not given
     std::string renderer;                  // --renderer NAME; empty when not given
+    std::string packDir;                   // --pack DIR; empty when not given
     int32_t frameRate = FRAME_RATE_UNSET;  // --frame-rate: a rate as ReadFrameRate reads it
 };
 
@@ -56,7 +57,10 @@ struct FolderFacts {
 
 // Where the game reads its data and writes the player's files.
 struct GameFolders {
-    std::string dataDir;       // where Bitmaps, Sounds and Levels are read
+    std::string dataDir;  // where Bitmaps, Sounds and Levels are read
+    // Where maze packs are looked for, one folder per pack in each: the
+    // player's ($XDG_DATA_HOME/bixtalmor/packs), then the one beside the data.
+    std::vector<std::string> packDirs;
     std::string playerDir;     // where saved games, screenshots and HighScore.dat go
     std::string settingsFile;  // the settings file; empty when there is no home
     int32_t installed = 0;     // 1: the data lives apart from the player's files
@@ -152,3 +156,6 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
 // the program's own folder, where the build puts it.  Their own files stay in
 // the current directory.  0 when a folder was given that does not exist.
 int32_t UseHeadlessDataDir(const std::string& given);
+// The maze pack given on the command line (--pack DIR), made absolute from
+// the current directory; "" for none.  0 when DIR is not a folder.
+int32_t UseGivenPack(const std::string& dir);

@@ -13,6 +13,7 @@
 #include "gameplay/gameplay.h"
 #include "gameplay/levelsetup.h"
 #include "levels/levelsounds.h"
+#include "levels/pack.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "state/globals.h"
@@ -223,8 +224,14 @@ int32_t GameMain() {
     }
     gGameState = GS_MENU;
     // A level asked for on the command line: no menu, unless closed already.
-    if (gStartLevel >= 1 && !QuitPending())
-        gGameState = StartNewGameAt(gStartLevel) ? GS_PLAYING : GS_QUIT_NOW;
+    // With a maze pack given too, the pack is compiled and started (a broken
+    // one is refused and the official game is played), at its last level
+    // when it has fewer.
+    if (gStartLevel >= 1 && !QuitPending()) {
+        if (!gGivenPack.empty()) UseMazePack(gGivenPack);
+        const int32_t level = gStartLevel < LevelCount() ? gStartLevel : LevelCount();
+        gGameState = StartNewGameAt(level) ? GS_PLAYING : GS_QUIT_NOW;
+    }
     do {
         const int32_t result = GameLoopPass();
         if (result == PASS_FAILED) return 0;

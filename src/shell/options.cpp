@@ -41,6 +41,8 @@ std::string UsageText() {
            "  --renderer NAME     ask SDL for the render driver NAME (software, opengl, ...)\n"
            "  --level N           start a new game at level N (1 to 30), for maze authors\n"
            "                      and testers\n"
+           "  --pack DIR          offer the maze pack in DIR first on the new-game page\n"
+           "                      (with --level, start it at once)\n"
            "  --frame-rate R      pictures a second while playing: display (the default),\n"
            "                      classic (one a tick, 25) or a number from 2 to 1000\n"
            "  --version           print the version and stop\n"
@@ -69,7 +71,7 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
             hasValue = 1;
         }
         const int32_t takesValue = name == "--data" || name == "--pixel-format" || name == "--level" ||
-                                   name == "--renderer" || name == "--frame-rate";
+                                   name == "--renderer" || name == "--pack" || name == "--frame-rate";
         if (takesValue && !hasValue) {
             if (i + 1 >= args.size()) {
                 *error = name + " needs a value";
@@ -105,6 +107,12 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
             out->pixelFormat = value == "565" ? 565 : 555;
         } else if (name == "--level") {
             if (!ReadStartLevel(value, &out->level, error)) return 0;
+        } else if (name == "--pack") {
+            if (value.empty()) {
+                *error = "--pack needs a folder";
+                return 0;
+            }
+            out->packDir = value;
         } else if (name == "--frame-rate") {
             if (!ReadFrameRate(value, &out->frameRate)) {
                 *error = "--frame-rate is display, classic or a number from 2 to 1000, not '" + value + "'";
@@ -170,4 +178,6 @@ void ChooseFolders(const FolderFacts& facts, GameFolders* out) {
     out->playerDir = out->dataDir;
     if (out->installed) out->playerDir = dataHome.empty() ? facts.currentDir : dataHome + "/bixtalmor";
     if (!configHome.empty()) out->settingsFile = configHome + "/bixtalmor/bixtalmor.cfg";
+    if (!dataHome.empty()) out->packDirs.push_back(dataHome + "/bixtalmor/packs");
+    out->packDirs.push_back(out->dataDir + "/packs");
 }

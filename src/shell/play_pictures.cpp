@@ -128,7 +128,10 @@ void BeforeTick() {
 void ChooseTickPicture(uint32_t t0, const Scene& drawn, int32_t shownInTick) {
     gPictureTime = t0;
     gPictureTimeKnown = 1;
-    if (sPictures.rate <= 0) return;
+    if (sPictures.rate <= 0) {
+        if (gOptions.showStatus) DrawPlayStatus(gScore, gLives);
+        return;
+    }
     // The picture behind follows only a tick of play just before this one:
     // after a pause, a blocking sequence (one inside this tick showed
     // pictures of its own), a load or a level's start, and when this tick

@@ -2,6 +2,7 @@
 // views read the game.
 #include "engine/random.h"
 #include "levels/levels.h"
+#include "levels/pack.h"
 #include "state/globals.h"
 #include "state/options.h"
 #include "view3d/view_internal.h"
@@ -112,8 +113,8 @@ void BuildScene(Scene* scene) {
         s.enemies[i] = SceneEnemy{enemy.x, enemy.y, (enemy.attr & BOB_VISIBLE) != 0};
         s.enemyTex[i] = &gEnemyTex[i];
     }
-    // The enemies in play: the first (gLevel - 1) / 3 + 1, at most all ten.
-    const int32_t last = (gLevel - 1) / 3;
+    // The enemies in play: the first LevelWorld(gLevel) + 1, at most all ten.
+    const int32_t last = LevelWorld(gLevel);
     s.ringEnemies = last > 9 ? 10 : last + 1;
     s.pulseRadius = gPulseRadius;
     s.pulseColour = gPulseColour;

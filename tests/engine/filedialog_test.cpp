@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/input.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -392,6 +393,71 @@ TEST(FileDialogPieces, PatternsAndNamesAndTitles) {
     EXPECT_STREQ(FileDialogTitle(1, kGameFilter, "bix"), "Save Game");
     EXPECT_STREQ(FileDialogTitle(0, kGameFilter, "bix"), "Load Game");
     EXPECT_STREQ(FileDialogTitle(1, "Bitmap Files (*.bmp)", "bmp"), "Save Screenshot");
+}
+
+}  // namespace
+
+namespace {
+
+// With a controller alone: a save starts on the next free name, the grid
+// edits it letter by letter, and replacing a listed save asks first.
+class PadFileDialog : public FileDialogTest {
+protected:
+    void SetUp() override {
+        FileDialogTest::SetUp();
+        ASSERT_EQ(InitInput(), 1);
+        HeadlessScriptPadPlug(0);
+        HeadlessAdvance(1);
+        ASSERT_EQ(InitJoystick(-256, 256, -256, 256), 1);
+    }
+    void TearDown() override {
+        ReleaseJoystick();
+        ShutdownInput();
+        FileDialogTest::TearDown();
+    }
+    void Tap(uint32_t at, int32_t button) {
+        HeadlessScriptPadButton(at, button, 1);
+        HeadlessScriptPadButton(at + 60, button, 0);
+    }
+};
+
+TEST_F(PadFileDialog, ASaveStartsOnTheNextFreeName) {
+    Touch("save1.bix");
+    Touch("save3.bix");
+    Tap(HeadlessNow() + 100, PAD_A);
+    std::string name;
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "save2.bix");
+    EXPECT_EQ(FreeFileName("bmp"), "shot1.bmp");
+}
+
+TEST_F(PadFileDialog, TheGridEditsTheNameLetterByLetter) {
+    uint32_t t = HeadlessNow() + 100;
+    Tap(t, PAD_X);                                         // the grid, on "a"
+    for (int32_t i = 0; i < 5; ++i) Tap(t += 150, PAD_B);  // "save1.bix" less ".bix" and "1"
+    Tap(t += 150, PAD_DPRIGHT);                            // "b"
+    Tap(t += 150, PAD_A);
+    Tap(t += 150, PAD_DPDOWN);  // "o"
+    Tap(t += 150, PAD_A);
+    Tap(t += 150, PAD_A);  // A types, it does not confirm
+    Tap(t += 150, PAD_START);
+    std::string name;
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "saveboo.bix");
+}
+
+TEST_F(PadFileDialog, ReplacingAListedSaveAsksFirst) {
+    Touch("old.bix");
+    uint32_t t = HeadlessNow() + 100;
+    Tap(t, PAD_DPDOWN);  // the list's first file
+    Tap(t += 150, PAD_A);
+    Tap(t += 300, PAD_B);  // no
+    Tap(t += 300, PAD_A);
+    Tap(t += 300, PAD_A);  // yes
+    std::string name;
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "old.bix");
+    EXPECT_GE(HeadlessNow(), t);
 }
 
 }  // namespace

@@ -207,3 +207,26 @@ TEST(Font, EveryPrintableCharacterHasItsOwnGlyph) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pages drawn in the screen font (the file picker, the options page)
+// stay readable on a 1280x800 screen, where the 640x480 picture is shown
+// 800/480 times its size: no letter or digit is under 9 pixels high there.
+TEST(ScreenFontTable, EveryLetterIsReadableAt1280x800) {
+    const ScreenFont* font = GameScreenFont();
+    for (char c : std::string("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+        const ScreenGlyph* g = ScreenFontGlyph(font, static_cast<unsigned char>(c));
+        int32_t top = 1000, bottom = -1;
+        for (int32_t y = 0; y < g->height; ++y)
+            for (int32_t x = 0; x < g->width; ++x)
+                if (font->pixels[g->offset + 2 * (y * g->width + x)] >= 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(bottom, top) << c;
+        EXPECT_GE((bottom - top + 1) * 800.0 / 480.0, 9.0) << c;
+    }
+}
+
+}  // namespace

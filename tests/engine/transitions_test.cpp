@@ -16,6 +16,7 @@
 #include "engine/sound.h"
 #include "engine/transitions.h"
 #include "gameplay/levelsetup.h"
+#include "levels/pack.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
 
@@ -187,6 +188,23 @@ TEST_F(DoorTest, CardShowsWorldLevelLivesAndScore) {
     EXPECT_EQ(At(card, 460, 288), kDoor);
     EXPECT_EQ(At(card, 0, 0), kDoor);
     EXPECT_EQ(At(card, 639, 479), kDoor);
+    ReleaseSurface(card);
+}
+
+// A maze pack's level is numbered by its own world and its place among
+// every three: level 2 of a pack played in world 7 shows 7 and 2.
+TEST_F(DoorTest, APackLevelShowsItsOwnWorld) {
+    gPackActive = 1;
+    gPack.count = 2;
+    gPack.world[1] = 7;
+    gLevel = 2;
+    Surface* card = CreateOffscreenSurface(640, 480, SURF_SYSTEM_MEMORY);
+    const StatusDoor door = StatusDoorNow();
+    BuildDoorCard(card, &door);
+    UseOfficialLevels();
+    EXPECT_EQ(door.level, 2);
+    EXPECT_EQ(At(card, 300, 86), NumberColour(6));  // the Bobs of 1..10 from index 0
+    EXPECT_EQ(At(card, 300, 154), NumberColour(1));
     ReleaseSurface(card);
 }
 

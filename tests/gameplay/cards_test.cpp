@@ -22,6 +22,7 @@
 #include "engine/sound.h"
 #include "engine/text.h"
 #include "gameplay/cards.h"
+#include "levels/pack.h"
 #include "platform/headless/headless.h"
 #include "state/globals.h"
 
@@ -521,6 +522,27 @@ TEST_P(CardTest, TheResultStaysTwoSecondsAfterTheThirdMiss) {
     ASSERT_NE(seen.goneAt, 0u);
     EXPECT_GE(seen.goneAt - seen.shownAt, static_cast<uint32_t>(CARD_RESULT_MS));
     EXPECT_LT(seen.goneAt - seen.shownAt, static_cast<uint32_t>(CARD_RESULT_MS) + 200u);
+}
+
+// A maze pack's level names its world: the round after it is played on
+// that world's table.
+TEST_P(CardTest, APackLevelsRoundIsPlayedOnItsWorldsTable) {
+    testutil::ScopedTempDir temp("bix_card_pack_");
+    ASSERT_FALSE(temp.path.empty());
+    std::filesystem::current_path(temp.path);
+    std::filesystem::create_directory("Bitmaps");
+    std::filesystem::copy_file(temp.previous / "Bitmaps/CardTable5.bmp", "Bitmaps/CardTable5.bmp");
+    gPackActive = 1;
+    gPack.count = 3;
+    gPack.world[2] = 5;
+    gLevel = 3;
+    HeadlessClearMessages();
+    HeadlessScriptKey(HeadlessNow(), DIK_ESCAPE, 1);
+    HeadlessScriptKey(HeadlessNow() + 3000, DIK_ESCAPE, 0);
+    EXPECT_EQ(CardBonusRound(), 0);
+    UseOfficialLevels();
+    EXPECT_TRUE(HeadlessMessages().empty())
+        << HeadlessMessages().front();  // no other world's table asked for
 }
 
 // The table picture of the world lies under the cards; a missing one is

@@ -56,9 +56,11 @@ TEST_F(InstallTest, LayoutHasEveryPart) {
     for (const char* rel :
          {"share/applications/bixtalmor.desktop", "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml",
           "share/man/man6/bixtalmor.6", "share/doc/bixtalmor/README.md", "share/doc/bixtalmor/NOTICE",
-          "share/doc/bixtalmor/LICENSE"})
+          "share/doc/bixtalmor/LICENSE", "share/doc/bixtalmor/maze-packs.md",
+          "share/man/man6/bixtalmor-maze.6"})
         EXPECT_TRUE(fs::is_regular_file(prefix_ / rel)) << rel;
-    for (const char* rel : {"Bitmaps/Credits.bmp", "Sounds/gulp.wav", "Levels/Lvl30.flr"})
+    for (const char* rel :
+         {"Bitmaps/Credits.bmp", "Sounds/gulp.wav", "Levels/Lvl30.flr", "packs/sample/pack.txt"})
         EXPECT_TRUE(fs::is_regular_file(share_ / rel)) << rel;
     struct stat st;
     ASSERT_EQ(stat(game_.c_str(), &st), 0);
@@ -75,7 +77,9 @@ TEST_F(InstallTest, LayoutHasEveryPart) {
     EXPECT_TRUE(fs::exists(share_ / "Bitmaps"));
     std::set<std::string> top;
     for (const auto& e : fs::directory_iterator(share_)) top.insert(e.path().filename().string());
-    EXPECT_EQ(top, (std::set<std::string>{"Bitmaps", "Levels", "Sounds"}));
+    EXPECT_EQ(top, (std::set<std::string>{"Bitmaps", "Levels", "Sounds", "packs"}));
+    // The sample maze pack as its sources hold it.
+    EXPECT_EQ(TreeOf(share_ / "packs"), TreeOf(fs::path(BIX_SOURCE_DIR) / "data/packs"));
 }
 
 TEST_F(InstallTest, IconsArePngPicturesOfTheirSizeWithAlpha) {
@@ -162,6 +166,18 @@ TEST_F(InstallTest, InstalledGameWritesOnlyUnderItsHome) {
     EXPECT_EQ(Slurp(PlayerFolder() / "shot.bmp").substr(0, 2), "BM");
 }
 
+// The sample pack as installed keeps every rule, checked by the installed
+// compiler for authors.
+TEST_F(InstallTest, TheInstalledSamplePackKeepsEveryRule) {
+    std::string out;
+    EXPECT_EQ(
+        Shell(Quote(game_.parent_path() / "bixtalmor-maze") + " check " + Quote(share_ / "packs/sample"),
+              &out),
+        0)
+        << out;
+    EXPECT_NE(out.find("sample: \"Sampler\", 3 levels, every rule kept"), std::string::npos) << out;
+}
+
 // The real binary, as a player's shell starts it.
 struct CommandCase {
     const char* args;
@@ -187,12 +203,13 @@ TEST_P(InstalledBinary, AnswersTheCommandLine) {
     EXPECT_TRUE(TreeOf(elsewhere).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, InstalledBinary,
-                         ::testing::Values(CommandCase{"--help", 0,
-                                                       "player's files:  HOME/.local/share/bixtalmor"},
-                                           CommandCase{"--version", 0, "The Bix Talmor developers\n"},
-                                           CommandCase{"--level 0", 2, "Usage: bixtalmor"},
-                                           CommandCase{"--no-such-option", 2, "unknown option"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, InstalledBinary,
+    ::testing::Values(CommandCase{"--help", 0, "player's files:  HOME/.local/share/bixtalmor"},
+                      CommandCase{"--help", 0, "maze packs:      HOME/.local/share/bixtalmor/packs, "},
+                      CommandCase{"--version", 0, "The Bix Talmor developers\n"},
+                      CommandCase{"--level 0", 2, "Usage: bixtalmor"},
+                      CommandCase{"--no-such-option", 2, "unknown option"}));
 
 TEST_F(InstallTest, UninstallRemovesExactlyWhatWasInstalled) {
     // Another program's files in the same shared folders stay.

@@ -158,6 +158,33 @@ TEST_F(RobotGame, FirstWorldCardRoundAndWorldTwo) {
     EXPECT_EQ(replay.gameLines(), run.gameLines());
 }
 
+// The sample maze pack played through: its three levels in their worlds
+// (2, 5 and 8, with as many enemies), no card round after the last level,
+// the ending and the pack's own high-score table; the official table is
+// not touched.  The runner given the same pack replays it to the same end.
+TEST_F(RobotGame, SamplePackPlayedThroughIntoItsOwnTable) {
+    const fs::path dir = NewFolder();
+    const std::string pack = "--pack '" + (fs::path(BIX_SOURCE_DIR) / "data/packs/sample").string() + "' ";
+    const Outcome run = Robot(dir, pack);
+    ASSERT_EQ(run.code, 0);
+    EXPECT_NE(run.find("robot: level 1 (world 2, 2 enemies)"), "");
+    EXPECT_NE(run.find("robot: level 2 (world 5, 5 enemies)"), "");
+    EXPECT_NE(run.find("robot: level 3 (world 8, 8 enemies)"), "");
+    EXPECT_EQ(run.find("robot: level 4"), "");
+    // 382 pellets of one point each, three lives and blasts left.
+    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(3, 382, 3, 3)}));
+    const std::vector<uint8_t> table = ReadBytes(dir / "HighScore-sample.dat");
+    ASSERT_EQ(table.size(), 24u);
+    EXPECT_EQ(table[4] | table[5] << 8, 382);  // the robot's name at the top
+    EXPECT_FALSE(fs::exists(dir / "HighScore.dat"));
+
+    const fs::path again = NewFolder();
+    const Outcome replay =
+        Exec(again, Command("bixtalmor-headless", pack + "--script '" + (dir / "robot.txt").string() + "'"));
+    EXPECT_EQ(replay.code, 0);
+    EXPECT_EQ(replay.gameLines(), run.gameLines());
+}
+
 // The whole game: all 30 levels with the nine card rounds, the ending, a
 // typed name in the high-score table.  Half a minute of CPU (ten times that
 // under the sanitizers), so `make robot` runs it, with BIX_ROBOT_FULL=1;

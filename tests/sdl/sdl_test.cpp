@@ -220,6 +220,27 @@ INSTANTIATE_TEST_SUITE_P(Mapping, SdlController,
                              return std::string(i.param.name);
                          });
 
+// The cross is four buttons of its own, by SDL's names, and leaves the
+// stick alone: the game binds them to the directions.
+TEST_F(SdlBackend, TheCrossIsFourNamedButtons) {
+    ASSERT_EQ(PlatInit(), 1);
+    ASSERT_EQ(SdlAttachVirtualController(), 1);
+    Pump();
+    ASSERT_EQ(PlatJoystickAttached(), 1);
+    for (int32_t b : {PAD_DPUP, PAD_DPDOWN, PAD_DPLEFT, PAD_DPRIGHT, PAD_START, PAD_BACK}) {
+        ASSERT_EQ(SdlSetVirtualButton(b, 1), 1);
+        Pump();
+        PlatJoystick j{};
+        ASSERT_EQ(PlatReadJoystick(&j, -256, 256, -256, 256), 1);
+        EXPECT_EQ(j.buttons[b], 0x80) << PlatPadButtonName(b);
+        EXPECT_NEAR(j.x, 0, 1) << PlatPadButtonName(b);
+        EXPECT_NEAR(j.y, 0, 1) << PlatPadButtonName(b);
+        ASSERT_EQ(SdlSetVirtualButton(b, 0), 1);
+    }
+    SdlDetachVirtualController();
+    PlatShutdown();
+}
+
 TEST_F(SdlBackend, ControllerPluggedOutAndInWhilePlaying) {
     ASSERT_EQ(PlatInit(), 1);
     Pump();

@@ -138,7 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"a window far above and left", "window_x = -99999\nwindow_y = -99999\n", "", "",
                      "window_y"},
         SettingsCase{"a window in sight", "window_x = 100\nwindow_y = 120\n",
-                     "window_x = 100\nwindow_y = 120\n", ""}));
+                     "window_x = 100\nwindow_y = 120\n", ""},
+        SettingsCase{"bindings and options as written",
+                     "key_blast = B  SPACE\nbutton_view=Y\nmusic_volume = 40\n",
+                     "key_blast = B  SPACE\nbutton_view=Y\nmusic_volume = 40\n", ""},
+        SettingsCase{"a damaged binding line", "key_blast = SPAC\nfullscreen = 0\n", "key_blast = SPAC\n",
+                     "bixtalmor.cfg: key_blast = SPAC: not one or two key names; SPACE kept"}));
 
 // A settings file that is there but cannot be used as one is left exactly
 // as it is, and one line names it; the game runs on the defaults.

@@ -109,8 +109,9 @@ TEST_P(ReducedFlashing, KeepsEveryPartOfThePictureCalm) {
     Restart();
     std::vector<uint64_t> today, offAgain;
     const int32_t todayMost = MostChangesInASecond(0, &today);
-    if (c.flashesToday)
+    if (c.flashesToday) {
         EXPECT_GT(todayMost, kMostPerSecond) << "the measure must see the game's own flashing";
+    }
 
     Restart();
     EXPECT_LE(MostChangesInASecond(1, nullptr), kMostPerSecond);

@@ -76,26 +76,24 @@ TEST_P(OptionsRefused, NameWhatIsWrong) {
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, OptionsRefused,
-                         ::testing::Values(BadOptions{{"--bogus"}, "unknown option '--bogus'"},
-                                           BadOptions{{"window"}, "unknown option 'window'"},
-                                           BadOptions{{"--window=1"}, "--window takes no value"},
-                                           BadOptions{{"--data"}, "--data needs a value"},
-                                           BadOptions{{"--data="}, "--data needs a folder"},
-                                           BadOptions{{"--pixel-format", "888"}, "565 or 555"},
-                                           BadOptions{{"--pixel-format"}, "needs a value"},
-                                           BadOptions{{"--level", "0"}, "1 to 30"},
-                                           BadOptions{{"--level", "31"}, "1 to 30"},
-                                           BadOptions{{"--level", "-3"}, "1 to 30"},
-                                           BadOptions{{"--level", "7x"}, "1 to 30"},
-                                           BadOptions{{"--level", ""}, "1 to 30"},
-                                           BadOptions{{"--level", "00000000007"}, "1 to 30"},
-                                           BadOptions{{"--renderer="}, "--renderer needs a name"},
-                                           BadOptions{{"--window", "--level"}, "--level needs a value"},
-                                           BadOptions{{"--frame-rate", "1"}, "number from 2 to 1000"},
-                                           BadOptions{{"--frame-rate", "1001"}, "number from 2 to 1000"},
-                                           BadOptions{{"--frame-rate", "fast"}, "display, classic"},
-                                           BadOptions{{"--frame-rate"}, "--frame-rate needs a value"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionsRefused,
+    ::testing::Values(
+        BadOptions{{"--bogus"}, "unknown option '--bogus'"},
+        BadOptions{{"window"}, "unknown option 'window'"},
+        BadOptions{{"--window=1"}, "--window takes no value"}, BadOptions{{"--data"}, "--data needs a value"},
+        BadOptions{{"--data="}, "--data needs a folder"}, BadOptions{{"--pixel-format", "888"}, "565 or 555"},
+        BadOptions{{"--pixel-format"}, "needs a value"}, BadOptions{{"--level", "0"}, "1 to 30"},
+        BadOptions{{"--level", "31"}, "1 to 30"}, BadOptions{{"--level", "-3"}, "1 to 30"},
+        BadOptions{{"--level", "7x"}, "1 to 30"}, BadOptions{{"--level", ""}, "1 to 30"},
+        BadOptions{{"--level", "00000000007"}, "1 to 30"},
+        BadOptions{{"--renderer="}, "--renderer needs a name"},
+        BadOptions{{"--pack="}, "--pack needs a folder"}, BadOptions{{"--pack"}, "--pack needs a value"},
+        BadOptions{{"--window", "--level"}, "--level needs a value"},
+        BadOptions{{"--frame-rate", "1"}, "number from 2 to 1000"},
+        BadOptions{{"--frame-rate", "1001"}, "number from 2 to 1000"},
+        BadOptions{{"--frame-rate", "fast"}, "display, classic"},
+        BadOptions{{"--frame-rate"}, "--frame-rate needs a value"}));
 
 TEST(FrameRateOption, IsDisplayClassicOrANumberAndUnsetWhenNotGiven) {
     struct Case {
@@ -114,9 +112,9 @@ TEST(FrameRateOption, IsDisplayClassicOrANumberAndUnsetWhenNotGiven) {
 
 TEST(Usage, NamesEveryOption) {
     const std::string usage = UsageText();
-    for (const char* option :
-         {"--window", "--fullscreen", "--data DIR", "--pixel-format", "--renderer NAME", "--level N",
-          "--frame-rate R", "--version", "--help", "BIX_DATA_DIR", "BIX_WINDOWED", "BIX_PIXEL_FORMAT"})
+    for (const char* option : {"--window", "--fullscreen", "--data DIR", "--pixel-format", "--renderer NAME",
+                               "--level N", "--frame-rate R", "--version", "--help", "--pack DIR",
+                               "BIX_DATA_DIR", "BIX_WINDOWED", "BIX_PIXEL_FORMAT"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -206,6 +204,28 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+TEST(MazePackOption, NamesTheFolderAsGiven) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_EQ(ParseOptions({"--pack", "my mazes/one", "--level=2"}, &o, &error), 1) << error;
+    EXPECT_EQ(o.packDir, "my mazes/one");
+    EXPECT_EQ(o.level, 2);
+    ASSERT_EQ(ParseOptions({"--pack=/abs/two"}, &o, &error), 1) << error;
+    EXPECT_EQ(o.packDir, "/abs/two");
+}
+
+// Maze packs are looked for in the player's data folder, then beside the data.
+TEST(MazePackFolders, ThePlayersFirstThenBesideTheData) {
+    GameFolders g;
+    ChooseFolders(Facts(0, 0, 1), &g);
+    EXPECT_EQ(g.packDirs,
+              (std::vector<std::string>{std::string(kAnnData) + "/packs", "/usr/share/bixtalmor/packs"}));
+    ChooseFolders(With(Facts(1, 0, 0), "", "", "/x/data", "", "/home/ann"), &g);
+    EXPECT_EQ(g.packDirs, (std::vector<std::string>{"/x/data/bixtalmor/packs", "/work/here/packs"}));
+    ChooseFolders(With(Facts(0, 0, 1), "", "", "", "", ""), &g);
+    EXPECT_EQ(g.packDirs, (std::vector<std::string>{"/usr/share/bixtalmor/packs"}));
+}
 
 // --- settings file ---------------------------------------------------------------
 

@@ -791,7 +791,7 @@ Canvas CardTable(const ArtData& data, const World& w) {
     const float px0 = 578, px1 = 636, cx = 607;
     DrawPlate(c, px0, 12, px1, 463, 8, w.dark * 0.55f, w.metal);
     const ArtSection& s = data.Find("cards");
-    auto all = [&](const char* key, std::vector<std::string> fallback) {
+    auto all = [&](const char* key, const std::vector<std::string>& fallback) {
         std::vector<std::string> v = s.All(key);
         return v.empty() ? fallback : v;
     };

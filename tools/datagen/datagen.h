@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "maze/maze.h"
 
 // Each writes its folder (Bitmaps, Sounds, Levels) under outDir from the
 // sources under dataDir.  Returns 1, or 0 after printing why to stderr.
@@ -18,6 +21,10 @@ int GenerateIcons(const std::string& outDir);
 // Contact sheets for review by eye, written into sheetDir.
 int WriteBitmapSheets(const std::string& dataDir, const std::string& sheetDir);
 int WriteLevelSheets(const std::string& dataDir, const std::string& sheetDir);
+// The maps of the mazes, six to a row with their numbers, as a bitmap file
+// at path (the level sheet, and a maze pack's).  Returns 1, or 0 after
+// printing why.
+int WriteMazeSheet(const std::vector<Maze>& mazes, const std::string& path);
 
 // The screen font as a C++ source file (the table kGeneratedScreenFont of
 // engine/font.h).  Returns 1, or 0 after printing why.

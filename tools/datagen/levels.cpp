@@ -191,19 +191,24 @@ int WriteLevelSheets(const std::string& dataDir, const std::string& sheetDir) {
     } else if (!ReadCompiledMazes(&mazes)) {
         return 0;
     }
+    std::filesystem::create_directories(sheetDir, ec);
+    return WriteMazeSheet(mazes, sheetDir + "/mazes.bmp");
+}
+
+int WriteMazeSheet(const std::vector<Maze>& mazes, const std::string& path) {
+    const int count = static_cast<int>(mazes.size());
     const int cell = 12, mapW = MAZE_COLUMNS * cell, mapH = MAZE_ROWS * cell, gap = 14, label = 16;
-    const int perRow = 6, rows = kLevels / perRow;
+    const int perRow = count < 1 ? 1 : count < 6 ? count : 6, rows = (count + perRow - 1) / perRow;
     Canvas cv;
     cv.img.width = (perRow * (mapW + gap) + gap + 3) / 4 * 4;
     cv.img.height = rows * (mapH + gap + label) + gap;
     cv.img.rgb.assign(static_cast<size_t>(cv.img.width) * cv.img.height * 3, 0);
     cv.Fill(0, 0, cv.img.width, cv.img.height, 0x303030);
-    for (int n = 1; n <= kLevels; n++) {
+    for (int n = 1; n <= count; n++) {
         int col = (n - 1) % perRow, row = (n - 1) / perRow;
         int ox = gap + col * (mapW + gap), oy = gap + row * (mapH + gap + label);
         DrawNumber(&cv, ox, oy, n, 2, 0xffffff);
         DrawMaze(&cv, mazes[n - 1], ox, oy + label, cell);
     }
-    std::filesystem::create_directories(sheetDir, ec);
-    return WriteBmp24(sheetDir + "/mazes.bmp", cv.img);
+    return WriteBmp24(path, cv.img);
 }

@@ -1,7 +1,7 @@
 // bixtalmor-robot: plays the whole game on the headless backend and writes
 // the runner script that plays it again.
 //
-//   bixtalmor-robot [--data DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]
+//   bixtalmor-robot [--data DIR] [--pack DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]
 //                   [--stop-after-life-lost] [--stop-at-level N]
 //                   [--name ABC] [--until MS]
 //
@@ -28,7 +28,7 @@ namespace {
 int32_t Usage() {
     std::fprintf(
         stderr,
-        "usage: bixtalmor-robot [--data DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]\n"
+        "usage: bixtalmor-robot [--data DIR] [--pack DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]\n"
         "                       [--stop-after-life-lost] [--stop-at-level N] [--name ABC] [--until MS]\n");
     return 2;
 }
@@ -37,12 +37,15 @@ int32_t Usage() {
 
 int main(int argc, char** argv) {
     RobotOptions options;
-    std::string data, script;
+    std::string data, script, pack;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];  // NOLINT(clang-analyzer-cplusplus.StringChecker): i < argc
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--data" && next) {
             data = next;
+            ++i;
+        } else if (a == "--pack" && next) {
+            pack = next;
             ++i;
         } else if (a == "--script" && next) {
             script = std::filesystem::absolute(next).string();
@@ -70,6 +73,10 @@ int main(int argc, char** argv) {
     if (options.name.size() != 3) return Usage();
     if (!UseHeadlessDataDir(data)) {
         std::fprintf(stderr, "bixtalmor-robot: no folder \"%s\"\n", data.c_str());
+        return 2;
+    }
+    if (!UseGivenPack(pack)) {
+        std::fprintf(stderr, "bixtalmor-robot: no folder \"%s\"\n", pack.c_str());
         return 2;
     }
 

@@ -53,13 +53,18 @@ bool Nearest(const std::vector<int32_t>& grid, int32_t start, Want want, std::ve
 
 int32_t ReadFloorTypes(FILE* f, std::vector<int32_t>* types) {
     if (!f) return 0;
-    unsigned char bytes[ROBOT_LEVEL_CELLS * 12];
-    const size_t got = std::fread(bytes, 1, sizeof bytes, f);
+    std::vector<uint8_t> bytes(ROBOT_LEVEL_CELLS * 12);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-    if (got != sizeof bytes) return 0;
+    if (got != bytes.size()) return 0;
+    return FloorTypesOf(bytes, types);
+}
+
+int32_t FloorTypesOf(const std::vector<uint8_t>& bytes, std::vector<int32_t>* types) {
+    if (bytes.size() < static_cast<size_t>(ROBOT_LEVEL_CELLS) * 12) return 0;
     types->assign(ROBOT_LEVEL_CELLS, 0);
     for (int32_t i = 0; i < ROBOT_LEVEL_CELLS; ++i)
-        (*types)[static_cast<size_t>(i)] = static_cast<int32_t>(GetLE32(bytes + 12 * i + 8));
+        (*types)[static_cast<size_t>(i)] = static_cast<int32_t>(GetLE32(bytes.data() + 12 * i + 8));
     return 1;
 }
 

@@ -37,6 +37,9 @@ enum : int32_t { ROBOT_LEVEL_CELLS = 300 };
 // Reads the 300 cell types of an open floor file (12-byte records: x, y,
 // type) and closes it.  1, or 0 when the file is null or short.
 int32_t ReadFloorTypes(FILE* file, std::vector<int32_t>* types);
+// The same from a floor file's bytes in memory (a maze pack's compiled
+// level).  1, or 0 when they are short.
+int32_t FloorTypesOf(const std::vector<uint8_t>& bytes, std::vector<int32_t>* types);
 
 // The cell a move leads to from cell, on a grid whose tunnel mouths are
 // already portals; -1 when the move is refused.  (The exit is not a cell.)

@@ -8,6 +8,7 @@
 #include "gameplay/cards.h"
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
+#include "levels/pack.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -218,7 +219,12 @@ int32_t Plan(Robot* r, int32_t cell) {
     if (r->planLevel != gLevel) {
         char path[64];
         std::snprintf(path, sizeof path, "Levels\\Lvl%d.flr", gLevel);
-        if (!ReadFloorTypes(PlatOpenFile(path, "rb"), &r->fileTypes)) r->fileTypes.clear();
+        // A maze pack's levels are compiled in memory: the route is planned
+        // from the same bytes.
+        const int32_t read = gPackActive ? gLevel <= static_cast<int32_t>(gPack.floor.size()) &&
+                                               FloorTypesOf(gPack.floor[gLevel - 1], &r->fileTypes)
+                                         : ReadFloorTypes(PlatOpenFile(path, "rb"), &r->fileTypes);
+        if (!read) r->fileTypes.clear();
         r->planLevel = gLevel;
         r->visited.clear();
         RobotLevelReport report = {gLevel, 0, 0, HeadlessNow(), 0};
@@ -235,7 +241,7 @@ int32_t Plan(Robot* r, int32_t cell) {
     int32_t enemies = 0;
     for (const Bob& e : gEnemies) enemies += (e.attr & BOB_VISIBLE) ? 1 : 0;
     std::snprintf(note, sizeof note, "level %d (world %d, %d enemies): %d moves from cell %d eat %d pellets",
-                  gLevel, (gLevel - 1) / 3 + 1, enemies, static_cast<int32_t>(r->plan.steps.size()), cell,
+                  gLevel, LevelWorld(gLevel) + 1, enemies, static_cast<int32_t>(r->plan.steps.size()), cell,
                   r->plan.pellets);
     Note(r, note);
     RobotLevelReport& report = r->result->levels.back();
@@ -451,6 +457,13 @@ void Drive(void* user) {
         DriveDialog(r);
         return;
     case PH_STARTING:
+        if (gPackChoiceOpen) {
+            // The choice of mazes: the one it opens on (the pack given, else
+            // the official game) is taken.
+            Tap(r, DIK_RETURN);
+            r->chosenAt = HeadlessNow();
+            return;
+        }
         if (r->anyDown) Tap(r, 0);
         if (state != GS_PLAYING) {
             if (HeadlessNow() - r->chosenAt > kStartMs) {
