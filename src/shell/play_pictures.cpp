@@ -129,6 +129,7 @@ void ChooseTickPicture(uint32_t t0, const Scene& drawn, int32_t shownInTick) {
     gPictureTime = t0;
     gPictureTimeKnown = 1;
     if (sPictures.rate <= 0) {
+        sPictures.haveLast = 0;  // nothing to blend from when a rate is chosen again
         if (gOptions.showStatus) DrawPlayStatus(gScore, gLives);
         return;
     }

@@ -95,6 +95,7 @@ struct SdlState {
     // The last picture came from PlatPresentNow: its caller paces the
     // pictures, and a PlatPresent after it keeps their rhythm.
     int32_t pacedByCaller = 0;
+    uint64_t pacedMicros = 0;  // the interval between the last two of those, 0 unknown
     SDL_Texture* texture = nullptr;
     int32_t width = 0, height = 0;  // the opened screen's picture
     PlatPixelFormat format = PLAT_FORMAT_565;
@@ -876,7 +877,9 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         // waits for the next refresh before it is shown, not after.
         g.pacedByCaller = 0;
         const uint64_t freq = SDL_GetPerformanceFrequency();
-        const uint64_t refresh = 1000000 / static_cast<uint64_t>(PlatRefreshRate());
+        uint64_t refresh = 1000000 / static_cast<uint64_t>(PlatRefreshRate());
+        // Pictures paced faster than the display refreshes keep their own rhythm.
+        if (g.pacedMicros > 0 && g.pacedMicros < refresh) refresh = g.pacedMicros;
         const uint64_t micros = (SDL_GetPerformanceCounter() - g.lastPresent) * 1000000 / freq;
         if (micros < refresh) SDL_Delay(static_cast<Uint32>((refresh - micros) / 1000));
         ShowPicture(pixels, pitch);
@@ -902,7 +905,9 @@ void PlatPresentNow(const uint16_t* pixels, int32_t pitch) {
     PumpEvents();
     if (!g.up) return;
     ShowPicture(pixels, pitch);
-    g.lastPresent = SDL_GetPerformanceCounter();
+    const uint64_t now = SDL_GetPerformanceCounter();
+    g.pacedMicros = g.pacedByCaller ? (now - g.lastPresent) * 1000000 / SDL_GetPerformanceFrequency() : 0;
+    g.lastPresent = now;
     g.pacedByCaller = 1;
 }
 
