@@ -18,6 +18,13 @@ PACKAGES = cmake g++ make pkg-config libsdl2-dev googletest libgtest-dev libbenc
 SOAK_PASSES ?= 20000
 SOAK_SEED   ?= 1
 
+# Time limits in seconds of each step of `make robot` and of `make soak`
+# (several times what they take on a slow machine): a hang fails the target,
+# naming the step, instead of holding CI.
+ROBOT_TIMEOUT ?= 1200
+SOAK_TIMEOUT  ?= 3000
+LIMIT = $(CURDIR)/tools/time-limit.sh
+
 .PHONY: format all deps build play test test-asan tidy bench sheet fuzz robot soak clean install uninstall \
         dist package screenshots
 
@@ -69,18 +76,29 @@ install: deps build
 uninstall:
 	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --build $(BUILD) --target uninstall
 
-# The robot plays the whole game: the test of all 30 levels (skipped by
-# `make test`), then a run into build/robot/ that the runner replays; both
-# must end the same.
+# The robot plays the whole game: the tests of all 30 levels and of fair play
+# (skipped by `make test`), then a run into build/robot/ and a fair one (no
+# immunity: the enemies can catch it) into build/robot/fair/, each replayed
+# by the runner to the same end.
 ROBOT_DIR = $(abspath $(BUILD))/robot
 robot: build
-	cd $(BUILD) && BIX_ROBOT_FULL=1 ./test_robot --gtest_filter='RobotGame.AllThirtyLevels*'
+	cd $(BUILD) && BIX_ROBOT_FULL=1 $(LIMIT) $(ROBOT_TIMEOUT) "the robot's tests" \
+	    ./test_robot --gtest_filter='RobotGame.AllThirtyLevels*:RobotGame.FairPlay*'
 	rm -rf $(ROBOT_DIR) && mkdir -p $(ROBOT_DIR)/replay
-	cd $(ROBOT_DIR) && ../bixtalmor-robot --script robot.txt > robot.out
+	cd $(ROBOT_DIR) && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's game" ../bixtalmor-robot --script robot.txt > robot.out
 	cat $(ROBOT_DIR)/robot.out
-	cd $(ROBOT_DIR)/replay && ../../bixtalmor-headless --script ../robot.txt > replay.out
+	cd $(ROBOT_DIR)/replay && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's replay" \
+	    ../../bixtalmor-headless --script ../robot.txt > replay.out
 	grep -v '^robot:' $(ROBOT_DIR)/robot.out | diff - $(ROBOT_DIR)/replay/replay.out
 	@echo "bixtalmor-headless replays the robot's game with the same end."
+	mkdir -p $(ROBOT_DIR)/fair/replay
+	cd $(ROBOT_DIR)/fair && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's fair game" \
+	    ../../bixtalmor-robot --fair --script fair.txt > fair.out
+	cat $(ROBOT_DIR)/fair/fair.out | grep -v 'moves from cell'
+	cd $(ROBOT_DIR)/fair/replay && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's fair replay" \
+	    ../../../bixtalmor-headless --script ../fair.txt > replay.out
+	grep -v '^robot:' $(ROBOT_DIR)/fair/fair.out | diff - $(ROBOT_DIR)/fair/replay/replay.out
+	@echo "bixtalmor-headless replays the robot's fair game with the same end."
 
 fuzz: deps
 	./tools/run-fuzz.sh
@@ -89,7 +107,7 @@ fuzz: deps
 soak: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DBIX_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target bix_soak
-	cd $(ASAN_BUILD) && ./bix_soak --passes $(SOAK_PASSES) --seed $(SOAK_SEED) --data $(CURDIR)/$(ASAN_BUILD)
+	cd $(ASAN_BUILD) && $(LIMIT) $(SOAK_TIMEOUT) "the soak" ./bix_soak --passes $(SOAK_PASSES) --seed $(SOAK_SEED) --data $(CURDIR)/$(ASAN_BUILD)
 
 # The source tarball of the last commit: $(BUILD)/bixtalmor-VERSION.tar.gz.
 dist:

@@ -1,6 +1,6 @@
 // The high-score table: reading it never changes the file (nor writes any
-// other), gives its whole records and nothing else, and saving the table
-// then reading it back gives the same table.
+// other), gives its whole records of scores not below 0 and nothing else,
+// and saving the table then reading it back gives the same table.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -64,18 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(size == 0 || std::memcmp(copy.data(), data, size) == 0);
     FUZZ_CHECK(EntriesHere() == 0);
     FUZZ_CHECK(HeadlessMessages().empty());
-    // The whole records, the rest empty.
+    // The whole records, in order, without those of a negative score
+    // (damage), the rest empty.
     const size_t whole =
         (size < HIGH_SCORE_FILE_BYTES ? size : HIGH_SCORE_FILE_BYTES) / HIGH_SCORE_RECORD_BYTES;
-    for (size_t i = 0; i < HIGH_SCORE_COUNT; ++i) {
+    size_t kept = 0;
+    for (size_t i = 0; i < whole; ++i) {
         const uint8_t* r = data + HIGH_SCORE_RECORD_BYTES * i;
+        const int32_t score = static_cast<int32_t>(fuzz::Get32(r + 4));
+        if (score < 0) continue;
+        const HighScoreEntry& e = gHighScores[kept++];
+        FUZZ_CHECK(e.name[0] == r[0] && e.name[1] == r[1] && e.name[2] == r[2] && e.unused == r[3]);
+        FUZZ_CHECK(e.score == score);
+    }
+    for (size_t i = kept; i < HIGH_SCORE_COUNT; ++i) {
         const HighScoreEntry& e = gHighScores[i];
-        if (i < whole) {
-            FUZZ_CHECK(e.name[0] == r[0] && e.name[1] == r[1] && e.name[2] == r[2] && e.unused == r[3]);
-            FUZZ_CHECK(e.score == static_cast<int32_t>(fuzz::Get32(r + 4)));
-        } else {
-            FUZZ_CHECK(e.name[0] == 0 && e.name[1] == 0 && e.name[2] == 0 && e.unused == 0 && e.score == 0);
-        }
+        FUZZ_CHECK(e.name[0] == 0 && e.name[1] == 0 && e.name[2] == 0 && e.unused == 0 && e.score == 0);
     }
     const int32_t rank = HighScoreRankOf(gHighScores, gScore);
     FUZZ_CHECK(enters == (rank >= 0 ? 1 : 0));

@@ -34,6 +34,10 @@ int Run(Check check, std::string* why) {
     if (pid == 0) {
         if (setgid(gid) != 0 || setuid(uid) != 0) _exit(250);
         if (geteuid() == 0) _exit(250);
+        // The build folder may lie inside one only root may enter (a
+        // package build's private folder): then the check cannot run.
+        char here[4096];
+        if (!getcwd(here, sizeof here) || access(here, R_OK | X_OK) != 0) _exit(251);
         std::fflush(nullptr);
         _exit(check());
     }
@@ -44,6 +48,10 @@ int Run(Check check, std::string* why) {
     }
     if (WEXITSTATUS(status) == 250) {
         *why = "setuid to nobody was refused";
+        return -1;
+    }
+    if (WEXITSTATUS(status) == 251) {
+        *why = "the user nobody may not enter the test's folder";
         return -1;
     }
     return WEXITSTATUS(status);

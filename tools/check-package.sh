@@ -45,6 +45,7 @@ for f in usr/games/bixtalmor usr/share/games/bixtalmor/Bitmaps/Credits.bmp \
          usr/share/games/bixtalmor/Sounds/gulp.wav usr/share/games/bixtalmor/Levels/Lvl30.flr \
          usr/share/applications/bixtalmor.desktop usr/share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml \
          usr/share/icons/hicolor/256x256/apps/bixtalmor.png usr/share/man/man6/bixtalmor.6.gz \
+         usr/games/bixtalmor-maze usr/share/man/man6/bixtalmor-maze.6.gz \
          usr/share/doc/bixtalmor/copyright usr/share/doc/bixtalmor/NOTICE.gz; do
     [ -f "$root/$f" ] || fail "the package lacks /$f"
 done

@@ -130,6 +130,8 @@ void ReleaseSurface(Surface* surface) {
     std::free(surface);
 }
 
+int32_t LiveSurfaceCount() { return static_cast<int32_t>(gLiveSurfaces.size()); }
+
 int32_t BltFast(Surface* dst, int32_t x, int32_t y, Surface* src, const Rect* srcRect, int32_t useColorKey) {
     if (!dst || !src || !dst->pixels || !src->pixels) return 0;
     Rect sr;

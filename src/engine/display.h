@@ -63,6 +63,9 @@ extern uint16_t gShadeTable[32][65536];
 Surface* CreateSurface(int32_t width, int32_t height, int32_t extraPitchBytes);
 // Frees a surface and its pixels; a null or already freed surface is ignored.
 void ReleaseSurface(Surface* surface);
+// How many surfaces are alive (made and not released): none once the game
+// has shut down.
+int32_t LiveSurfaceCount();
 // Unclipped 1:1 copy of srcRect of src to (x, y) of dst; a rectangle that does
 // not fit inside either surface copies nothing and returns 0.  With
 // useColorKey, black source pixels are skipped.

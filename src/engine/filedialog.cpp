@@ -43,7 +43,7 @@ constexpr uint32_t kRepeatFirstMs = 400;  // a held arrow or Backspace repeats a
 constexpr uint32_t kRepeatNextMs = 60;    // and then this often
 constexpr uint32_t kRefreshMs = 250;      // the box is shown again this often anyway
 constexpr size_t kLineLimit = 1023;       // bytes the name line takes in
-constexpr size_t kMaxListed = 10000;
+constexpr size_t kMaxListed = FILE_DIALOG_LISTED;
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -92,7 +92,6 @@ struct Listing {
 
 void TakeListedFile(const char* name, int64_t written, void* user) {
     Listing* listing = static_cast<Listing*>(user);
-    if (listing->found.size() >= kMaxListed) return;
     if (CheckDialogFileName(name) != FILE_NAME_OK) return;
     if (listing->pattern && !MatchFilePattern(name, listing->pattern)) return;
     listing->found.emplace_back(name, written);
@@ -100,11 +99,21 @@ void TakeListedFile(const char* name, int64_t written, void* user) {
 
 // The usable file names of the current directory that match, sorted, and
 // in *newest the one written last (-1 when none; the first of equals).
-std::vector<std::string> ListFiles(const char* pattern, int32_t* newest) {
+// More than kMaxListed keep the newest of them; *all is how many matched.
+std::vector<std::string> ListFiles(const char* pattern, int32_t* newest, size_t* all) {
     std::vector<std::string> names;
     Listing listing = {pattern, {}};
     PlatListFiles(".", TakeListedFile, &listing);
     auto& found = listing.found;
+    *all = found.size();
+    if (found.size() > kMaxListed) {
+        // Newest first, names in order among equals, then the cut.
+        auto newer = [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second > b.second : a.first < b.first;
+        };
+        std::nth_element(found.begin(), found.begin() + kMaxListed, found.end(), newer);
+        found.resize(kMaxListed);
+    }
     std::sort(found.begin(), found.end());
     *newest = -1;
     for (size_t i = 0; i < found.size(); ++i) {
@@ -113,6 +122,37 @@ std::vector<std::string> ListFiles(const char* pattern, int32_t* newest) {
         names.push_back(found[i].first);
     }
     return names;
+}
+
+// A name as the screen font can show it: every character it has no glyph
+// for, and every byte that is not UTF-8, becomes a '?'.
+std::string Shown(const std::string& name) {
+    std::string out;
+    const unsigned char* c = reinterpret_cast<const unsigned char*>(name.c_str());
+    while (*c) {
+        if (*c < 0x80) {
+            out.push_back(static_cast<char>(*c++));
+            continue;
+        }
+        // The length of a well-formed sequence (no overlong forms, no
+        // surrogates, nothing past U+10FFFF), or 1 for a stray byte.
+        int32_t length = 1;
+        if (c[0] >= 0xC2 && c[0] <= 0xDF && (c[1] & 0xC0) == 0x80) {
+            length = 2;
+        } else if (c[0] >= 0xE0 && c[0] <= 0xEF && (c[1] & 0xC0) == 0x80 && (c[2] & 0xC0) == 0x80) {
+            const bool overlong = c[0] == 0xE0 && c[1] < 0xA0;
+            const bool surrogate = c[0] == 0xED && c[1] >= 0xA0;
+            length = overlong || surrogate ? 1 : 3;
+        } else if (c[0] >= 0xF0 && c[0] <= 0xF4 && (c[1] & 0xC0) == 0x80 && (c[2] & 0xC0) == 0x80 &&
+                   (c[3] & 0xC0) == 0x80) {
+            const bool overlong = c[0] == 0xF0 && c[1] < 0x90;
+            const bool beyond = c[0] == 0xF4 && c[1] >= 0x90;
+            length = overlong || beyond ? 1 : 4;
+        }
+        out.push_back('?');
+        c += length;
+    }
+    return out;
 }
 
 // A text cut to the row's width in pixels (about 8 to a column).
@@ -185,14 +225,21 @@ struct Picker {
     // arrow beside it keeps it to edit.
     int32_t lineSelected;
     std::string notice;  // empty when none
+    size_t all;          // files that matched; more than are listed when the list was cut
 };
 
 void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
     Blt(frame, nullptr, saved, nullptr);
     DrawGamePanel(frame, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kFilterY - 4);
     DrawScreenText(p.title, kTextLeft, kTitleY, kYellow, frame);
-    if (p.description)
-        DrawScreenText(FitRow(p.description, kColumns).c_str(), kTextLeft, kFilterY, kGrey, frame);
+    if (p.description || p.all > p.files.size()) {
+        // A list that was cut says so: it holds the newest files only.
+        std::string filter = p.description ? p.description : "";
+        if (p.all > p.files.size())
+            filter =
+                "The newest " + std::to_string(p.files.size()) + " of " + std::to_string(p.all) + " files";
+        DrawScreenText(FitRow(filter, kColumns).c_str(), kTextLeft, kFilterY, kGrey, frame);
+    }
 
     if (p.files.empty()) DrawScreenText("(no files)", kTextLeft, kListY, kGrey, frame);
     for (int32_t row = 0; row < FILE_DIALOG_ROWS; ++row) {
@@ -202,7 +249,7 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         if (i == p.selected)
             FillSurfaceRect(frame, kTextLeft - 4, y - 2, kBoxRight - 12, y + kRowHeight - 2,
                             MakeColour(6, 10, 22));
-        DrawScreenText(FitRow(p.files[static_cast<size_t>(i)], kColumns).c_str(), kTextLeft, y,
+        DrawScreenText(FitRow(Shown(p.files[static_cast<size_t>(i)]), kColumns).c_str(), kTextLeft, y,
                        i == p.selected ? kYellow : kWhite, frame);
     }
     if (p.grid >= 0) {
@@ -226,7 +273,7 @@ void DrawPicker(Surface* frame, Surface* saved, const Picker& p) {
         DrawScreenText("v", kBoxRight - 24, kListY + (FILE_DIALOG_ROWS - 1) * kRowHeight, kGrey, frame);
 
     DrawScreenText("Name:", kTextLeft, kNameY, kGrey, frame);
-    const std::string shown = FitLine(p.line, kColumns - 6);
+    const std::string shown = FitLine(Shown(p.line), kColumns - 6);
     const int32_t nameX = kTextLeft + ScreenTextWidth("Name: ");
     if (p.lineSelected && !p.line.empty()) {
         // Selected text: the name without its cursor on the list's highlight.
@@ -421,6 +468,14 @@ int32_t WaitForYesNo() {
     return answer;
 }
 
+int32_t ShownFileName(const char* name, char* out, int32_t size) {
+    if (!name || !out || size <= 0) return 0;
+    const std::string shown = Shown(name);
+    if (shown.size() >= static_cast<size_t>(size)) return 0;
+    std::memcpy(out, shown.c_str(), shown.size() + 1);
+    return 1;
+}
+
 void ReportFailedWrite(const char* file, const char* reason) {
     std::string text = std::string("Unable to write ") + (file ? file : "the file");
     if (reason && *reason) text += std::string(": ") + reason;
@@ -467,6 +522,7 @@ void DrawFileDialogPreview(Surface* frame, int32_t save, const char* description
     p.title = FileDialogTitle(save, description, save ? "bix" : nullptr);
     p.description = description;
     for (int32_t i = 0; i < count; ++i) p.files.push_back(files[i]);
+    p.all = p.files.size();
     p.selected = selected;
     p.top = 0;
     p.line = line ? line : "";
@@ -492,7 +548,7 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     p.title = FileDialogTitle(save, description, defaultExt);
     p.description = description;
     int32_t newest = -1;
-    p.files = ListFiles(pattern, &newest);
+    p.files = ListFiles(pattern, &newest, &p.all);
     p.selected = -1;
     p.top = 0;
     p.line = std::string(fileName, strnlen(fileName, static_cast<size_t>(size)));

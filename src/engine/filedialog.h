@@ -13,8 +13,9 @@
 #include "engine/display.h"
 
 enum : int32_t {
-    FILE_NAME_MAX_BYTES = 255,  // longest file name the picker accepts
-    FILE_DIALOG_ROWS = 14,      // file names shown at a time
+    FILE_NAME_MAX_BYTES = 255,   // longest file name the picker accepts
+    FILE_DIALOG_ROWS = 14,       // file names shown at a time
+    FILE_DIALOG_LISTED = 10000,  // files listed at most: the newest, and the cut is shown
 };
 
 // Results of CheckDialogFileName.
@@ -62,6 +63,11 @@ const char* RefusePickedName(const char* name, const char* ownExt);
 // A key already down when it starts counts only after it was let go, and
 // the letter typed with the answer is taken out of the typed text.
 int32_t WaitForYesNo();
+
+// A file name as the picker shows it, into out (size bytes): each
+// character the screen font has no glyph for, and each byte that is not
+// UTF-8, is a '?'.  0 when it does not fit.
+int32_t ShownFileName(const char* name, char* out, int32_t size);
 
 // A write of a player's file that failed, shown in a message box naming the
 // file and the reason (PlatLastFileError's words); the game goes on.

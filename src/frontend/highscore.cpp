@@ -18,6 +18,7 @@
 // the table as the file holds it at that moment, under a lock beside it.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/bindings.h"
 #include "engine/bitmap.h"
@@ -159,9 +160,15 @@ int32_t ReadHighScoreFile(HighScoreEntry table[HIGH_SCORE_COUNT]) {
     std::memset(table, 0, sizeof(HighScoreEntry) * HIGH_SCORE_COUNT);
     FILE* file = PlatOpenFile(HighScoreFileName().c_str(), "rb");
     if (!file) {
-        // A file that is there but cannot be read is not replaced: it may
-        // hold scores the player can get back.
-        if (PlatFileExists(HighScoreFileName().c_str())) return 0;
+        // A file that is there but cannot be read (or a FIFO, a device, a
+        // link to one) is not replaced: it may hold scores the player can get
+        // back.  The player is told why there is no table.
+        if (PlatFileExists(HighScoreFileName().c_str())) {
+            const std::string text =
+                "Unable to read " + HighScoreFileName() + ": " + PlatLastFileError() + ".";
+            PlatMessageBox(text.c_str());
+            return 0;
+        }
         // A first game: the file is made, empty.
         if (!PlatWriteFileAtomic(HighScoreFileName().c_str(), nullptr, 0)) return 0;
         file = PlatOpenFile(HighScoreFileName().c_str(), "rb");
@@ -224,8 +231,6 @@ int32_t RecordHighScore(const uint8_t name[3], int32_t score) {
             gHighScoreRank = rank;
         }
         written = SaveHighScores();
-    } else {
-        ReportFailedWrite(HighScoreFileName().c_str(), "it cannot be read");
     }
     PlatUnlock(lock);
     return written;

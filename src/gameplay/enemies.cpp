@@ -23,11 +23,12 @@ namespace {
 
 constexpr int32_t kEnemyCount = 10;
 constexpr int32_t kMaxDistance = 10;
-constexpr int32_t kEatenWait = 50;
 
+// Per DIR_: the cell index step, and the run's velocity.
 constexpr int32_t kDirOffset[4] = {-20, 20, -1, 1};
-constexpr int32_t kDirXv[4] = {0, 0, -4, 4};
-constexpr int32_t kDirYv[4] = {-4, 4, 0, 0};
+constexpr int32_t kDirXv[4] = {0, 0, -kEnemyVelocity, kEnemyVelocity};
+constexpr int32_t kDirYv[4] = {-kEnemyVelocity, kEnemyVelocity, 0, 0};
+static_assert(kEnemyTicksPerCell * kEnemyPixelsPerTick == 32, "a run ends on whole cells");
 
 // An enemy may stand on or cross only floor and pellet cells; a cell outside
 // the current level counts as blocked.
@@ -46,7 +47,7 @@ int32_t TryRun(int32_t e, int32_t d) {
     if (!EnemyMayEnter(target + step) || gEnemyRun[e] != 0 || gEnemyLastDir == d) return 0;
     int32_t k = 1;
     for (;;) {
-        int32_t r = Random() % 7 + 2;
+        int32_t r = Random() % kEnemyLongestRun + 2;
         if (r <= k) break;
         if (!EnemyMayEnter(target + k * step)) break;
         ++k;
@@ -62,22 +63,28 @@ int32_t TryRun(int32_t e, int32_t d) {
     return 1;
 }
 
+// The chase, then the wander: tries until one starts a run (see the
+// comments inside for the order).
 void Decide(int32_t e) {
     const Bob& bob = gEnemies[e];
     int32_t px = gPlayer.x, py = gPlayer.y;
 
+    // Level with the player in a column or a row: run straight at him.
     if (!gEnemyMoving[e]) {
         if (bob.x == px)
             TryRun(e, bob.y > py ? DIR_UP : DIR_DOWN);
         else if (bob.y == py)
             TryRun(e, bob.x < px ? DIR_RIGHT : DIR_LEFT);
     }
+    // Else close the horizontal gap (the vertical one in his column).
     if (!gEnemyMoving[e]) {
         if (bob.x != px)
             TryRun(e, bob.x < px ? DIR_RIGHT : DIR_LEFT);
         else if (bob.y != py)
             TryRun(e, bob.y < py ? DIR_DOWN : DIR_UP);
     }
+    // Else one try a random way: two draws, even/odd for vertical or not,
+    // then for down/up or right/left.
     if (!gEnemyMoving[e]) {
         if (Random() % 2 == 0)
             TryRun(e, Random() % 2 == 0 ? DIR_DOWN : DIR_UP);
@@ -86,12 +93,15 @@ void Decide(int32_t e) {
     }
 }
 
+// One tick of a run: kEnemyPixelsPerTick along it; a cell is done every
+// kEnemyTicksPerCell ticks, and the run ends with its last cell.
 void Move(int32_t e) {
     Bob& bob = gEnemies[e];
-    bob.x += 2 * bob.xv;
-    bob.y += 2 * bob.yv;
-    bob.aux -= 2 * bob.yv;
-    if (++gEnemyStepTicks[e] < 4) return;
+    const int32_t pixelsPerVelocity = kEnemyPixelsPerTick / kEnemyVelocity;
+    bob.x += pixelsPerVelocity * bob.xv;
+    bob.y += pixelsPerVelocity * bob.yv;
+    bob.aux -= pixelsPerVelocity * bob.yv;
+    if (++gEnemyStepTicks[e] < kEnemyTicksPerCell) return;
     gEnemyStepTicks[e] = 0;
     --gEnemyRun[e];
     // A run cut short elsewhere (its length cleared while the flag stayed)
@@ -111,9 +121,29 @@ int32_t Touches(const Bob& enemy, int32_t px, int32_t py) {
     return horizontal && vertical;
 }
 
+// The shared last direction can close the home's only way out while every
+// enemy stands there (after a set-up or a lost life, or with the only enemy
+// eaten), and then no enemy would leave for the rest of the level.  It is
+// cleared in that case only, so every other choice stays as it was.
+void OpenTheHome() {
+    if (gEnemyLastDir < 0) return;
+    const int32_t home = gLevelBase + CELL_ENEMY_HOME;
+    int32_t active = 0;
+    for (int32_t e = 0; e < kEnemyCount; ++e) {
+        if (!(gEnemies[e].attr & BOB_VISIBLE)) continue;
+        if (gEnemyMoving[e] || gEnemies[e].vars[0] != home) return;
+        ++active;
+    }
+    if (active == 0) return;
+    for (int32_t d = 0; d < 4; ++d)
+        if (d != gEnemyLastDir && EnemyMayEnter(home + kDirOffset[d])) return;
+    if (EnemyMayEnter(home + kDirOffset[gEnemyLastDir])) gEnemyLastDir = -1;
+}
+
 }  // namespace
 
 int32_t UpdateEnemies() {
+    OpenTheHome();
     int32_t nearest = kMaxDistance;
     for (int32_t e = 0; e < kEnemyCount; ++e) {
         Bob& bob = gEnemies[e];
@@ -147,7 +177,7 @@ int32_t CheckEnemyContact() {
             enemy.yv = 0;
             gEnemyMoving[e] = 0;
             gEnemyRun[e] = 0;
-            gEnemyWait[e] = kEatenWait;
+            gEnemyWait[e] = kEnemyHomeWait;
             if (gSndBlast >= 0) PlaySoundId(gSndBlast, 0);
             continue;
         }

@@ -28,6 +28,17 @@ enum : int32_t {
 // Enemy directions: the way a run goes.
 enum : int32_t { DIR_UP = 0, DIR_DOWN = 1, DIR_LEFT = 2, DIR_RIGHT = 3 };
 
+// How an enemy moves.  A running enemy's xv or yv is kEnemyVelocity (its
+// sign the way), and it moves twice its velocity in map pixels a tick: the
+// player's speed, one 32-pixel cell in kEnemyTicksPerCell ticks.
+constexpr int32_t kEnemyVelocity = 4;
+constexpr int32_t kEnemyPixelsPerTick = 2 * kEnemyVelocity;
+constexpr int32_t kEnemyTicksPerCell = 32 / kEnemyPixelsPerTick;
+// The ticks an eaten enemy waits at home before it moves again.
+constexpr int32_t kEnemyHomeWait = 50;
+// A run is 1 to kEnemyLongestRun cells (the draw that ends it is 2..8).
+constexpr int32_t kEnemyLongestRun = 7;
+
 // --- the picture of play -------------------------------------------------------------
 // Draws the picture of play as the game stands (view3d's scene of the game)
 // into the back buffer, and moves the view's clocks on with it: before the
@@ -81,10 +92,11 @@ extern Bob gMiniCellBobs[18];
 // --- enemies ---------------------------------------------------------------------
 extern int32_t gEnemyMoving[10];     // 1 while an enemy is on a run
 extern int32_t gEnemyRun[10];        // cells left of its run
-extern int32_t gEnemyStepTicks[10];  // ticks into the current cell of the run, 0..3
+extern int32_t gEnemyStepTicks[10];  // ticks into the current cell of the run, 0..kEnemyTicksPerCell-1
 extern int32_t gEnemyWait[10];       // ticks it stays at home after being eaten
 // The DIR_ of the last run any enemy started (-1 none): shared by all, and
-// no enemy starts a run that way again until another way was taken.
+// no enemy starts a run that way again until another way was taken.  It is
+// cleared when it would keep every enemy at home (see UpdateEnemies).
 extern int32_t gEnemyLastDir;
 
 // One tick of play: the player, then (still playing) the enemies, the
@@ -109,7 +121,9 @@ int32_t TryExit();
 // Counts the bonus item's ticks and takes it away after 135.
 void UpdateBonusLifetime();
 // Each visible enemy waits, or picks and runs a straight run; the hum gets
-// louder as the nearest enemy comes closer.  Returns 1.
+// louder as the nearest enemy comes closer.  First, when every visible
+// enemy stands at home and the home's only way out is gEnemyLastDir, that
+// direction is cleared (else none would ever leave).  Returns 1.
 int32_t UpdateEnemies();
 // An enemy touching the player is eaten during a blast (sent home), else
 // costs a life (GS_LIFE_LOST).  Nothing touches in a tunnel mouth.  Returns 1.

@@ -48,6 +48,7 @@ struct RunnerOptions {
     PlatPixelFormat format = PLAT_FORMAT_565;
     int32_t frameRateGiven = 0;              // --frame-rate: the frames are named by their time
     int32_t frameRate = FRAME_RATE_CLASSIC;  // --frame-rate: classic or a number
+    int32_t help = 0;                        // --help: the usage on stdout, and nothing run
 };
 
 // Thrown by the --until entry of the script; caught around the game.
@@ -58,16 +59,21 @@ std::vector<ScriptEvent> gEvents;  // kept for the run: shots point at their nam
 int32_t gFrameWriteFailed = 0;
 FILE* gFrameList = nullptr;
 
-void Usage() {
-    std::fprintf(stderr,
+void Usage(FILE* to = stderr) {
+    std::fprintf(to,
                  "usage: bixtalmor-headless [--data DIR] [--pack DIR] [--script FILE] [--frames DIR]\n"
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n"
-                 "                          [--level N] [--frame-rate N|classic] [--frame-list FILE]\n");
+                 "                          [--level N] [--frame-rate N|classic] [--frame-list FILE]\n"
+                 "                          [--help]\n");
 }
 
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o->help = 1;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "bixtalmor-headless: %s needs a value\n", arg.c_str());
             return 0;
@@ -234,6 +240,10 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, &gRunner)) {
         Usage();
         return EXIT_BAD_INPUT;
+    }
+    if (gRunner.help) {
+        Usage(stdout);
+        return EXIT_NORMAL;
     }
     if (!gRunner.scriptFile.empty()) {
         std::string text;

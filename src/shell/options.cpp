@@ -23,6 +23,9 @@ int32_t ReadNumber(const std::string& text, int32_t lo, int32_t hi, int32_t* out
     return 1;
 }
 
+// The ways --renderer names (README, the man page and --help list the same).
+const char* const kRenderers[] = {"auto", "surface", "software", "accelerated", "opengl", "opengles2"};
+
 // A folder given relative to the start is made absolute, as the game
 // changes its current directory later.
 std::string Absolute(const std::string& dir, const std::string& base) {
@@ -38,7 +41,9 @@ std::string UsageText() {
            "  --fullscreen        start full screen\n"
            "  --data DIR          read the game's data (Bitmaps, Sounds, Levels) from DIR\n"
            "  --pixel-format F    draw in the 16-bit pixel format F: 565 or 555\n"
-           "  --renderer NAME     ask SDL for the render driver NAME (software, opengl, ...)\n"
+           "  --renderer NAME     how the picture reaches the screen: auto (the default),\n"
+           "                      surface, software, accelerated, or the GPU driver opengl\n"
+           "                      or opengles2\n"
            "  --level N           start a new game at level N (1 to 30), for maze authors\n"
            "                      and testers\n"
            "  --pack DIR          offer the maze pack in DIR first on the new-game page\n"
@@ -48,7 +53,10 @@ std::string UsageText() {
            "  --version           print the version and stop\n"
            "  --help              print this help and the folders the game uses, and stop\n"
            "Environment: BIX_DATA_DIR (as --data), BIX_WINDOWED=1 (as --window),\n"
-           "BIX_PIXEL_FORMAT=565|555, XDG_DATA_HOME, XDG_CONFIG_HOME.\n";
+           "BIX_PIXEL_FORMAT=565|555, BIX_RENDERER (as --renderer), BIX_TIMING=1 (the\n"
+           "moments of start-up on stderr), XDG_DATA_HOME, XDG_CONFIG_HOME, HOME.\n"
+           "Settings: $XDG_CONFIG_HOME/bixtalmor/bixtalmor.cfg, \"key = value\" lines;\n"
+           "lines starting with # or ; are comments.\n";
 }
 
 int32_t ReadStartLevel(const std::string& text, int32_t* level, std::string* error) {
@@ -123,6 +131,13 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
                 *error = "--renderer needs a name";
                 return 0;
             }
+            int32_t known = 0;
+            for (const char* way : kRenderers) known = known || value == way;
+            if (!known) {
+                *error = "--renderer is auto, surface, software, accelerated, opengl or opengles2, not '" +
+                         value + "'";
+                return 0;
+            }
             out->renderer = value;
         } else {
             *error = "unknown option '" + args[i] + "'";
@@ -168,12 +183,13 @@ void ChooseFolders(const FolderFacts& facts, GameFolders* out) {
 
     // The XDG folders count only when absolute; else under the home folder.
     const int32_t hasHome = !facts.home.empty() && facts.home[0] == '/';
+    // "/" or "/home/ann/" as home: no doubled slash in the folders under it.
+    std::string home = facts.home;
+    while (!home.empty() && home.back() == '/') home.pop_back();
     std::string dataHome = facts.xdgDataHome;
-    if (dataHome.empty() || dataHome[0] != '/')
-        dataHome = hasHome ? facts.home + "/.local/share" : std::string();
+    if (dataHome.empty() || dataHome[0] != '/') dataHome = hasHome ? home + "/.local/share" : std::string();
     std::string configHome = facts.xdgConfigHome;
-    if (configHome.empty() || configHome[0] != '/')
-        configHome = hasHome ? facts.home + "/.config" : std::string();
+    if (configHome.empty() || configHome[0] != '/') configHome = hasHome ? home + "/.config" : std::string();
 
     out->playerDir = out->dataDir;
     if (out->installed) out->playerDir = dataHome.empty() ? facts.currentDir : dataHome + "/bixtalmor";

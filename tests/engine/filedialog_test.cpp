@@ -2,6 +2,7 @@
 // headless platform, in a folder of its own.
 #include "engine/filedialog.h"
 #include "common/temp_dir.h"
+#include "engine/input.h"
 #include "engine/text.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,29 @@ TEST_F(FileDialogTest, TypingOverAChosenNameReplacesIt) {
     }
 }
 
+// With a controller plugged in a save starts on a free name; it is offered
+// selected, so a name typed on the keyboard takes its place.
+TEST_F(FileDialogTest, TypingOverTheNameOfferedForAControllerReplacesIt) {
+    ASSERT_EQ(InitInput(), 1);
+    HeadlessScriptPadPlug(0);
+    HeadlessAdvance(1);
+    EXPECT_EQ(InitJoystick(-256, 256, -256, 256), 1);
+    const struct {
+        const char* typed;  // null: nothing typed
+        const char* chosen;
+    } kCases[] = {{nullptr, "save1.bix"}, {"mine", "mine.bix"}};
+    for (const auto& c : kCases) {
+        const uint32_t t = HeadlessNow();
+        if (c.typed) HeadlessScriptText(t + 50, c.typed);
+        HeadlessScriptTap(t + 150, DIK_RETURN, 40);
+        std::string name;
+        EXPECT_EQ(Run(1, &name), 1);
+        EXPECT_EQ(name, c.chosen);
+    }
+    ReleaseJoystick();
+    ShutdownInput();
+}
+
 TEST_F(FileDialogTest, WithNoMatchingFileLoadingStartsOnTheTypedName) {
     Touch("game.sav", 1);
     HeadlessScriptTap(50, DIK_RETURN, 40);
@@ -367,6 +391,44 @@ TEST_F(FileDialogTest, TheGamesOwnFilesAndOtherKindsAreRefused) {
     }
     EXPECT_TRUE(fs::is_fifo("pipe.bix"));
     EXPECT_EQ(fs::file_size("HighScore.dat"), 0u);
+}
+
+// More files than the list holds: the list keeps the newest, so Enter at
+// once still loads the newest game, wherever the folder lists it.
+TEST_F(FileDialogTest, AListTooLongKeepsTheNewestFiles) {
+    for (int32_t i = 0; i <= FILE_DIALOG_LISTED; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "g%05d.bix", static_cast<int>(i));
+        FILE* f = std::fopen(name, "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    fs::last_write_time("g05000.bix", fs::file_time_type::clock::now() + std::chrono::hours(1));
+    HeadlessScriptTap(50, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(0, &name), 1);
+    EXPECT_EQ(name, "g05000.bix");
+}
+
+// Names that are not UTF-8 are listed, shown with a mark for each stray
+// byte, and load under their own bytes.
+TEST_F(FileDialogTest, ANameThatIsNotUtf8IsShownWithAMarkAndLoads) {
+    Touch("caf\xe9.bix", 1);
+    HeadlessScriptTap(50, DIK_RETURN, 40);
+    std::string name;
+    ASSERT_EQ(Run(0, &name), 1);
+    EXPECT_EQ(name, "caf\xe9.bix");
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {{"plain.bix", "plain.bix"},  {"caf\xe9.bix", "caf?.bix"}, {"caf\xc3\xa9.bix", "caf?.bix"},
+                 {"\xff\xfe.bix", "??.bix"},  {"\xc0\xaf.bix", "??.bix"},  {"\xed\xa0\x80x", "???x"},
+                 {"\xf0\x9f\x98\x80!", "?!"}, {"cut\xe2\x82", "cut??"}};
+    for (const auto& c : cases) {
+        char out[64];
+        ASSERT_EQ(ShownFileName(c.name, out, sizeof out), 1);
+        EXPECT_STREQ(out, c.shown) << c.name;
+    }
 }
 
 TEST(FileDialogPieces, PatternsAndNamesAndTitles) {

@@ -384,6 +384,42 @@ TEST_F(SoundTest, ShutdownReleasesEverySlot) {
     EXPECT_EQ(gSounds[63].id, 63);
 }
 
+// A looping ramp at a rate that is no whole multiple of the output's: the
+// mix matches a plain reference sample by sample across several seams,
+// where the loop wraps its position (keeping the fraction) and blends the
+// last frame into the first.
+TEST_F(SoundTest, LoopingRampWrapsAtEverySeamAtANonIntegerRate) {
+    ASSERT_EQ(InitSound(), 1);
+    constexpr int32_t kFrames = 37;
+    constexpr int32_t kRate = 30011;  // 0.68052... source frames an output frame
+    std::vector<int16_t> ramp;
+    for (int32_t i = 0; i < kFrames; ++i) ramp.push_back(static_cast<int16_t>(-9000 + 500 * i));
+    const int32_t id = LoadWav(Write("ramp.wav", MakeWav(WavSpec{kRate, 1, 16}, Samples16(ramp))).c_str(), 0);
+    ASSERT_GE(id, 0);
+    PlaySoundId(id, DSBPLAY_LOOPING);
+    HeadlessClearAudio();
+    HeadlessAdvance(10);
+    const std::vector<int16_t>& out = HeadlessAudio();
+    const size_t frames = out.size() / 2;
+    ASSERT_GE(frames, 441u);
+    // The same resampling in doubles: position k x rate / 44100, wrapped.
+    const double step = static_cast<double>(kRate) / 44100.0;
+    int32_t seams = 0;
+    for (size_t k = 0; k < frames; ++k) {
+        const double position = std::fmod(static_cast<double>(k) * step, kFrames);
+        const int32_t frame = static_cast<int32_t>(position);
+        const double t = position - frame;
+        const int32_t next = (frame + 1) % kFrames;
+        const double want = ramp[static_cast<size_t>(frame)] +
+                            (ramp[static_cast<size_t>(next)] - ramp[static_cast<size_t>(frame)]) * t;
+        if (next == 0) ++seams;
+        ASSERT_NEAR(out[2 * k], want, 1.0) << "output frame " << k << " (source " << position << ")";
+        ASSERT_EQ(out[2 * k + 1], out[2 * k]) << "output frame " << k;
+    }
+    EXPECT_GE(seams, 6);                                           // output frames blended across the seam
+    EXPECT_GE(static_cast<double>(frames) * step / kFrames, 7.0);  // loops covered
+}
+
 }  // namespace
 
 namespace {

@@ -350,6 +350,74 @@ TEST_F(HighScoreTest, TheTableStaysSixSecondsThenTheScreenGoesBlack) {
 
 }  // namespace
 
+// --- the grid's edges -------------------------------------------------------------------
+
+struct EdgeCase {
+    int32_t from;
+    int32_t key;
+    int32_t to;
+};
+
+// Every glyph of the top and bottom rows with Up and Down, and Left and Right
+// at both ends of both rows: the cursor stays on one of the 48 glyphs.
+std::vector<EdgeCase> EdgeCases() {
+    std::vector<EdgeCase> cases;
+    for (int32_t g = 0; g < 12; ++g) {
+        cases.push_back({g, DIK_UP, g});              // the top row: Up stays
+        cases.push_back({g, DIK_DOWN, g + 12});       // Down goes to the row below
+        cases.push_back({36 + g, DIK_DOWN, 36 + g});  // the bottom row: Down stays
+        cases.push_back({36 + g, DIK_UP, 24 + g});    // Up goes to the row above
+    }
+    const EdgeCase ends[] = {{0, DIK_LEFT, 0},    {0, DIK_RIGHT, 1},  {11, DIK_RIGHT, 11},
+                             {11, DIK_LEFT, 10},  {36, DIK_LEFT, 36}, {36, DIK_RIGHT, 37},
+                             {47, DIK_RIGHT, 47}, {47, DIK_LEFT, 46}};
+    cases.insert(cases.end(), std::begin(ends), std::end(ends));
+    return cases;
+}
+
+struct EdgeRun {
+    std::vector<EdgeCase> cases;
+    size_t next = 0;
+    int32_t pressed = 0;  // 1 while a case's key is down, its answer due
+    std::vector<std::string> wrong;
+};
+
+// At each read of the keyboard: the answer of the case pressed at the last
+// read, then the next case's cursor and key (the repeat delays cleared, so
+// each press acts at once); Esc when every case is done.
+void DriveEdges(void* user) {
+    EdgeRun* run = static_cast<EdgeRun*>(user);
+    HeadlessClearKeys();
+    if (run->pressed) {
+        const EdgeCase& c = run->cases[run->next - 1];
+        if (gNameCursor != c.to)
+            run->wrong.push_back("from " + std::to_string(c.from) + " key " + std::to_string(c.key) + ": " +
+                                 std::to_string(gNameCursor) + " instead of " + std::to_string(c.to));
+        run->pressed = 0;
+    }
+    if (run->next == run->cases.size()) {
+        HeadlessSetKey(DIK_ESCAPE, 1);
+        return;
+    }
+    const EdgeCase& c = run->cases[run->next++];
+    gNameCursor = c.from;
+    gUpKeyDelay = gDownKeyDelay = gLeftKeyDelay = gRightKeyDelay = 0;
+    HeadlessSetKey(c.key, 1);
+    run->pressed = 1;
+}
+
+TEST_F(HighScoreTest, TheCursorStaysOnTheGridAtEveryEdge) {
+    gScore = 10;
+    EdgeRun run;
+    run.cases = EdgeCases();
+    HeadlessSetKeyboardHook(DriveEdges, &run);
+    const int32_t entered = RunHighScoreEntry();
+    HeadlessSetKeyboardHook(nullptr, nullptr);
+    EXPECT_EQ(entered, 0);  // left with Esc
+    EXPECT_EQ(run.next, run.cases.size()) << "the entry ended before every case was tried";
+    EXPECT_TRUE(run.wrong.empty()) << ::testing::PrintToString(run.wrong);
+}
+
 // A negative score can only be damage: such a record is dropped when read,
 // the ones below move up, and a game of 0 points never enters.
 TEST_F(HighScoreTest, ANegativeScoreIsDroppedAsDamage) {
@@ -428,4 +496,33 @@ TEST_F(HighScoreTest, AFailedWriteIsShownAndTheOldTableStays) {
     EXPECT_EQ(ReadFile(), stored);
     ASSERT_EQ(HeadlessMessages().size(), 1u);
     EXPECT_EQ(HeadlessMessages()[0], "Unable to write HighScore.dat: the file is read-only.");
+}
+
+// A FIFO, or a link to a device, under the table's name: the end of a game
+// neither hangs nor replaces it, and says why there is no table.
+TEST_F(HighScoreTest, ATableThatIsNoRegularFileIsLeftAndNamed) {
+    struct Case {
+        const char* what;
+        bool fifo;
+    } cases[] = {{"a FIFO", true}, {"a link to a device", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(File());
+        if (c.fifo)
+            ASSERT_EQ(mkfifo(File().c_str(), 0644), 0);
+        else
+            fs::create_symlink("/dev/null", File());
+        HeadlessReset();
+        gScore = 1500;
+        ScriptEnters({100, 1000, 2000});
+        EXPECT_EQ(RunHighScoreEntry(), 0);
+        EXPECT_EQ(HeadlessFrameCount(), 0);  // no name was asked for
+        ASSERT_EQ(HeadlessMessages().size(), 1u);
+        EXPECT_EQ(HeadlessMessages()[0], "Unable to read HighScore.dat: it is not a regular file.");
+        EXPECT_TRUE(c.fifo ? fs::is_fifo(File()) : fs::is_symlink(File()));
+    }
+    struct stat st;
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    fs::remove(File());
 }

@@ -37,6 +37,17 @@ TEST_F(Runner, BadCommandLinesStopBeforeTheGame) {
     }
 }
 
+// --help prints the usage on stdout and runs nothing.
+TEST_F(Runner, HelpPrintsTheUsageAndRunsNothing) {
+    for (const char* help : {"--help", "-h"}) {
+        const RunResult r = Run("", {help});
+        EXPECT_EQ(r.code, 0) << help;
+        EXPECT_EQ(r.out.rfind("usage: bixtalmor-headless", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(FilesLeft(r).empty());
+    }
+}
+
 TEST_F(Runner, ABadScriptLineIsNamedAndNothingRuns) {
     const RunResult r = Run("# a comment\n0 down SPACE\n\n500 press SPACE\n900 close\n", {});
     EXPECT_EQ(r.code, 2);

@@ -34,6 +34,8 @@ TEST_P(EnemyRuns, NeverRepeatADirectionAndEndOnCells) {
     const Bob& e = gEnemies[0];
     int32_t runs = 0, lastDir = -1;
     for (int32_t t = 0; t < 600; ++t) {
+        SCOPED_TRACE(::testing::Message()
+                     << "level 1 (world 1), seed " << GetParam() << ", tick " << t << ", enemy 0");
         int32_t wasMoving = gEnemyMoving[0];
         GameTick();
         if (!wasMoving && gEnemyMoving[0]) {
@@ -77,7 +79,10 @@ TEST_F(EnemiesTest, RunsReplayWithTheSameRandomState) {
         }
         return cells;
     };
-    EXPECT_EQ(path(), path());
+    const std::vector<int32_t> first = path(), second = path();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t t = 0; t < first.size(); ++t)
+        ASSERT_EQ(first[t], second[t]) << "level 1 (world 1), tick " << t << ", enemy 0: the target cell";
 }
 
 // The game's generator, stepped here on its own to predict the draws.
@@ -423,7 +428,10 @@ TEST_P(BlockedEnemy, NeverLeavesThroughIt) {
     Cell(66).type = CT_LOCKED;
     PlacePlayer(250, 0, PA_WALK_RIGHT, 0);
     PlaceEnemy(0, c.enemyCell);
-    for (int32_t t = 0; t < 40; ++t) UpdateEnemies();
+    for (int32_t t = 0; t < 40; ++t) {
+        UpdateEnemies();
+        ASSERT_EQ(gEnemyMoving[0], 0) << "level " << c.level << ", tick " << t << ", enemy 0 started a run";
+    }
     EXPECT_EQ(gEnemies[0].x, (c.enemyCell % 20) * 32);
     EXPECT_EQ(gEnemies[0].y, (c.enemyCell / 20) * 32);
     EXPECT_EQ(gEnemyMoving[0], 0);
@@ -434,6 +442,156 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockedEnemy,
                                            BlockedCase{"Gate", 1, 65, {64, 45, 85}},
                                            BlockedCase{"OutsideTheLevel", 2, 5, {4, 6, 25}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- the home's way out ------------------------------------------------------------
+
+struct HomeCase {
+    const char* name;
+    std::vector<int32_t> open;  // DIR_s open around home (the rest walled)
+    int32_t lastDir;
+    int32_t second;  // enemy 1: -1 hidden, else the cell it stands on
+    int32_t secondRuns;
+    int32_t cleared;  // 1: the shared direction is cleared
+};
+
+class HomeWayOut : public GameplayTest, public ::testing::WithParamInterface<HomeCase> {};
+
+// The shared direction is cleared only when it is the home's one way out and
+// every visible enemy stands at home; waits keep them from deciding here.
+TEST_P(HomeWayOut, IsOpenedOnlyWhenEveryEnemyWouldStayThere) {
+    const HomeCase& c = GetParam();
+    constexpr int32_t kAround[4] = {CELL_ENEMY_HOME - 20, CELL_ENEMY_HOME + 20, CELL_ENEMY_HOME - 1,
+                                    CELL_ENEMY_HOME + 1};
+    for (int32_t d = 0; d < 4; ++d) Cell(kAround[d]).type = kWall;
+    for (int32_t d : c.open) Cell(kAround[d]).type = CT_FLOOR;
+    PlacePlayer(250, 0, PA_WALK_RIGHT, 0);
+    if (c.lastDir != -2) PlaceEnemy(0, CELL_ENEMY_HOME);
+    gEnemyWait[0] = 5;
+    if (c.second >= 0) {
+        PlaceEnemy(1, c.second);
+        gEnemyWait[1] = 5;
+        gEnemyMoving[1] = c.secondRuns;
+        if (c.secondRuns) gEnemyRun[1] = 2, gEnemyStepTicks[1] = 0, gEnemies[1].vars[0] += 40;
+    }
+    const int32_t last = c.lastDir == -2 ? DIR_UP : c.lastDir;
+    gEnemyLastDir = last;
+    UpdateEnemies();
+    EXPECT_EQ(gEnemyLastDir, c.cleared ? -1 : last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HomeWayOut,
+                         ::testing::Values(HomeCase{"UpOnlyLastUp", {DIR_UP}, DIR_UP, -1, 0, 1},
+                                           HomeCase{"RightOnlyLastRight", {DIR_RIGHT}, DIR_RIGHT, -1, 0, 1},
+                                           HomeCase{"UpOnlyLastDown", {DIR_UP}, DIR_DOWN, -1, 0, 0},
+                                           HomeCase{"UpAndLeftLastUp", {DIR_UP, DIR_LEFT}, DIR_UP, -1, 0, 0},
+                                           HomeCase{"NothingOpenLastUp", {}, DIR_UP, -1, 0, 0},
+                                           HomeCase{"BothAtHome", {DIR_UP}, DIR_UP, CELL_ENEMY_HOME, 0, 1},
+                                           HomeCase{"OtherStandsOutside", {DIR_UP}, DIR_UP, 250, 0, 0},
+                                           HomeCase{
+                                               "OtherRunsFromHome", {DIR_UP}, DIR_UP, CELL_ENEMY_HOME, 1, 0},
+                                           HomeCase{"NoEnemyShown", {DIR_UP}, -2, -1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The only enemy, eaten at the end of a run up to the player, went home
+// with the one way out of it as the shared direction: it leaves after its
+// wait all the same.
+TEST_F(EnemiesTest, OnlyEnemyEatenAfterARunUpLeavesHomeAfterItsWait) {
+    for (int32_t cell : {CELL_ENEMY_HOME + 20, CELL_ENEMY_HOME - 1, CELL_ENEMY_HOME + 1})
+        Cell(cell).type = kWall;
+    PlacePlayer(29, 0, PA_WALK_RIGHT, 0);  // in home's column, three cells up
+    PlaceEnemy(0, CELL_ENEMY_HOME);
+    for (int32_t t = 0; t < 8 && gEnemies[0].y > 32; ++t) {
+        UpdateEnemies();
+        ASSERT_EQ(gEnemyLastDir, DIR_UP) << "tick " << t;
+    }
+    gBlastActive = 1;
+    SetBobPosition(&gEnemies[0], 288, 32);
+    CheckEnemyContact();
+    ASSERT_EQ(gEnemyWait[0], 50);
+    ASSERT_EQ(gEnemyLastDir, DIR_UP);
+    gBlastActive = 0;
+    int32_t leftAt = 0;
+    for (int32_t t = 1; t <= 50 + 40 && !leftAt; ++t) {
+        UpdateEnemies();
+        if (gEnemies[0].y != 128) leftAt = t;
+    }
+    EXPECT_EQ(leftAt, 51);  // in the player's column: the chase goes up at once
+    EXPECT_EQ(gEnemyLastDir, DIR_UP);
+}
+
+// --- the chase's choices and their draws -------------------------------------------
+
+// How many draws of the game's generator lead from `before` to `after`
+// (-1: more than 40).
+int32_t DrawsBetween(uint32_t before, uint32_t after) {
+    for (int32_t n = 0; n <= 40; ++n) {
+        if (before == after) return n;
+        NextDraw(&before);
+    }
+    return -1;
+}
+
+struct ChoiceCase {
+    const char* name;
+    int32_t playerCell;
+    int32_t playerDx;            // pixels right of that cell (a player in mid-step)
+    std::vector<int32_t> walls;  // cells walled around the enemy
+    int32_t lastDir;
+    int32_t dir;    // the run started (-1: the enemy stands this tick)
+    int32_t run;    // its cells
+    int32_t draws;  // the generator's draws used: 2 for the wander's try, then the run's
+};
+
+class ChaseChoice : public GameplayTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+// The enemy on cell 125 (row 6, column 5) of the open level, seed 1 (draws
+// 41, 18467, 6334, 26500, 19169, 15724...): a chase uses only the run's
+// draws (8, 3, 8, 7 go on, 5 stops: 4 cells); a chase whose way is blocked
+// falls to the wander, whose two draws come first (odd, odd: left), and its
+// run then has 3 cells (8, 7, 5 go on, 4 stops).  A blocked wander stands.
+TEST_P(ChaseChoice, TakesTheWayAndTheDrawsOfTheTable) {
+    const ChoiceCase& c = GetParam();
+    for (int32_t w : c.walls) Cell(w).type = kWall;
+    PlacePlayer(c.playerCell, 0, PA_WALK_RIGHT, 0);
+    gPlayer.x += c.playerDx;
+    PlaceEnemy(0, 125);
+    gEnemyLastDir = c.lastDir;
+    gRandomState = 1;
+    UpdateEnemies();
+    EXPECT_EQ(DrawsBetween(1, gRandomState), c.draws);
+    if (c.dir < 0) {
+        EXPECT_EQ(gEnemyMoving[0], 0);
+        EXPECT_EQ(gEnemies[0].x, 160);
+        EXPECT_EQ(gEnemies[0].y, 192);
+        return;
+    }
+    ASSERT_EQ(gEnemyMoving[0], 1);
+    EXPECT_EQ(DirectionOf(gEnemies[0]), c.dir);
+    EXPECT_EQ(gEnemyRun[0], c.run);
+    EXPECT_EQ(gEnemyLastDir, c.dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChaseChoice,
+    ::testing::Values(ChoiceCase{"SameColumnAbove", 25, 0, {}, -1, DIR_UP, 4, 5},
+                      ChoiceCase{"SameColumnBelow", 245, 0, {}, -1, DIR_DOWN, 4, 5},
+                      ChoiceCase{"SameRowRight", 135, 0, {}, -1, DIR_RIGHT, 4, 5},
+                      ChoiceCase{"SameRowLeft", 121, 0, {}, -1, DIR_LEFT, 4, 5},
+                      ChoiceCase{"SameCell", 125, 0, {}, -1, DIR_DOWN, 4, 5},
+                      ChoiceCase{"UpAndRight", 30, 0, {}, -1, DIR_RIGHT, 4, 5},
+                      ChoiceCase{"DownAndLeft", 262, 0, {}, -1, DIR_LEFT, 4, 5},
+                      ChoiceCase{"MidStepRightOfTheColumn", 25, 8, {}, -1, DIR_RIGHT, 4, 5},
+                      ChoiceCase{"SameColumnAboveUpBlocked", 25, 0, {105}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"SameColumnBelowDownBlocked", 245, 0, {145}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"SameRowRightRightBlocked", 135, 0, {126}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"SameRowLeftLeftBlocked", 121, 0, {124}, -1, -1, 0, 2},
+                      ChoiceCase{"SameCellDownBlocked", 125, 0, {145}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"UpAndRightRightBlocked", 30, 0, {126}, -1, DIR_LEFT, 3, 6},
+                      ChoiceCase{"DownAndLeftLeftBlocked", 262, 0, {124}, -1, -1, 0, 2},
+                      ChoiceCase{"SameColumnAboveLastUp", 25, 0, {}, DIR_UP, DIR_LEFT, 3, 6},
+                      ChoiceCase{"SameRowRightLastRight", 135, 0, {}, DIR_RIGHT, DIR_LEFT, 3, 6},
+                      ChoiceCase{"WalledIn", 25, 0, {105, 145, 124, 126}, -1, -1, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gameplay_test

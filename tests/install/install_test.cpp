@@ -55,9 +55,8 @@ protected:
 TEST_F(InstallTest, LayoutHasEveryPart) {
     for (const char* rel :
          {"share/applications/bixtalmor.desktop", "share/metainfo/org.bixtalmor.BixTalmor.metainfo.xml",
-          "share/man/man6/bixtalmor.6", "share/doc/bixtalmor/README.md", "share/doc/bixtalmor/NOTICE",
-          "share/doc/bixtalmor/LICENSE", "share/doc/bixtalmor/maze-packs.md",
-          "share/man/man6/bixtalmor-maze.6"})
+          "share/man/man6/bixtalmor.6", "share/man/man6/bixtalmor-maze.6", "share/doc/bixtalmor/README.md",
+          "share/doc/bixtalmor/NOTICE", "share/doc/bixtalmor/LICENSE", "share/doc/bixtalmor/maze-packs.md"})
         EXPECT_TRUE(fs::is_regular_file(prefix_ / rel)) << rel;
     for (const char* rel :
          {"Bitmaps/Credits.bmp", "Sounds/gulp.wav", "Levels/Lvl30.flr", "packs/sample/pack.txt"})

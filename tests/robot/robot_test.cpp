@@ -274,6 +274,79 @@ TEST_F(RobotGame, LostLifeRestartsTheLevelWithItsPelletsEaten) {
     EXPECT_EQ(replay.gameLines(), run.gameLines());
 }
 
+// --- fair play: no immunity, the enemies seen and kept away from ----------------------
+
+// The levels the notes say were finished, in order.
+std::vector<int32_t> FinishedLevels(const Outcome& run) {
+    std::vector<int32_t> levels;
+    const std::regex finished("robot: level (\\d+) finished");
+    for (const std::string& l : run.lines) {
+        std::smatch m;
+        if (std::regex_search(l, m, finished)) levels.push_back(std::stoi(m[1].str()));
+    }
+    return levels;
+}
+
+std::vector<int32_t> Levels(int32_t first, int32_t last) {
+    std::vector<int32_t> v;
+    for (int32_t n = first; n <= last; ++n) v.push_back(n);
+    return v;
+}
+
+// Fair play through level 1 (its one enemy caught or dodged on the way):
+// the same end every time, and the runner replays it.
+TEST_F(RobotGame, FairPlayFinishesTheFirstLevel) {
+    const fs::path dir = NewFolder();
+    const Outcome run = Robot(dir, "--fair --stop-at-level 2");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(FinishedLevels(run), Levels(1, 1));
+    EXPECT_EQ(run.find("robot: caught"), "") << "the first enemy never catches the robot";
+    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(2, PelletsOf(1), 3, 3)}));
+    const Outcome replay = Replay(dir, NewFolder());
+    EXPECT_EQ(replay.code, 0);
+    EXPECT_EQ(replay.gameLines(), run.gameLines());
+}
+
+// The whole game played fair from a new game (make robot): it finishes
+// levels 1 to 26 and loses its last life on level 27.  Where it ends, with
+// which score, is a regression of everything the enemies do (and of the
+// mazes: a changed maze changes it too).
+TEST_F(RobotGame, FairPlayFromANewGame) {
+    if (!std::getenv("BIX_ROBOT_FULL"))
+        GTEST_SKIP() << "the whole fair game runs in make robot (BIX_ROBOT_FULL=1)";
+    const fs::path dir = NewFolder();
+    const Outcome run = Robot(dir, "--fair --name FAI");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(FinishedLevels(run), Levels(1, 26));
+    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(27, 5044, 0, 0)}));
+    const Outcome replay = Replay(dir, NewFolder());
+    EXPECT_EQ(replay.code, 0);
+    EXPECT_EQ(replay.gameLines(), run.gameLines());
+}
+
+// The last world, ten enemies, played fair from a saved game of level 28
+// (1234 points, 2 lives): levels 28, 29 and 30 are finished without a life
+// lost, with one blast left on the last.
+TEST_F(RobotGame, FairPlayTheLastWorldFromASavedGame) {
+    if (!std::getenv("BIX_ROBOT_FULL"))
+        GTEST_SKIP() << "the last world played fair runs in make robot (BIX_ROBOT_FULL=1)";
+    const uint8_t save[16] = {0xD2, 0x04, 0, 0, 2, 0, 0, 0, 28, 0, 0, 0, 0xA4, 0x1F, 0, 0};
+    const fs::path dir = NewFolder(), again = NewFolder();
+    for (const fs::path& d : {dir, again}) {
+        std::ofstream out(d / "late.bix", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(save), sizeof save);
+    }
+    const Outcome run = Robot(dir, "--fair --load late.bix --name ZZZ");
+    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(FinishedLevels(run), Levels(28, 30));
+    EXPECT_NE(run.find("robot: level 28 (world 10, 10 enemies)"), "");
+    const int32_t score = 1234 + PelletsOf(28) + PelletsOf(29) + PelletsOf(30);
+    EXPECT_EQ(run.gameLines(), (std::vector<std::string>{"exit: 0", StateLine(30, score, 2, 1)}));
+    const Outcome replay = Replay(dir, again);
+    EXPECT_EQ(replay.code, 0);
+    EXPECT_EQ(replay.gameLines(), run.gameLines());
+}
+
 }  // namespace
 
 namespace {

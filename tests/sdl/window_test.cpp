@@ -495,4 +495,87 @@ TEST_F(RealWindow, FullScreenUnderAWindowManagerBothWaysWithF11) {
     Stop(wm);
 }
 
+// SIGTERM and SIGINT end the game within a second with the status of a
+// closed window: on a logo, and while a message box is up (the box would
+// otherwise wait for its OK; the start-up's failure then gives status 1).
+// Nothing of the game stays on the screen.
+TEST_F(RealWindow, TermAndIntEndTheGameWithinASecondAlsoDuringAMessageBox) {
+    // A data folder without one sound: the start-up stops on its message box.
+    const std::string data = config_ + "/data";
+    for (const char* folder : {"Bitmaps", "Sounds", "Levels"}) {
+        const std::string cmd = "mkdir -p '" + data + "/" + folder + "' && ln -s '" + dir_ + "/" + folder +
+                                "'/* '" + data + "/" + folder + "/'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::remove((data + "/Sounds/garage.wav").c_str());
+    struct Case {
+        int signal;
+        bool box;
+        int status;
+    } cases[] = {{SIGTERM, false, 0}, {SIGINT, true, 1}};  // one handler takes both
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.signal == SIGTERM ? "SIGTERM" : "SIGINT") + (c.box ? " in a box" : ""));
+        std::vector<std::string> env = {"BIX_WINDOWED=1"};
+        if (c.box) env.push_back("BIX_DATA_DIR=" + data);
+        StartGame(env);
+        if (c.box) {
+            bool shown = false;
+            for (int t = 0; t < kStartMs && !shown; t += 50, SleepMs(50))
+                shown = Log().find("Unable to Open.WAV File") != std::string::npos;
+            ASSERT_TRUE(shown) << Log();
+            SleepMs(300);  // the box comes up after its line
+        } else {
+            ASSERT_NE(WaitForWindow(), 0u) << Log();
+            ASSERT_GE(WaitForLogo(kWindow, kStartMs), kGood) << Log();
+        }
+        kill(game_, c.signal);
+        EXPECT_EQ(WaitExit(game_, 1000), c.status) << Log();
+        Stop(game_);
+        game_ = -1;
+        Window left = 0;
+        for (int t = 0; t < 500 && (left = x_.FindGame()) != 0; t += 20) SleepMs(20);
+        EXPECT_EQ(left, 0u) << "a window of the game is still there";
+    }
+}
+
+// Under a window manager the window opens where it was left: the frame's
+// place is kept, so it does not move down by its title bar at each start.
+TEST_F(RealWindow, AWindowStaysWhereItWasLeftUnderAWindowManager) {
+    const std::string openbox = FindInPath("openbox");
+    if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
+    pid_t wm = Spawn({openbox}, {"DISPLAY=" + x_.name()}, nullptr, nullptr);
+    for (int t = 0; t < 3000 && !x_.HasWindowManager(); t += 20) SleepMs(20);
+    ASSERT_TRUE(x_.HasWindowManager());
+    SleepMs(500);
+    const std::string file = config_ + "/bixtalmor/bixtalmor.cfg";
+    mkdir((config_ + "/bixtalmor").c_str(), 0755);
+    {
+        std::ofstream f(file);
+        f << "fullscreen = 0\nwindow_x = 100\nwindow_y = 100\nwindow_width = 640\nwindow_height = 480\n";
+    }
+    std::vector<int> insideY;
+    for (int run = 0; run < 2; ++run) {
+        StartGame({});
+        Window w = WaitForWindow();
+        ASSERT_NE(w, 0u) << Log();
+        // Measured once the manager has put the window in its place and the
+        // logo fills it there.
+        Placement inside{0, 0, 0, 0};
+        for (int t = 0; t < kStartMs && inside.w == 0; t += 250) {
+            const Placement now = x_.Where(w);
+            if (now.w > 0 && WaitForLogo(now, 250) >= kGood && x_.Where(w).y == now.y) inside = now;
+        }
+        ASSERT_NE(inside.w, 0) << "the logo did not settle in the window\n" << Log();
+        insideY.push_back(inside.y);
+        x_.Close(w);
+        EXPECT_EQ(WaitExit(game_, 2000), 0) << Log();
+        game_ = -1;
+    }
+    EXPECT_EQ(insideY[1], insideY[0]);
+    std::ifstream f(file);
+    const std::string after((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(after.find("window_y = 100\n"), std::string::npos) << after;
+    Stop(wm);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "as_nobody.h"
 #include "state/globals.h"
 
 namespace launch_test {
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{{"--help"}, 0, "Usage: bixtalmor", ""},
                       StopCase{{"--bogus"}, 2, "", "unknown option '--bogus'\nUsage: bixtalmor"},
                       StopCase{{"--level", "31"}, 2, "", "Usage: bixtalmor"},
-                      StopCase{{"--pixel-format", "888"}, 2, "", "Usage: bixtalmor"}));
+                      StopCase{{"--pixel-format", "888"}, 2, "", "Usage: bixtalmor"},
+                      StopCase{{"--renderer", "bogus"}, 2, "", "not 'bogus'\nUsage: bixtalmor"}));
 
 TEST_F(StopsAtOnce, HelpPrintsTheFoldersOfAnInstalledGame) {
     setenv("BIX_DATA_DIR", buildDir_.c_str(), 1);
@@ -191,6 +193,34 @@ TEST_F(LaunchTest, ASettingsFileThatCannotBeReadIsLeftAsItIs) {
                   (std::set<std::string>{c.kind == 2 ? "bixtalmor.cfg/" : "bixtalmor.cfg"}));
     }
     fs::remove_all(SettingsFile());
+}
+
+// A settings file the player may not read is left exactly as it is, and
+// one line names it.  Checked as a user without root's right to read it.
+TEST_F(LaunchTest, ASettingsFileThatMayNotBeReadIsLeftAsItIs) {
+    Put(SettingsFile(), "fullscreen = 0\n");
+    ASSERT_EQ(chmod(SettingsFile().c_str(), 0), 0);
+    for (const fs::path& d : {home_, home_ / ".config", SettingsFile().parent_path()})
+        ASSERT_EQ(chmod(d.c_str(), 0755), 0);
+    struct stat before;
+    ASSERT_EQ(stat(SettingsFile().c_str(), &before), 0);
+    HeadlessScriptMessage(300, PLAT_MSG_QUIT, 0);
+    std::string why;
+    const std::string file = SettingsFile().string();
+    const int result = as_nobody::Run(
+        [&] {
+            if (Run({}) != 0) return 1;
+            if (err_.find(file + " left as it is: it cannot be read\n") == std::string::npos) return 2;
+            return std::count(err_.begin(), err_.end(), '\n') == 1 ? 0 : 3;
+        },
+        &why);
+    if (result == -1) GTEST_SKIP() << why;
+    EXPECT_EQ(result, 0) << why;
+    struct stat after;
+    ASSERT_EQ(stat(SettingsFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
 }
 
 }  // namespace

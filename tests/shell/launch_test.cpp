@@ -88,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--level", "7x"}, "1 to 30"}, BadOptions{{"--level", ""}, "1 to 30"},
         BadOptions{{"--level", "00000000007"}, "1 to 30"},
         BadOptions{{"--renderer="}, "--renderer needs a name"},
-        BadOptions{{"--pack="}, "--pack needs a folder"}, BadOptions{{"--pack"}, "--pack needs a value"},
+        BadOptions{{"--renderer", "bogus"}, "not 'bogus'"}, BadOptions{{"--pack="}, "--pack needs a folder"},
+        BadOptions{{"--pack"}, "--pack needs a value"},
         BadOptions{{"--window", "--level"}, "--level needs a value"},
         BadOptions{{"--frame-rate", "1"}, "number from 2 to 1000"},
         BadOptions{{"--frame-rate", "1001"}, "number from 2 to 1000"},
@@ -112,9 +113,10 @@ TEST(FrameRateOption, IsDisplayClassicOrANumberAndUnsetWhenNotGiven) {
 
 TEST(Usage, NamesEveryOption) {
     const std::string usage = UsageText();
-    for (const char* option : {"--window", "--fullscreen", "--data DIR", "--pixel-format", "--renderer NAME",
-                               "--level N", "--frame-rate R", "--version", "--help", "--pack DIR",
-                               "BIX_DATA_DIR", "BIX_WINDOWED", "BIX_PIXEL_FORMAT"})
+    for (const char* option :
+         {"--window", "--fullscreen", "--data DIR", "--pixel-format", "--renderer NAME", "--level N",
+          "--frame-rate R", "--version", "--help", "--pack DIR", "BIX_DATA_DIR", "BIX_WINDOWED",
+          "BIX_PIXEL_FORMAT", "BIX_RENDERER", "BIX_TIMING", "surface", "accelerated", "opengles2", "# or ;"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
@@ -197,7 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"--data without data", GivenEmpty(With(Facts(1, 1, 1), "/d", "", "", "", "/home/ann")),
                    "/d", kAnnData, kAnnCfg, 1, 0},
         FolderCase{"no home at all", With(Facts(0, 0, 1), "", "", "", "", ""), "/usr/share/bixtalmor",
-                   "/work/here", "", 1, 1}),
+                   "/work/here", "", 1, 1},
+        FolderCase{"the root as home", With(Facts(0, 0, 1), "", "", "", "", "/"), "/usr/share/bixtalmor",
+                   "/.local/share/bixtalmor", "/.config/bixtalmor/bixtalmor.cfg", 1, 1},
+        FolderCase{"home with a slash", With(Facts(0, 0, 1), "", "", "", "", "/home/ann/"),
+                   "/usr/share/bixtalmor", kAnnData, kAnnCfg, 1, 1}),
     [](const ::testing::TestParamInfo<FolderCase>& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p)

@@ -448,5 +448,43 @@ TEST_F(ShellTest, ClosingTheWindowDuringTheLogoEndsTheRun) {
     EXPECT_FALSE(fs::exists("HighScore.dat"));
 }
 
+// --- shut-down releases everything ------------------------------------------------------
+
+// After a game has been set up (maps, sprites, textures) and played, the
+// shut-down leaves no surface alive and no Bob with an image.
+TEST_F(ShellTest, ShutDownReleasesEverySurfaceAndEveryBobsImages) {
+    StartUp();
+    NewGameAt(4, 3);
+    gMagicMode = 1;
+    for (int32_t pass = 0; pass < 10; ++pass) ASSERT_EQ(GameLoopPass(), PASS_GO_ON);
+    ASSERT_GT(LiveSurfaceCount(), 0);
+    ASSERT_EQ(ShutDownGame(), 1);
+    EXPECT_EQ(LiveSurfaceCount(), 0);
+    EXPECT_EQ(gMapCellSurface, nullptr);
+    EXPECT_EQ(gMiniCellSurface, nullptr);
+    EXPECT_EQ(gMapFloorSurface, nullptr);
+    EXPECT_EQ(gMiniFloorSurface, nullptr);
+    struct Group {
+        const char* name;
+        Bob* bobs;
+        int32_t count;
+    };
+    const Group groups[] = {{"gCellBobs", gCellBobs, 18},
+                            {"gMiniCellBobs", gMiniCellBobs, 18},
+                            {"gFloorTileBobs", gFloorTileBobs, 10},
+                            {"gMiniFloorTileBobs", gMiniFloorTileBobs, 10},
+                            {"gMiniPlayerBob", &gMiniPlayerBob, 1},
+                            {"gPlayer", &gPlayer, 1},
+                            {"gLifeIconBob", &gLifeIconBob, 1},
+                            {"gBlastIconBob", &gBlastIconBob, 1},
+                            {"gEnemies", gEnemies, 10},
+                            {"gMiniEnemyBobs", gMiniEnemyBobs, 10},
+                            {"gNumberBobs", gNumberBobs, 10},
+                            {"gFontBobs", gFontBobs, 48}};
+    for (const Group& g : groups)
+        for (int32_t i = 0; i < g.count; ++i)
+            for (Surface* image : g.bobs[i].images) EXPECT_EQ(image, nullptr) << g.name << "[" << i << "]";
+}
+
 }  // namespace
 }  // namespace shell_test

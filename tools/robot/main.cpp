@@ -1,7 +1,7 @@
 // bixtalmor-robot: plays the whole game on the headless backend and writes
 // the runner script that plays it again.
 //
-//   bixtalmor-robot [--data DIR] [--pack DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]
+//   bixtalmor-robot [--data DIR] [--pack DIR] [--script FILE] [--load SAVEFILE] [--no-immunity] [--fair]
 //                   [--stop-after-life-lost] [--stop-at-level N]
 //                   [--name ABC] [--until MS]
 //
@@ -25,11 +25,14 @@
 
 namespace {
 
+constexpr uint32_t kFairUntilMs = 3u * 3600u * 1000u;
+
 int32_t Usage() {
     std::fprintf(
         stderr,
         "usage: bixtalmor-robot [--data DIR] [--pack DIR] [--script FILE] [--load SAVEFILE] [--no-immunity]\n"
-        "                       [--stop-after-life-lost] [--stop-at-level N] [--name ABC] [--until MS]\n");
+        "                       [--fair] [--stop-after-life-lost] [--stop-at-level N] [--name ABC] [--until "
+        "MS]\n");
     return 2;
 }
 
@@ -38,6 +41,7 @@ int32_t Usage() {
 int main(int argc, char** argv) {
     RobotOptions options;
     std::string data, script, pack;
+    int32_t untilGiven = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];  // NOLINT(clang-analyzer-cplusplus.StringChecker): i < argc
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -58,11 +62,15 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--until" && next) {
             options.untilMs = static_cast<uint32_t>(std::strtoul(next, nullptr, 10));
+            untilGiven = 1;
             ++i;
         } else if (a == "--stop-at-level" && next) {
             options.stopAtLevel = std::atoi(next);
             ++i;
         } else if (a == "--no-immunity") {
+            options.immunity = 0;
+        } else if (a == "--fair") {
+            options.fair = 1;
             options.immunity = 0;
         } else if (a == "--stop-after-life-lost") {
             options.stopAfterLifeLost = 1;
@@ -71,6 +79,8 @@ int main(int argc, char** argv) {
         }
     }
     if (options.name.size() != 3) return Usage();
+    // Fair play waits for the enemies now and then: a whole game takes longer.
+    if (options.fair && !untilGiven) options.untilMs = kFairUntilMs;
     if (!UseHeadlessDataDir(data)) {
         std::fprintf(stderr, "bixtalmor-robot: no folder \"%s\"\n", data.c_str());
         return 2;
@@ -99,6 +109,12 @@ int main(int argc, char** argv) {
     for (const RobotLevelReport& l : result.levels)
         std::fprintf(stderr, "robot: level %d: %d moves, %d pellets, %.1f s of play\n", l.level, l.moves,
                      l.pellets, l.endMs > l.startMs ? (l.endMs - l.startMs) / 1000.0 : 0.0);
+    if (options.fair) {
+        int32_t finished = 0;
+        for (const RobotLevelReport& l : result.levels) finished += l.finished;
+        std::fprintf(stderr, "robot: playing fair: %d levels finished, %d lives lost, %d blasts\n", finished,
+                     result.livesLost, result.blasts);
+    }
     std::fprintf(stderr, "robot: %.1f s virtual, %.1f s real\n", result.virtualMs / 1000.0, realSeconds);
     return result.exitCode;
 }

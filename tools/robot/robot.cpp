@@ -1,13 +1,19 @@
 #include "tools/robot/robot.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 
 #include "engine/bob.h"
+#include "engine/random.h"
+#include "engine/sound.h"
 #include "frontend/frontend.h"
 #include "gameplay/cards.h"
 #include "gameplay/gameplay.h"
 #include "levels/levels.h"
+#include "levels/levelsounds.h"
 #include "levels/pack.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
@@ -58,12 +64,16 @@ struct Robot {
     int32_t sawLifeLost = 0, eatenAtLoss = 0, scoreAtLoss = 0, livesAtLoss = 0;
     int32_t livesInPlay = 0;  // the lives at the last read in play
     int32_t lastState = -1;
-    uint32_t lastProgressMs = 0;  // the player last moved (or play was not running)
+    int32_t fairWaits = 0;                      // ticks stood still in fair play since the last move
+    int32_t blastsInPlay = 0, blastsLevel = 0;  // blasts left at the last read in play, on that level
+    uint32_t lastProgressMs = 0;                // the player last moved (or play was not running)
 };
 
 // Standing this long on one cell in play means the game refused the
-// route's move: the robot's rules and the game's differ.
+// route's move: the robot's rules and the game's differ.  Playing fair it
+// may wait for enemies to pass, so longer.
 constexpr uint32_t kStuckMs = 5000;
+constexpr uint32_t kFairStuckMs = 120000;
 // A game chosen in the menu is playing well within this time.
 constexpr uint32_t kStartMs = 30000;
 // Backspace held this long empties the picker's name line (its first repeat
@@ -227,7 +237,7 @@ int32_t Plan(Robot* r, int32_t cell) {
         if (!read) r->fileTypes.clear();
         r->planLevel = gLevel;
         r->visited.clear();
-        RobotLevelReport report = {gLevel, 0, 0, HeadlessNow(), 0};
+        RobotLevelReport report = {gLevel, 0, 0, HeadlessNow(), 0, 0};
         r->result->levels.push_back(report);
     }
     r->plan = PlanRoute(r->fileTypes, cell, r->visited);
@@ -248,6 +258,251 @@ int32_t Plan(Robot* r, int32_t cell) {
     report.moves += static_cast<int32_t>(r->plan.steps.size());
     report.pellets += r->plan.pellets;
     return 1;
+}
+
+// --- fair play ----------------------------------------------------------------------
+
+// Cells an enemy is this near (in its own steps) are kept off the way to the
+// next pellet while no blast runs; after standing kFairPatience ticks, one
+// step nearer.
+constexpr int32_t kKeepAway = 0;
+constexpr int32_t kFairPatience = 100;
+// The look-ahead: steps of the player (each with every way on after it)
+// through which the game's own enemy tick must leave him untouched.
+constexpr int32_t kLookSteps = 12;
+constexpr int32_t kBlastLasts = 135;
+// A blast this far on (of its 135 ticks) is about to end: care comes back;
+// in its first half the robot hunts the enemies.
+constexpr int32_t kBlastEndsSoon = 110;
+constexpr int32_t kFar = 1000;
+
+int32_t EnemyMayStand(int32_t type) { return type == CT_FLOOR || type == CT_PELLET; }
+
+// For every cell, how many enemy steps the nearest shown enemy needs to
+// reach it (kFar: none can); the tunnel mouths, where nothing catches the
+// player, count as far.
+std::vector<int32_t> EnemyDistances(const std::vector<int32_t>& grid) {
+    std::vector<int32_t> dist(ROBOT_LEVEL_CELLS, kFar);
+    std::deque<int32_t> queue;
+    for (const Bob& e : gEnemies) {
+        if (!(e.attr & BOB_VISIBLE)) continue;
+        // The cells it covers (two while it runs between them).
+        const int32_t cells[2] = {(e.y / 32) * LEVEL_COLUMNS + e.x / 32,
+                                  ((e.y + 31) / 32) * LEVEL_COLUMNS + (e.x + 31) / 32};
+        for (int32_t c : cells) {
+            if (c < 0 || c >= ROBOT_LEVEL_CELLS || dist[static_cast<size_t>(c)] == 0) continue;
+            dist[static_cast<size_t>(c)] = 0;
+            queue.push_back(c);
+        }
+    }
+    constexpr int32_t kStep[4] = {-1, 1, -LEVEL_COLUMNS, LEVEL_COLUMNS};
+    while (!queue.empty()) {
+        const int32_t c = queue.front();
+        queue.pop_front();
+        for (int32_t step : kStep) {
+            const int32_t n = c + step;
+            if (n < 0 || n >= ROBOT_LEVEL_CELLS || !EnemyMayStand(grid[static_cast<size_t>(n)])) continue;
+            if (dist[static_cast<size_t>(n)] <= dist[static_cast<size_t>(c)] + 1) continue;
+            dist[static_cast<size_t>(n)] = dist[static_cast<size_t>(c)] + 1;
+            queue.push_back(n);
+        }
+    }
+    dist[CELL_TUNNEL_LEFT] = dist[CELL_TUNNEL_RIGHT] = kFar;
+    return dist;
+}
+
+// The first move of the shortest way from `from` to a cell `want` accepts,
+// through cells `open` accepts; -1 when there is none.
+template <typename Want, typename Open>
+int32_t FirstMoveTowards(const std::vector<int32_t>& grid, int32_t from, Want want, Open open) {
+    std::vector<int32_t> firstMove(ROBOT_LEVEL_CELLS, -2);
+    std::deque<int32_t> queue = {from};
+    firstMove[static_cast<size_t>(from)] = -1;
+    while (!queue.empty()) {
+        const int32_t c = queue.front();
+        queue.pop_front();
+        if (c != from && want(c)) return firstMove[static_cast<size_t>(c)];
+        for (int32_t move = RM_LEFT; move <= RM_DOWN; ++move) {
+            const int32_t n = RobotMoveTarget(grid, c, move);
+            if (n < 0 || firstMove[static_cast<size_t>(n)] != -2 || !open(n)) continue;
+            firstMove[static_cast<size_t>(n)] = c == from ? move : firstMove[static_cast<size_t>(c)];
+            queue.push_back(n);
+        }
+    }
+    return -1;
+}
+
+// The enemies' whole state, to look ahead on a copy: the robot runs the
+// game's own enemy tick for the moves it weighs, then puts everything back.
+struct EnemyState {
+    Bob enemies[10];
+    int32_t moving[10], run[10], stepTicks[10], wait[10];
+    int32_t lastDir;
+    uint32_t random;
+    int32_t volume;
+    int32_t playerX, playerY;
+};
+
+void SaveEnemies(EnemyState* s) {
+    for (int32_t e = 0; e < 10; ++e) {
+        s->enemies[e] = gEnemies[e];
+        s->moving[e] = gEnemyMoving[e];
+        s->run[e] = gEnemyRun[e];
+        s->stepTicks[e] = gEnemyStepTicks[e];
+        s->wait[e] = gEnemyWait[e];
+    }
+    s->lastDir = gEnemyLastDir;
+    s->random = gRandomState;
+    s->volume = gSndEmit >= 0 ? GetSoundVolume(gSndEmit) : 0;
+    s->playerX = gPlayer.x;
+    s->playerY = gPlayer.y;
+}
+
+void RestoreEnemies(const EnemyState& s) {
+    for (int32_t e = 0; e < 10; ++e) {
+        gEnemies[e] = s.enemies[e];
+        gEnemyMoving[e] = s.moving[e];
+        gEnemyRun[e] = s.run[e];
+        gEnemyStepTicks[e] = s.stepTicks[e];
+        gEnemyWait[e] = s.wait[e];
+    }
+    gEnemyLastDir = s.lastDir;
+    gRandomState = s.random;
+    if (gSndEmit >= 0) SetSoundVolume(gSndEmit, s.volume);
+    gPlayer.x = s.playerX;
+    gPlayer.y = s.playerY;
+}
+
+// The game's contact rule: an enemy up to a whole cell left of or above the
+// player (or within 3 pixels right of or below him) touches him; nothing
+// does in a tunnel mouth.
+int32_t AnyEnemyTouches() {
+    const int32_t px = gPlayer.x, py = gPlayer.y;
+    if (px == 0 || px == 608) return 0;
+    for (const Bob& e : gEnemies) {
+        if (!(e.attr & BOB_VISIBLE)) continue;
+        const int32_t dx = px - e.x, dy = py - e.y;
+        if (dx >= -3 && dx <= 32 && dy >= -3 && dy <= 32) return 1;
+    }
+    return 0;
+}
+
+// What a blast does to the enemies that touch the player: each goes home
+// and waits there.
+void EatTouchingEnemies() {
+    const int32_t px = gPlayer.x, py = gPlayer.y;
+    if (px == 0 || px == 608) return;
+    for (int32_t e = 0; e < 10; ++e) {
+        Bob& b = gEnemies[e];
+        const int32_t dx = px - b.x, dy = py - b.y;
+        if (!(b.attr & BOB_VISIBLE) || dx < -3 || dx > 32 || dy < -3 || dy > 32) continue;
+        SetBobPosition(&b, 288, 128);
+        b.aux = 352;
+        b.vars[0] = gLevelBase + CELL_ENEMY_HOME;
+        b.xv = b.yv = 0;
+        gEnemyMoving[e] = gEnemyRun[e] = 0;
+        gEnemyWait[e] = kEnemyHomeWait;
+    }
+}
+
+constexpr int32_t kStay = 4;  // a "move" of the look-ahead: standing one step's time
+constexpr int32_t kPlayerStepTicks = 4;
+
+// The player on `cell` makes `move` (or stands): the enemies tick on for the
+// step's time.  The cell he ends on, or -1 when an enemy touched him (only
+// while no blast runs through it; `blastTicks` of the blast are left).
+int32_t SimulateStep(const std::vector<int32_t>& grid, int32_t cell, int32_t move, int32_t blastTicks) {
+    int32_t to = move == kStay ? cell : RobotMoveTarget(grid, cell, move);
+    if (to < 0) return -1;
+    // A passage between the mouths keeps him in a mouth throughout.
+    const int32_t passage = (cell == CELL_TUNNEL_LEFT && to == CELL_TUNNEL_RIGHT) ||
+                            (cell == CELL_TUNNEL_RIGHT && to == CELL_TUNNEL_LEFT);
+    const int32_t x0 = (cell % LEVEL_COLUMNS) * 32, y0 = (cell / LEVEL_COLUMNS) * 32;
+    const int32_t dx = passage ? 0 : ((to % LEVEL_COLUMNS) * 32 - x0) / kPlayerStepTicks;
+    const int32_t dy = passage ? 0 : ((to / LEVEL_COLUMNS) * 32 - y0) / kPlayerStepTicks;
+    for (int32_t t = 1; t <= kPlayerStepTicks; ++t) {
+        gPlayer.x = passage ? x0 : x0 + dx * t;
+        gPlayer.y = y0 + dy * t;
+        UpdateEnemies();
+        if (blastTicks - t <= 0) {
+            if (AnyEnemyTouches()) return -1;
+        } else {
+            EatTouchingEnemies();
+        }
+    }
+    if (passage) gPlayer.x = (to % LEVEL_COLUMNS) * 32;
+    return to;
+}
+
+// Whether the player survives `move` from `cell` and then, some way, `depth`
+// more steps (the enemies' state is put back before this returns).
+int32_t Survives(const std::vector<int32_t>& grid, int32_t cell, int32_t move, int32_t depth,
+                 int32_t blastTicks) {
+    EnemyState before;
+    SaveEnemies(&before);
+    const int32_t to = SimulateStep(grid, cell, move, blastTicks);
+    int32_t ok = to >= 0;
+    if (ok && depth > 0) {
+        ok = 0;
+        for (int32_t next = kStay; next >= RM_LEFT && !ok; --next)
+            ok = Survives(grid, to, next, depth - 1, blastTicks - kPlayerStepTicks);
+    }
+    RestoreEnemies(before);
+    return ok;
+}
+
+// One choice of fair play, on a tick the player stands: the first way that
+// the look-ahead finds safe, trying first the way to the nearest pellet (then
+// the exit) that keeps away from the enemies, then every other way, then
+// standing; a blast when none is safe.
+void DriveFair(Robot* r, int32_t cell) {
+    std::vector<int32_t> grid(ROBOT_LEVEL_CELLS);
+    int32_t pellets = 0;
+    for (int32_t i = 0; i < ROBOT_LEVEL_CELLS; ++i) {
+        grid[static_cast<size_t>(i)] = gLevelCells[gLevelBase + i].type;
+        pellets += grid[static_cast<size_t>(i)] == CT_PELLET;
+    }
+    const std::vector<int32_t> dist = EnemyDistances(grid);
+    const int32_t blasting = gBlastActive == 1 && gBlastTimer < kBlastEndsSoon;
+    if (pellets == 0 && cell == CELL_ENEMY_HOME && (blasting || dist[static_cast<size_t>(cell)] > 1)) {
+        const int32_t down = DIK_DOWN;  // every pellet eaten: out by the exit
+        HoldOnly(r, &down, 1);
+        return;
+    }
+    const int32_t hunting = blasting && gBlastTimer < kBlastLasts / 2;
+    auto goal = [&](int32_t c) {
+        if (hunting && dist[static_cast<size_t>(c)] == 0 && c != CELL_ENEMY_HOME) return true;
+        return pellets > 0 ? grid[static_cast<size_t>(c)] == CT_PELLET : c == CELL_ENEMY_HOME;
+    };
+    int32_t way = -1;
+    const int32_t narrowest = r->fairWaits < kFairPatience ? kKeepAway : kKeepAway - 1;
+    for (int32_t keep = blasting ? -1 : kKeepAway; way < 0 && keep >= narrowest; --keep)
+        way = FirstMoveTowards(grid, cell, goal,
+                               [&](int32_t c) { return dist[static_cast<size_t>(c)] > keep; });
+
+    const int32_t blastTicks = gBlastActive == 1 ? kBlastLasts - gBlastTimer : 0;
+    const int32_t order[5] = {way, RM_LEFT, RM_RIGHT, RM_UP, RM_DOWN};
+    int32_t chosen = -2;  // -2 none safe, -1 standing
+    for (int32_t i = 0; i < 5 && chosen == -2; ++i) {
+        const int32_t m = order[i];
+        if (m < 0 || (i > 0 && m == way) || RobotMoveTarget(grid, cell, m) < 0) continue;
+        if (Survives(grid, cell, m, kLookSteps - 1, blastTicks)) chosen = m;
+    }
+    if (chosen == -2 && Survives(grid, cell, kStay, kLookSteps - 1, blastTicks)) chosen = -1;
+    if (chosen == -2 && gBlasts > 0 && gBlastTimer == 0) {
+        const int32_t space = DIK_SPACE;  // caught whatever he does: blast
+        HoldOnly(r, &space, 1);
+        return;
+    }
+    if (chosen == -2) chosen = way;  // nothing is safe: on towards the pellet
+    if (chosen < 0) {
+        ++r->fairWaits;
+        ReleaseAll(r);
+        return;
+    }
+    r->fairWaits = 0;
+    const int32_t key = MoveKey(chosen);
+    HoldOnly(r, &key, 1);
 }
 
 void DrivePlay(Robot* r) {
@@ -289,7 +544,7 @@ void DrivePlay(Robot* r) {
         r->lastProgressMs = now;
         return;  // the key held goes on; the next choice comes when it ends
     }
-    if (now - r->lastProgressMs > kStuckMs) {
+    if (now - r->lastProgressMs > (r->opt.fair ? kFairStuckMs : kStuckMs)) {
         char note[120];
         std::snprintf(note, sizeof note, "stuck on cell %d of level %d", gPlayerCell - gLevelBase, gLevel);
         Note(r, note);
@@ -309,6 +564,10 @@ void DrivePlay(Robot* r) {
     if (r->planLevel != gLevel && !Plan(r, cell)) {
         ReleaseAll(r);
         CloseWindow(r);
+        return;
+    }
+    if (r->opt.fair) {
+        DriveFair(r, cell);
         return;
     }
     const std::vector<RouteStep>& steps = r->plan.steps;
@@ -432,9 +691,39 @@ void Drive(void* user) {
         r->scoreAtLoss = gScore;
         r->livesAtLoss = r->livesInPlay;
     }
-    if (state == GS_PLAYING) r->livesInPlay = gLives;
-    if (r->lastState == GS_PLAYING && state != GS_PLAYING && !r->result->levels.empty())
+    if (state == GS_LIFE_LOST && r->lastState != GS_LIFE_LOST) {
+        ++r->result->livesLost;
+        if (r->opt.fair) {
+            char note[160];
+            int32_t at =
+                std::snprintf(note, sizeof note, "caught on level %d at (%d, %d), blasts left %d:", gLevel,
+                              gPlayer.x, gPlayer.y, gBlasts);
+            for (const Bob& e : gEnemies)
+                if ((e.attr & BOB_VISIBLE) && at < 140 && std::abs(e.x - gPlayer.x) <= 64 &&
+                    std::abs(e.y - gPlayer.y) <= 64)
+                    at += std::snprintf(note + at, sizeof note - static_cast<size_t>(at), " (%d, %d)", e.x,
+                                        e.y);
+            Note(r, note);
+        }
+    }
+    if (state == GS_PLAYING) {
+        if (gBlasts < r->blastsInPlay && gLevel == r->blastsLevel) ++r->result->blasts;
+        r->blastsInPlay = gBlasts;
+        r->blastsLevel = gLevel;
+        r->livesInPlay = gLives;
+    }
+    if (r->lastState == GS_PLAYING && state != GS_PLAYING && !r->result->levels.empty()) {
         r->result->levels.back().endMs = HeadlessNow();
+        if (state == GS_LEVEL_COMPLETE) {
+            r->result->levels.back().finished = 1;
+            if (r->opt.fair) {
+                char note[96];
+                std::snprintf(note, sizeof note, "level %d finished, lives %d, blasts left %d", gLevel,
+                              gLives, gBlasts);
+                Note(r, note);
+            }
+        }
+    }
     r->lastState = state;
     if (state != GS_PLAYING) r->lastProgressMs = HeadlessNow();
 

@@ -23,12 +23,16 @@
 #include <dirent.h>
 #include <sys/resource.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -143,6 +147,53 @@ struct SdlChoices {
 };
 
 SdlChoices gChoice;
+
+// SIGTERM or SIGINT: the game ends as when its window is closed.
+volatile sig_atomic_t gQuitSignal = 0;
+
+void OnQuitSignal(int) { gQuitSignal = 1; }
+
+// SDL shows a message box from a child process of the game and waits for
+// it; a signal during the box ends the children, so that the box goes and
+// the game ends as when its window is closed.
+void EndChildProcesses() {
+    const pid_t self = getpid();
+    DIR* proc = opendir("/proc");
+    if (!proc) return;
+    while (const dirent* e = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (pid <= 0) continue;
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+        FILE* f = std::fopen(path, "r");
+        if (!f) continue;
+        char line[512] = {};
+        const size_t n = std::fread(line, 1, sizeof line - 1, f);
+        std::fclose(f);
+        line[n] = 0;
+        // "pid (name) state ppid ...": the name may hold spaces and brackets.
+        const char* close = std::strrchr(line, ')');
+        int parent = 0;
+        char state = 0;
+        if (close && std::sscanf(close + 1, " %c %d", &state, &parent) == 2 && parent == self)
+            kill(pid, SIGKILL);
+    }
+    closedir(proc);
+}
+
+// How long a box may stay after a signal before the game ends at once (a
+// box SDL does not show from a child cannot be ended otherwise).
+constexpr int kBoxGoneMs = 500;
+
+void CatchQuitSignals() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 bool EnvIs(const char* name, const char* value) {
     const char* v = std::getenv(name);
@@ -667,6 +718,9 @@ int32_t PlatInit() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // The window's own pixels stay plain memory: no renderer behind them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The game's own handlers, which also end a message box.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    CatchQuitSignals();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "Bix Talmor: SDL could not start: %s\n", SDL_GetError());
         return 0;
@@ -986,7 +1040,7 @@ void PlatWaitMessage() {
         SDL_Delay(10);
         return;
     }
-    while (g.messages.empty() && !g.quitRequested) {
+    while (g.messages.empty() && !g.quitRequested && !gQuitSignal) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 500)) HandleEvent(e);
         PumpEvents();
@@ -997,6 +1051,7 @@ int32_t PlatQuitRequested() {
     // Take in the window's events first, so a wait that only asks this still
     // sees the close button.
     if (!g.quitRequested) PumpEvents();
+    if (gQuitSignal) g.quitRequested = 1;
     return g.quitRequested;
 }
 
@@ -1101,7 +1156,18 @@ int32_t PlatReadJoystick(PlatJoystick* out, int32_t minX, int32_t maxX, int32_t 
 void PlatMessageBox(const char* text) {
     const char* t = text ? text : "";
     std::fprintf(stderr, "Bix Talmor: %s\n", t);
-    if (HaveDisplay()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, t, g.window);
+    if (gQuitSignal || !HaveDisplay()) return;
+    std::atomic<int> shown{1};
+    std::thread watch([&shown] {
+        while (shown.load() && !gQuitSignal) SDL_Delay(10);
+        if (!shown.load()) return;
+        EndChildProcesses();
+        for (int ms = 0; ms < kBoxGoneMs && shown.load(); ms += 10) SDL_Delay(10);
+        if (shown.load()) _exit(1);
+    });
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kTitle, t, g.window);
+    shown.store(0);
+    watch.join();
 }
 
 // ---------------------------------------------------------------------------
