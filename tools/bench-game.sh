@@ -2,8 +2,10 @@
 # The whole game's figures, played as a player would under an X server:
 # time to the first picture (wall clock, and the processor time the game
 # spent until then), CPU in % of one core over 20 s in the menu and
-# 20 s of play in the 3D view, peak resident memory and thread count, in a
-# 640x480 window and full screen.
+# 20 s of play in the 3D view, peak resident memory and thread count, and
+# the spread of the intervals between the pictures of play (median and
+# 99th percentile), in a 640x480 window and full screen, at each picture
+# rate of BENCH_RATES (default: classic 60 144, as --frame-rate takes them).
 #
 #   tools/bench-game.sh BUILD_DIR [RENDERER...]
 #
@@ -17,6 +19,7 @@ build=${1:?usage: bench-game.sh BUILD_DIR [RENDERER...]}
 shift
 renderers=${*:-auto}
 secs=${BENCH_SECONDS:-20}
+rates=${BENCH_RATES:-classic 60 144}
 game=$build/bixtalmor
 [ -x "$game" ] || { echo "bench-game: no $game" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "bench-game: xdotool is not installed, skipped"; exit 0; }
@@ -63,14 +66,15 @@ tap() { xdotool keydown "$1"; sleep 0.2; xdotool keyup "$1"; }
 run() {
     renderer=$1
     where=$2   # window or fullscreen
+    rate=$3    # as --frame-rate takes it
     log=$(mktemp)
     # A settings folder of its own: the game remembers full screen or window
     # at its end, and the next run must open as asked.
     config=$(mktemp -d)
     if [ "$where" = window ]; then windowed=1; else windowed=0; fi
     start=$(now_ns)
-    XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=dummy BIX_TIMING=1 BIX_RENDERER=$renderer BIX_WINDOWED=$windowed \
-        "$game" 2>"$log" &
+    XDG_CONFIG_HOME=$config SDL_AUDIODRIVER=dummy BIX_TIMING=1 BIX_TIMING_TAIL=$secs BIX_RENDERER=$renderer \
+        BIX_WINDOWED=$windowed "$game" --frame-rate "$rate" 2>"$log" &
     game_pid=$!
     # The logos and the intro's first page, then Escape ends the intro (it
     # is looked at only while a page waits; the menu takes no Escape).
@@ -94,16 +98,20 @@ run() {
     chosen=$(sed -n 's/^Bix Talmor: renderer \([a-z]*\).*/\1/p' "$log" | head -1)
     first=$(awk -v t0="$start" '/first picture at/ { split($6, a, "."); printf "%.0f", (a[1] * 1e9 + a[2] * 1e3 - t0) / 1e6; exit }' "$log")
     firstcpu=$(sed -n 's/^Bix Talmor: first picture at .*(cpu \([0-9]*\) ms).*/\1/p' "$log" | head -1)
+    median=$(sed -n 's/^Bix Talmor: picture intervals median \([0-9.]*\) ms.*/\1/p' "$log" | head -1)
+    p99=$(sed -n 's/^Bix Talmor: picture intervals .* p99 \([0-9.]*\) ms.*/\1/p' "$log" | head -1)
     rm -f "$log"
     rm -rf "$config"
-    printf '%-12s %-10s %-11s %8s %8s %8s %8s %8s %8s\n' "$renderer" "$where" "${chosen:-?}" "$menu" "$play" \
-        "$rss" "$threads" "${first:-?}" "${firstcpu:-?}"
+    printf '%-12s %-10s %-7s %-11s %8s %8s %8s %8s %8s %8s %8s %8s\n' "$renderer" "$where" "$rate" "${chosen:-?}" \
+        "$menu" "$play" "$rss" "$threads" "${first:-?}" "${firstcpu:-?}" "${median:-?}" "${p99:-?}"
 }
 
 echo "Whole game under X ($DISPLAY), ${secs} s each; CPU in % of one core"
-printf '%-12s %-10s %-11s %8s %8s %8s %8s %8s %8s\n' asked screen renderer "menu%" "3D%" "peakMB" threads \
-    "first ms" "its cpu"
+printf '%-12s %-10s %-7s %-11s %8s %8s %8s %8s %8s %8s %8s %8s\n' asked screen rate renderer "menu%" "3D%" \
+    "peakMB" threads "first ms" "its cpu" "pic ms" "p99 ms"
 for r in $renderers; do
-    run "$r" window
-    run "$r" fullscreen
+    for rate in $rates; do
+        run "$r" window "$rate"
+        run "$r" fullscreen "$rate"
+    done
 done

@@ -228,8 +228,11 @@ int32_t FlipToGDISurface() {
     return 1;
 }
 
+uint32_t gPicturesShown = 0;
+
 void PresentPrimary() {
     if (!gScreenOpen || !gPrimarySurface || !gPrimarySurface->pixels) return;
+    ++gPicturesShown;
     PlatPresent(gPrimarySurface->pixels, gPrimarySurface->pitch);
 }
 
@@ -355,14 +358,33 @@ Surface* CreateOffscreenSurface(int32_t width, int32_t height, uint32_t caps) {
     return CreateSurface(width, height, 0);
 }
 
-int32_t FlipDisplay() {
+namespace {
+
+// A page flip: the back buffer's memory becomes the shown picture and the
+// old picture becomes the back buffer.  The two records stay where they are.
+int32_t SwapBuffers() {
     if (gPrimaryPixels || gBackBufferPixels) return 0;
     if (!gPrimarySurface || !gBackSurface) return 0;
-    // A page flip: the back buffer's memory becomes the shown picture and the
-    // old picture becomes the back buffer.  The two records stay where they are.
     std::swap(gPrimarySurface->pixels, gBackSurface->pixels);
     std::swap(gPrimarySurface->pitch, gBackSurface->pitch);
+    return 1;
+}
+
+}  // namespace
+
+int32_t FlipDisplay() {
+    if (!SwapBuffers()) return 0;
     PresentPrimary();
+    return 1;
+}
+
+int32_t FlipDisplayUnshown() { return SwapBuffers(); }
+
+int32_t FlipDisplayNow() {
+    if (!SwapBuffers()) return 0;
+    if (!gScreenOpen || !gPrimarySurface->pixels) return 1;
+    ++gPicturesShown;
+    PlatPresentNow(gPrimarySurface->pixels, gPrimarySurface->pitch);
     return 1;
 }
 

@@ -42,6 +42,7 @@ extern Surface* gPrimarySurface;  // the picture on the screen
 extern Surface* gBackSurface;     // where the next frame is drawn (its rows padded)
 // Size and depth the display was opened with (640 x 480, 16 bits).
 extern int32_t gScreenWidth, gScreenHeight, gScreenBpp;
+extern uint32_t gPicturesShown;  // pictures presented so far (a count that only grows)
 // The back buffer's pixels and pitch while locked (LockBackBuffer), else null and 0.
 extern uint16_t* gBackBufferPixels;
 extern int32_t gBackBufferPitch;
@@ -101,6 +102,12 @@ Surface* CreateOffscreenSurface(int32_t width, int32_t height, uint32_t caps);
 // Shows the back buffer: its pixels and the primary's change places and the
 // new primary is presented.  0 while either buffer is locked.
 int32_t FlipDisplay();
+// The same without waiting out the rest of the display's refresh, for a
+// caller that sleeps to each picture's time itself.
+int32_t FlipDisplayNow();
+// The page flip alone: the back buffer becomes the primary, not yet shown
+// (the screen keeps the picture on it until the next present).
+int32_t FlipDisplayUnshown();
 // Fills a surface with a colour of five-bit components.
 int32_t FillSurface(Surface* surface, int32_t red, int32_t green, int32_t blue);
 // A surface's pixels for writing, with its pitch in *pitchOut.

@@ -45,8 +45,9 @@ constexpr int32_t kEnemyLongestRun = 7;
 // picture the tunnel texture (every 125 ms of the clock) and, on the
 // overhead map, the tunnel markers; after it the pellets' reference depth,
 // their bob, the random numbers the tunnel's noise drew and the blast flash.
-// Returns 1.
-int32_t RenderFrame();
+// shown (when given) receives the scene drawn.  Returns 1.
+struct Scene;
+int32_t RenderFrame(Scene* shown = nullptr);
 // Moves the tunnel texture on, every 125 ms of the clock.
 void AdvancePortalFrame();
 

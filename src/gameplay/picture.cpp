@@ -51,7 +51,7 @@ void AdvancePortalFrame() {
     }
 }
 
-int32_t RenderFrame() {
+int32_t RenderFrame(Scene* shown) {
     AdvancePortalFrame();
     if (gMapView == 1) StepTunnelMarkers();
     Scene scene;
@@ -62,5 +62,6 @@ int32_t RenderFrame() {
     if (outcome.pelletPass) StepPelletBob();
     for (int32_t i = 0; i < outcome.noiseDraws; ++i) Random();
     StepFlash();
+    if (shown) *shown = scene;
     return 1;
 }

@@ -53,6 +53,12 @@ void PlatCloseScreen();
 // bytes apart).  Paced by the display: it returns at the next refresh, about
 // 60 a second, so a loop paced by presents never spins.
 void PlatPresent(const uint16_t* pixels, int32_t pitch);
+// Shows a whole picture as PlatPresent does, without waiting out the rest
+// of a refresh: for a caller that sleeps to each picture's time itself (a
+// display with vsync may still hold it to its next refresh).
+void PlatPresentNow(const uint16_t* pixels, int32_t pitch);
+// The display's refresh rate in pictures a second, 60 when it reports none.
+int32_t PlatRefreshRate();
 // Mouse cursor over the game: 1 shows it, 0 hides it.
 void PlatShowCursor(int32_t show);
 // Switches between full screen and a window.

@@ -66,12 +66,8 @@ int32_t OptionsFromSettings(const Settings& settings, std::vector<std::string>* 
                      "not a whole number from " + std::to_string(o.lo) + " to " + std::to_string(o.hi));
     }
     if (const std::string* v = FindSetting(settings, "frame_rate")) {
-        if (*v == "display")
-            gOptions.frameRate = FRAME_RATE_DISPLAY;
-        else if (*v == "classic")
-            gOptions.frameRate = FRAME_RATE_CLASSIC;
-        else
-            complain("frame_rate", *v, "not display or classic");
+        if (!ReadFrameRate(*v, &gOptions.frameRate))
+            complain("frame_rate", *v, "not display, classic or a number from 2 to 1000");
     }
     return ok;
 }
@@ -90,9 +86,12 @@ void OptionsToSettings(Settings* settings) {
         if (!readable && value == defaults.*o.field) continue;  // none or damaged: the default is in use
         SetSetting(settings, o.key, std::to_string(value));
     }
-    const char* rate = FrameRateSetting();
+    const char* named = FrameRateSetting();
+    const std::string rate = named                                ? named
+                             : now.frameRate > FRAME_RATE_DISPLAY ? std::to_string(now.frameRate)
+                                                                  : std::string();
     const std::string* line = FindSetting(*settings, "frame_rate");
-    if (rate && (!line || *line != rate)) SetSetting(settings, "frame_rate", rate);
+    if (!rate.empty() && (!line || *line != rate)) SetSetting(settings, "frame_rate", rate);
 }
 int32_t BindingsFromSettings(const Settings& settings, std::vector<std::string>* problems) {
     ResetBindings();

@@ -3,7 +3,7 @@
 //
 //     bixtalmor-headless [--data DIR] [--pack DIR] [--script FILE] [--frames DIR]
 //                        [--until MS] [--format 565|555] [--wav FILE]
-//                        [--level N]
+//                        [--level N] [--frame-rate N|classic] [--frame-list FILE]
 //
 // --level N starts a new game at level N (1 to 30) after the intro, as the
 // game's own --level does.
@@ -24,6 +24,7 @@
 #include "shell/script.h"
 #include "shell/shell.h"
 #include "state/globals.h"
+#include "state/options.h"
 
 namespace {
 
@@ -39,26 +40,31 @@ struct RunnerOptions {
     std::string packDir;  // --pack: offered first on the new-game page
     std::string scriptFile;
     std::string framesDir;
+    std::string frameList;  // --frame-list: a line per picture shown, its name and hash
     std::string wavFile;
     int32_t level = 0;  // --level N, 0 when not given
     int32_t hasUntil = 0;
     uint32_t untilMs = 0;
     PlatPixelFormat format = PLAT_FORMAT_565;
-    int32_t help = 0;  // --help: the usage on stdout, and nothing run
+    int32_t frameRateGiven = 0;              // --frame-rate: the frames are named by their time
+    int32_t frameRate = FRAME_RATE_CLASSIC;  // --frame-rate: classic or a number
+    int32_t help = 0;                        // --help: the usage on stdout, and nothing run
 };
 
 // Thrown by the --until entry of the script; caught around the game.
 struct RunStopped {};
 
-RunnerOptions gOptions;
+RunnerOptions gRunner;
 std::vector<ScriptEvent> gEvents;  // kept for the run: shots point at their names
 int32_t gFrameWriteFailed = 0;
+FILE* gFrameList = nullptr;
 
 void Usage(FILE* to = stderr) {
     std::fprintf(to,
                  "usage: bixtalmor-headless [--data DIR] [--pack DIR] [--script FILE] [--frames DIR]\n"
                  "                          [--until MS] [--format 565|555] [--wav FILE]\n"
-                 "                          [--level N] [--help]\n");
+                 "                          [--level N] [--frame-rate N|classic] [--frame-list FILE]\n"
+                 "                          [--help]\n");
 }
 
 int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
@@ -81,6 +87,8 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
             o->scriptFile = value;
         } else if (arg == "--frames") {
             o->framesDir = value;
+        } else if (arg == "--frame-list") {
+            o->frameList = value;
         } else if (arg == "--wav") {
             o->wavFile = value;
         } else if (arg == "--level") {
@@ -95,6 +103,13 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
                 return 0;
             }
             o->hasUntil = 1;
+        } else if (arg == "--frame-rate") {
+            if (!ReadFrameRate(value, &o->frameRate) || o->frameRate == FRAME_RATE_DISPLAY) {
+                std::fprintf(stderr, "bixtalmor-headless: --frame-rate is classic or 1 to 1000, not \"%s\"\n",
+                             value);
+                return 0;
+            }
+            o->frameRateGiven = 1;
         } else if (arg == "--format") {
             if (std::strcmp(value, "565") == 0) {
                 o->format = PLAT_FORMAT_565;
@@ -123,10 +138,30 @@ int32_t ReadWholeFile(const std::string& name, std::string* out) {
     return ok;
 }
 
-void WriteFrame(void*) {
+// With --frame-rate the frames are named by their time: the time of the
+// game a picture of play stands for, the clock's for any other picture; a
+// second picture of the same time gets a letter.
+std::string TimedFrameName() {
+    static uint32_t lastTime = 0;
+    static int32_t sameTime = 0;
+    const uint32_t t = gPictureTimeKnown ? gPictureTime : HeadlessNow();
+    sameTime = HeadlessFrameCount() > 1 && t == lastTime ? sameTime + 1 : 0;
+    lastTime = t;
     char name[64];
-    std::snprintf(name, sizeof name, "/frame_%06d.bmp", static_cast<int>(HeadlessFrameCount()));
-    const std::string path = gOptions.framesDir + name;
+    std::snprintf(name, sizeof name, "/frame_%09u%s.bmp", static_cast<unsigned>(t),
+                  sameTime == 0 ? "" : std::string(1, static_cast<char>('a' + (sameTime - 1) % 26)).c_str());
+    return name;
+}
+
+void WriteFrame(void*) {
+    char numbered[64];
+    std::snprintf(numbered, sizeof numbered, "/frame_%06d.bmp", static_cast<int>(HeadlessFrameCount()));
+    const std::string name = gRunner.frameRateGiven ? TimedFrameName() : std::string(numbered);
+    if (gFrameList)
+        std::fprintf(gFrameList, "%s %016llx\n", name.c_str() + 1,
+                     static_cast<unsigned long long>(HeadlessFrameHash()));
+    if (gRunner.framesDir.empty()) return;
+    const std::string path = gRunner.framesDir + name;
     if (!HeadlessWriteFrameBmp(path.c_str()) && !gFrameWriteFailed) {
         std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", path.c_str());
         gFrameWriteFailed = 1;
@@ -189,8 +224,8 @@ void ScheduleEvents() {
 }
 
 int32_t Report(int32_t code) {
-    if (!gOptions.wavFile.empty() && !HeadlessWriteAudioWav(gOptions.wavFile.c_str()))
-        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", gOptions.wavFile.c_str());
+    if (!gRunner.wavFile.empty() && !HeadlessWriteAudioWav(gRunner.wavFile.c_str()))
+        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", gRunner.wavFile.c_str());
     for (const std::string& text : HeadlessMessages()) std::printf("message: %s\n", text.c_str());
     std::printf("exit: %d\n", static_cast<int>(code));
     std::printf("state: level=%d score=%d lives=%d blasts=%d\n", static_cast<int>(gLevel),
@@ -202,52 +237,57 @@ int32_t Report(int32_t code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!ParseArgs(argc, argv, &gOptions)) {
+    if (!ParseArgs(argc, argv, &gRunner)) {
         Usage();
         return EXIT_BAD_INPUT;
     }
-    if (gOptions.help) {
+    if (gRunner.help) {
         Usage(stdout);
         return EXIT_NORMAL;
     }
-    if (!gOptions.scriptFile.empty()) {
+    if (!gRunner.scriptFile.empty()) {
         std::string text;
-        if (!ReadWholeFile(gOptions.scriptFile, &text)) {
+        if (!ReadWholeFile(gRunner.scriptFile, &text)) {
             std::fprintf(stderr, "bixtalmor-headless: cannot read the script %s\n",
-                         gOptions.scriptFile.c_str());
+                         gRunner.scriptFile.c_str());
             return EXIT_BAD_INPUT;
         }
         int32_t line = 0;
         std::string why;
         if (!ParseScript(text, &gEvents, &line, &why)) {
-            std::fprintf(stderr, "%s:%d: %s\n", gOptions.scriptFile.c_str(), static_cast<int>(line),
+            std::fprintf(stderr, "%s:%d: %s\n", gRunner.scriptFile.c_str(), static_cast<int>(line),
                          why.c_str());
             return EXIT_BAD_INPUT;
         }
     }
-    if (!gOptions.framesDir.empty() && !PlatMakeDir(gOptions.framesDir.c_str())) {
-        std::fprintf(stderr, "bixtalmor-headless: cannot make the folder %s\n", gOptions.framesDir.c_str());
+    if (!gRunner.framesDir.empty() && !PlatMakeDir(gRunner.framesDir.c_str())) {
+        std::fprintf(stderr, "bixtalmor-headless: cannot make the folder %s\n", gRunner.framesDir.c_str());
         return EXIT_BAD_INPUT;
     }
-    if (!UseHeadlessDataDir(gOptions.dataDir)) {
-        std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gOptions.dataDir.c_str());
+    if (!UseHeadlessDataDir(gRunner.dataDir)) {
+        std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gRunner.dataDir.c_str());
         return EXIT_BAD_INPUT;
     }
-    if (!UseGivenPack(gOptions.packDir)) {
-        std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gOptions.packDir.c_str());
+    if (!UseGivenPack(gRunner.packDir)) {
+        std::fprintf(stderr, "bixtalmor-headless: no folder \"%s\"\n", gRunner.packDir.c_str());
         return EXIT_BAD_INPUT;
     }
 
     HeadlessReset();
-    HeadlessSetPixelFormat(gOptions.format);
-    HeadlessKeepAudio(gOptions.wavFile.empty() ? 0 : 1);
+    gFrameRateOverride = gRunner.frameRate;
+    HeadlessSetPixelFormat(gRunner.format);
+    HeadlessKeepAudio(gRunner.wavFile.empty() ? 0 : 1);
     HeadlessEchoMessages(0);
-    if (!gOptions.framesDir.empty()) HeadlessSetPresentHook(WriteFrame, nullptr);
+    if (!gRunner.frameList.empty() && !(gFrameList = std::fopen(gRunner.frameList.c_str(), "w"))) {
+        std::fprintf(stderr, "bixtalmor-headless: cannot write %s\n", gRunner.frameList.c_str());
+        return EXIT_BAD_INPUT;
+    }
+    if (!gRunner.framesDir.empty() || gFrameList) HeadlessSetPresentHook(WriteFrame, nullptr);
     ScheduleEvents();
     // Scripted last, so that events at the same time still happen first.
-    if (gOptions.hasUntil) HeadlessScriptCall(gOptions.untilMs, StopRun, nullptr);
+    if (gRunner.hasUntil) HeadlessScriptCall(gRunner.untilMs, StopRun, nullptr);
 
-    gStartLevel = gOptions.level;
+    gStartLevel = gRunner.level;
     int32_t code;
     try {
         code = RunGame() ? EXIT_NORMAL : EXIT_GAME_FAILED;
@@ -255,6 +295,7 @@ int main(int argc, char** argv) {
         code = EXIT_UNTIL;
     }
     Report(code);
+    if (gFrameList) std::fclose(gFrameList);
     std::fflush(stderr);
     // A failed game releases nothing, as the real one does, and a stopped run
     // ends in the middle of things: both leave at once, without the exit

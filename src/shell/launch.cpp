@@ -204,6 +204,10 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
     if (options.pixelFormat) PlatSetEnv("BIX_PIXEL_FORMAT", options.pixelFormat == 555 ? "555" : "565");
     if (!options.renderer.empty()) PlatSetRenderer(options.renderer.c_str());
     gStartLevel = options.level;
+    // The picture rate: the command line's for this run, else the player's
+    // option (the settings file's frame_rate), else the display's.
+    gFrameRateDefault = FRAME_RATE_DISPLAY;
+    gFrameRateOverride = options.frameRate;
 
     const int32_t ok = RunGame();
     gOptionsChanged = nullptr;

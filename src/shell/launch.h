@@ -9,18 +9,25 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "state/options.h"
 
 // --- the command line ------------------------------------------------------------
 struct LaunchOptions {
-    int32_t help = 0;         // --help
-    int32_t version = 0;      // --version
-    int32_t fullscreen = -1;  // --fullscreen 1, --window 0, -1 not given (the last one counts)
-    std::string dataDir;      // --data DIR; empty when not given
-    int32_t pixelFormat = 0;  // --pixel-format: 565 or 555, 0 when not given
-    int32_t level = 0;        // --level N: 1..30, 0 when not given
-    std::string renderer;     // --renderer NAME; empty when not given
-    std::string packDir;      // --pack DIR; empty when not given
+    int32_t help = 0;                      // --help
+    int32_t version = 0;                   // --version
+    int32_t fullscreen = -1;               // --fullscreen 1, --window 0, -1 not given (the last one counts)
+    std::string dataDir;                   // --data DIR; empty when not given
+    int32_t pixelFormat = 0;               // --pixel-format: 565 or 555, 0 when not given
+    int32_t level = 0;                     // --level N: 1..30, 0 when not given
+    std::string renderer;                  // --renderer NAME; empty when not given
+    std::string packDir;                   // --pack DIR; empty when not given
+    int32_t frameRate = FRAME_RATE_UNSET;  // --frame-rate: a rate as ReadFrameRate reads it
 };
+
+// A picture rate as the command line and the settings file write it:
+// "classic" (FRAME_RATE_CLASSIC), "display" (FRAME_RATE_DISPLAY) or a number
+// of pictures a second from 2 to 1000.  Returns 1, or 0 for anything else.
+int32_t ReadFrameRate(const std::string& text, int32_t* rate);
 
 // Reads the arguments after the program's name; "--name value" and
 // "--name=value" both work.  Returns 1, or 0 with *error saying what was wrong.

@@ -37,11 +37,20 @@ int32_t LeaveOnQuit() {
     return PASS_LEAVE_NOW;
 }
 
-// Sleeps away what is left of the frame's 40 ms.
+// Sleeps away what is left of the frame's 40 ms; after a tick of play, to
+// each picture between it and the next one, which is drawn and shown.  The
+// clock is read as often either way before the next frame begins.
 void PaceFrame(uint32_t t0) {
     for (;;) {
-        const uint32_t elapsed = PlatTicks() - t0;
+        const uint32_t now = PlatTicks();
+        const uint32_t elapsed = now - t0;
         if (elapsed >= kFrameMs) return;
+        uint32_t at = 0;
+        if (NextPictureBetween(t0, now, t0 + kFrameMs, &at)) {
+            PlatSleep(at - now);
+            ShowPictureBetween(at);
+            continue;
+        }
         PlatSleep(kFrameMs - elapsed);
     }
 }
@@ -69,24 +78,22 @@ void QuitNowAction() {
     StopAllSounds();
 }
 
-// The score and the lives over the frame, when the player asked for them.
-void DrawPlayStatus() {
-    const std::string text = "Score " + std::to_string(gScore) + "   Lives " + std::to_string(gLives);
-    DrawScreenText(text.c_str(), 12, 6, 0x00FFFFFF, gBackSurface);
-}
-
-int32_t PlayingAction() {
+int32_t PlayingAction(uint32_t t0) {
+    BeforeTick();
+    const uint32_t shownBefore = gPicturesShown;
     if (!GameTick()) {
         PlatMessageBox("Error processing game.");
         return 0;
     }
     // Drawn and shown even when the tick has just left GS_PLAYING.
-    if (!RenderFrame()) {
+    Scene scene;
+    if (!RenderFrame(&scene)) {
         PlatMessageBox("Error rendering game.");
         return 0;
     }
-    if (gOptions.showStatus) DrawPlayStatus();
+    ChooseTickPicture(t0, scene, gPicturesShown != shownBefore);
     FlipDisplay();
+    gPictureTimeKnown = 0;
     return 1;
 }
 
@@ -166,7 +173,7 @@ int32_t GameLoopPass() {
     int32_t ok = 1;
     switch (state) {
     case GS_PLAYING:
-        ok = PlayingAction();
+        ok = PlayingAction(t0);
         break;
     case GS_PAUSED:
         ok = PausedAction();
@@ -189,6 +196,7 @@ int32_t GameLoopPass() {
     default:
         break;
     }
+    if (state != GS_PLAYING) ForgetPlayPictures();
     if (!ok) return PASS_FAILED;
     if (QuitPending()) return LeaveOnQuit();
 

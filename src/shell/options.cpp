@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/launch.h"
+#include "state/options.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ std::string UsageText() {
            "                      and testers\n"
            "  --pack DIR          offer the maze pack in DIR first on the new-game page\n"
            "                      (with --level, start it at once)\n"
+           "  --frame-rate R      pictures a second while playing: display (the default),\n"
+           "                      classic (one a tick, 25) or a number from 2 to 1000\n"
            "  --version           print the version and stop\n"
            "  --help              print this help and the folders the game uses, and stop\n"
            "Environment: BIX_DATA_DIR (as --data), BIX_WINDOWED=1 (as --window),\n"
@@ -75,7 +78,7 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
             hasValue = 1;
         }
         const int32_t takesValue = name == "--data" || name == "--pixel-format" || name == "--level" ||
-                                   name == "--renderer" || name == "--pack";
+                                   name == "--renderer" || name == "--pack" || name == "--frame-rate";
         if (takesValue && !hasValue) {
             if (i + 1 >= args.size()) {
                 *error = name + " needs a value";
@@ -117,6 +120,11 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
                 return 0;
             }
             out->packDir = value;
+        } else if (name == "--frame-rate") {
+            if (!ReadFrameRate(value, &out->frameRate)) {
+                *error = "--frame-rate is display, classic or a number from 2 to 1000, not '" + value + "'";
+                return 0;
+            }
         } else if (name == "--renderer") {
             if (value.empty()) {
                 *error = "--renderer needs a name";
@@ -136,6 +144,18 @@ int32_t ParseOptions(const std::vector<std::string>& args, LaunchOptions* out, s
         }
     }
     return 1;
+}
+
+int32_t ReadFrameRate(const std::string& text, int32_t* rate) {
+    if (text == "classic") {
+        *rate = FRAME_RATE_CLASSIC;
+        return 1;
+    }
+    if (text == "display") {
+        *rate = FRAME_RATE_DISPLAY;
+        return 1;
+    }
+    return ReadNumber(text, 2, 1000, rate);
 }
 
 void ChooseFolders(const FolderFacts& facts, GameFolders* out) {

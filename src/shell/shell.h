@@ -8,6 +8,7 @@
 #include "engine/bitmap.h"
 #include "engine/display.h"
 #include "platform/platform.h"
+#include "view3d/view3d.h"
 
 // The whole program: platform up, start directory, the game, the high
 // scores, the credits, the shut-down.  1 after a normal run (also when the
@@ -23,6 +24,44 @@ extern int32_t gClosingPlacementKnown;
 // A level from 1 to 30: after the intro a new game starts there at once
 // instead of the menu (for maze authors and testers).  0: the menu.
 extern int32_t gStartLevel;
+
+// How many pictures a second the game shows while it is played (a
+// FRAME_RATE_ value of state/options.h, or a number): the command line's
+// gFrameRateOverride when given (FRAME_RATE_UNSET when not), else the
+// player's option, else gFrameRateDefault (the display's for the game, one
+// a tick for the script runner).  The pictures between ticks show the last
+// two ticks' scenes blended; the ticks, keys, sounds and files are the same
+// at any rate.
+extern int32_t gFrameRateOverride;
+extern int32_t gFrameRateDefault;
+// The time of the game the picture of play being shown stands for (its
+// tick's, or a time between the last two ticks), for a recorder that names
+// the pictures; gPictureTimeKnown is 1 while a picture of play is shown.
+extern uint32_t gPictureTime;
+extern int32_t gPictureTimeKnown;
+
+// The pictures of play (shell/play_pictures.cpp), for the main loop.
+// The picture rate in force in pictures a second, 0 for one a tick.
+int32_t PlayPictureRate();
+// The score and the lives over the picture in the back buffer.
+void DrawPlayStatus(int32_t score, int32_t lives);
+// Before a tick: the last tick's picture goes into the primary (unshown)
+// and the maps' cell pictures of the last tick are kept.
+void BeforeTick();
+// After a tick at time t0 drawn as drawn (shownInTick: a sequence inside
+// the tick showed pictures): draws the picture to show now into the back
+// buffer (the tick before's while blending) and notes the pictures until
+// the next tick.
+void ChooseTickPicture(uint32_t t0, const Scene& drawn, int32_t shownInTick);
+// The time of the next picture between the tick at t0 and the next at end,
+// after now: 1 with *at, or 0 when none comes before end.
+int32_t NextPictureBetween(uint32_t t0, uint32_t now, uint32_t end, uint32_t* at);
+// Draws and shows the picture between the last two ticks at time at.
+void ShowPictureBetween(uint32_t at);
+// No picture of play blends with the next one (anything else than play has
+// been shown); Release also frees the kept cell pictures.
+void ForgetPlayPictures();
+void ReleasePlayPictures();
 
 // Start-up, the intro and the main loop until GS_EXIT.  0 after a reported
 // failure, 1 otherwise (also when the window was closed).

@@ -25,6 +25,7 @@ void ReleaseMapSurface(Surface** surface) {
 }  // namespace
 
 int32_t ShutDownGame() {
+    ReleasePlayPictures();
     for (int32_t t = 0; t < 18; ++t) {
         DestroyBob(&gCellBobs[t]);
         DestroyBob(&gMiniCellBobs[t]);

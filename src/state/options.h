@@ -12,7 +12,7 @@ enum : int32_t {
 };
 
 struct PlayerOptions {
-    int32_t frameRate;        // a FRAME_RATE_ value
+    int32_t frameRate;        // a FRAME_RATE_ value, or from 2 on that many pictures a second
     int32_t musicVolume;      // 0..100 %
     int32_t effectsVolume;    // 0..100 %
     int32_t reducedFlashing;  // 1: the blast's flash and the tunnel's shimmer drawn calmly

@@ -84,9 +84,6 @@ void DrawMapPictures(Surface* dst, Surface* floor, Surface* cells) {
                    cells->colorKey != 0);
 }
 
-// The minimap's pictures: its floor and cells at (472, 8), inside its frame.
-constexpr int32_t kMiniMapX = 472, kMiniMapY = 8;
-
 // The minimap's frame is drawn whole and the floor then covers its middle;
 // where every picture fits, the three are drawn in one pass instead, the
 // frame only around the floor.  That pass comes after the blast icons, so
@@ -94,10 +91,10 @@ constexpr int32_t kMiniMapX = 472, kMiniMapY = 8;
 // locked, where the frame would be drawn.
 bool MiniMapInOnePass(const Scene& scene) {
     const BitmapImage& frame = gMiniMapFrame;
-    Surface* floor = gMiniFloorSurface;
+    Surface* floor = scene.miniFloor;
     if (!scene.miniMap || !gBackSurface || gBackBufferPixels != gBackSurface->pixels ||
         gBackBufferPitch != gBackSurface->pitch || !(frame.attr & IMAGE_LOADED) || !frame.pixels ||
-        !PicturesFit(gBackSurface, kMiniMapX, kMiniMapY, floor, gMiniCellSurface))
+        !PicturesFit(gBackSurface, kMiniMapX, kMiniMapY, floor, scene.miniCells))
         return false;
     // The frame as DrawImageOnScreen draws it: inside the view, whole pairs.
     const int32_t left = frame.x, top = frame.y, right = frame.x + (frame.width & ~1),
@@ -126,10 +123,10 @@ HiddenCorner CornerUnderMiniMap() {
 }
 
 // The pass MiniMapInOnePass allows.
-void DrawMiniMapInOnePass() {
+void DrawMiniMapInOnePass(const Scene& scene) {
     const BitmapImage& frame = gMiniMapFrame;
-    Surface* floor = gMiniFloorSurface;
-    Surface* cells = gMiniCellSurface;
+    Surface* floor = scene.miniFloor;
+    Surface* cells = scene.miniCells;
     const int32_t copied = frame.width & ~1;
     const int32_t leftPart = kMiniMapX - frame.x, rightPart = copied - leftPart - floor->width;
     for (int32_t row = 0; row < frame.height; ++row) {
@@ -312,10 +309,10 @@ namespace {
 // allows).
 void DrawMiniMapFramed(const Scene& scene, bool framed) {
     if (framed) {
-        DrawMiniMapInOnePass();
+        DrawMiniMapInOnePass(scene);
     } else {
-        CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, gMiniFloorSurface, 0);
-        CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, gMiniCellSurface, 1);
+        CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, scene.miniFloor, 0);
+        CopyWhole(gBackSurface, kMiniMapX, kMiniMapY, scene.miniCells, 1);
     }
     for (const SceneBob& enemy : scene.miniEnemies) DrawSceneBob(enemy);
     DrawSceneBob(scene.miniPlayer);
@@ -326,7 +323,7 @@ void DrawMiniMapFramed(const Scene& scene, bool framed) {
 
 int32_t DrawOverheadMap(const Scene& scene) {
     // The prepared floor and cell pictures.
-    DrawMapPictures(gBackSurface, gMapFloorSurface, gMapCellSurface);
+    DrawMapPictures(gBackSurface, scene.mapFloor, scene.mapCells);
     // Enemies (hidden ones have no picture in the scene).
     for (const SceneBob& enemy : scene.mapEnemies) DrawSceneBob(enemy);
     // The bonus item's map picture is the blast icon.

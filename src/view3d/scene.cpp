@@ -131,12 +131,17 @@ void BuildScene(Scene* scene) {
     for (int32_t i = 0; i < 10; ++i) {
         s.mapEnemies[i] = BobWhere(gEnemies[i]);
         // The minimap's enemies stand where the enemies do, a quarter the size.
-        s.miniEnemies[i] = BobAt(gMiniEnemyBobs[i], (gEnemies[i].x >> 2) + 472, (gEnemies[i].y >> 2) + 8);
+        s.miniEnemies[i] =
+            BobAt(gMiniEnemyBobs[i], (gEnemies[i].x >> 2) + kMiniMapX, (gEnemies[i].y >> 2) + kMiniMapY);
         if (!(gEnemies[i].attr & BOB_VISIBLE)) s.miniEnemies[i].image = nullptr;
     }
     s.mapBonus = BobAt(gBlastIconBob, (gBonusCell % LEVEL_COLUMNS) * 32, (gBonusCell / LEVEL_COLUMNS) * 32);
     if (gBonusShown != 1) s.mapBonus.image = nullptr;
     s.mapPlayer = BobWhere(gPlayer);
-    s.miniPlayer = BobAt(gMiniPlayerBob, (gPlayer.x >> 2) + 472, (gPlayer.y >> 2) + 8);
+    s.miniPlayer = BobAt(gMiniPlayerBob, (gPlayer.x >> 2) + kMiniMapX, (gPlayer.y >> 2) + kMiniMapY);
     s.blastIcon = BobWhere(gBlastIconBob);
+    s.mapFloor = gMapFloorSurface;
+    s.mapCells = gMapCellSurface;
+    s.miniFloor = gMiniFloorSurface;
+    s.miniCells = gMiniCellSurface;
 }

@@ -125,6 +125,9 @@ struct Scene {
     SceneBob mapEnemies[10], mapBonus, mapPlayer;
     SceneBob miniEnemies[10], miniPlayer;
     SceneBob blastIcon;  // its position is the icons' own
+    // The maps' pictures of the level: its floor and its cells as they stand
+    // (a cell's picture changes as its contents do).
+    Surface *mapFloor, *mapCells, *miniFloor, *miniCells;
 };
 
 // What a picture drew that the game's clocks move on with.
@@ -136,6 +139,14 @@ struct SceneOutcome {
 
 // The scene of the game as it stands.
 void BuildScene(Scene* scene);
+// The scene of a picture between two ticks, num / den of the tick after a's
+// (0 <= num <= den; 0 gives a itself): a's scene with the view, the enemies
+// and the maps' player and enemies carried that part of the way to b's
+// places.  What jumped between them (farther than a tick's step or turn:
+// the tunnel from mouth to mouth, an eaten enemy sent home) stays where a
+// has it; the view looks along an axis only where the blended angle does,
+// and the pellets ahead come nearer by the part of the step taken.
+void BlendScenes(const Scene& a, const Scene& b, int32_t num, int32_t den, Scene* out);
 // Draws the picture of a scene into the back buffer: the overhead map or
 // the 3D view with its panels and the mini-map; outcome (when given)
 // receives what the game's clocks move on with.  Returns 1.

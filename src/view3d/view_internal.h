@@ -27,6 +27,10 @@ inline int32_t WrapAngle(int32_t angle) {
     return angle < 0 ? angle + ANGLES_PER_TURN : angle;
 }
 
+// The minimap's pictures: its floor and cells at (472, 8), inside its frame;
+// a map position (x, y) shows at (x / 4 + 472, y / 4 + 8).
+constexpr int32_t kMiniMapX = 472, kMiniMapY = 8;
+
 // The pellet slots straight ahead of a viewpoint, the bonus slot (-1 for
 // none) and whether the first pellet is in the next cell, from the level's
 // cells (BuildScene's part of the scene).

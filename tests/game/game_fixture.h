@@ -87,6 +87,42 @@ inline std::string LeaveEmptyLevel(uint32_t t) {
            " up UP\n" + at(2500) + " tap DOWN\n";
 }
 
+// The scenarios' pieces.
+inline const std::string kEatSix = "26400 down LEFT\n27400 up LEFT\n";  // six pellets of level 1
+
+// Down to Quit and Enter, from a menu that came up before t.
+inline std::string QuitFromMenu(uint32_t t) {
+    auto at = [t](uint32_t d) { return std::to_string(t + d); };
+    return at(0) + " tap DOWN\n" + at(300) + " tap DOWN\n" + at(600) + " tap DOWN\n" + at(1000) +
+           " tap RETURN\n";
+}
+
+// LOAD GAME from a menu that came up before t, the file named in the picker
+// (Backspace held first clears the newest game's name it starts on).
+inline std::string LoadFromMenu(uint32_t t, const char* file) {
+    auto at = [t](uint32_t d) { return std::to_string(t + d); };
+    return at(0) + " tap DOWN\n" + at(300) + " tap DOWN\n" + at(700) + " tap RETURN\n" + at(1700) +
+           " down BACK\n" + at(2800) + " up BACK\n" + at(2900) + " type " + file + "\n" + at(3400) +
+           " tap RETURN\n";
+}
+
+// A game of six points left with Esc, Quit, and the name entry given three
+// times the first glyph.
+inline const std::string kSixPointsToNameEntry =
+    NewGame() + kEatSix + "28000 tap ESCAPE\n" + QuitFromMenu(30000);
+inline const std::string kThreeGlyphs = "36000 tap RETURN\n36800 tap RETURN\n37600 tap RETURN\n";
+
+// Three catches on an open level 1 with the enemies left on.
+inline const std::string kLoseEveryLife = NewGame() +
+                                          "26400 down LEFT\n28050 up LEFT\n"
+                                          "41000 down LEFT\n43000 up LEFT\n"
+                                          "61600 down LEFT\n64000 up LEFT\n";
+
+// Six points, F1, the name g1 in the picker, three more points.
+inline const std::string kSaveAtSix = NewGame() + kEatSix +
+                                      "28000 tap F1\n29000 type g1\n29500 tap RETURN\n"
+                                      "31000 down LEFT\n31500 up LEFT\n";
+
 // --- pictures --------------------------------------------------------------------
 // The pixels of an uncompressed 24-bit bottom-up BMP, or empty.
 inline std::vector<uint8_t> BmpPixels(const fs::path& p, int32_t* width, int32_t* height) {

@@ -121,6 +121,8 @@ TEST(OptionsInSettings, ReadTheGoodLinesAndKeepTheDefaultForADamagedOne) {
         {"music_volume = 101\n", 0, {FRAME_RATE_UNSET, 100, 100, 0, 0}},
         {"music_volume = -5\neffects_volume = 7\n", 0, {FRAME_RATE_UNSET, 100, 7, 0, 0}},
         {"reduced_flashing = yes\nframe_rate = fast\n", 0, {FRAME_RATE_UNSET, 100, 100, 0, 0}},
+        {"frame_rate = 144\n", 1, {144, 100, 100, 0, 0}},
+        {"frame_rate = 1\n", 0, {FRAME_RATE_UNSET, 100, 100, 0, 0}},
     };
     for (const OptionLine& c : cases) {
         SCOPED_TRACE(c.text);

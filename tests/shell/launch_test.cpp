@@ -90,14 +90,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{{"--renderer="}, "--renderer needs a name"},
         BadOptions{{"--renderer", "bogus"}, "not 'bogus'"}, BadOptions{{"--pack="}, "--pack needs a folder"},
         BadOptions{{"--pack"}, "--pack needs a value"},
-        BadOptions{{"--window", "--level"}, "--level needs a value"}));
+        BadOptions{{"--window", "--level"}, "--level needs a value"},
+        BadOptions{{"--frame-rate", "1"}, "number from 2 to 1000"},
+        BadOptions{{"--frame-rate", "1001"}, "number from 2 to 1000"},
+        BadOptions{{"--frame-rate", "fast"}, "display, classic"},
+        BadOptions{{"--frame-rate"}, "--frame-rate needs a value"}));
+
+TEST(FrameRateOption, IsDisplayClassicOrANumberAndUnsetWhenNotGiven) {
+    struct Case {
+        std::vector<std::string> args;
+        int32_t rate;
+    };
+    for (const Case& c : {Case{{}, FRAME_RATE_UNSET}, Case{{"--frame-rate", "display"}, FRAME_RATE_DISPLAY},
+                          Case{{"--frame-rate=classic"}, FRAME_RATE_CLASSIC}, Case{{"--frame-rate", "2"}, 2},
+                          Case{{"--frame-rate", "144"}, 144}, Case{{"--frame-rate", "1000"}, 1000}}) {
+        LaunchOptions o;
+        std::string error;
+        ASSERT_EQ(ParseOptions(c.args, &o, &error), 1) << error;
+        EXPECT_EQ(o.frameRate, c.rate) << Joined(c.args);
+    }
+}
 
 TEST(Usage, NamesEveryOption) {
     const std::string usage = UsageText();
     for (const char* option :
          {"--window", "--fullscreen", "--data DIR", "--pixel-format", "--renderer NAME", "--level N",
-          "--version", "--help", "--pack DIR", "BIX_DATA_DIR", "BIX_WINDOWED", "BIX_PIXEL_FORMAT",
-          "BIX_RENDERER", "BIX_TIMING", "surface", "accelerated", "opengles2", "# or ;"})
+          "--frame-rate R", "--version", "--help", "--pack DIR", "BIX_DATA_DIR", "BIX_WINDOWED",
+          "BIX_PIXEL_FORMAT", "BIX_RENDERER", "BIX_TIMING", "surface", "accelerated", "opengles2", "# or ;"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

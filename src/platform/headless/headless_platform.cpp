@@ -266,8 +266,10 @@ int32_t PlatOpenScreen(int32_t width, int32_t height, PlatPixelFormat* format) {
 
 void PlatCloseScreen() { g.screenOpen = 0; }
 
-void PlatPresent(const uint16_t* pixels, int32_t pitch) {
-    ApplyDue();
+namespace {
+
+// Keeps a presented picture and calls the present hook.
+void KeepPicture(const uint16_t* pixels, int32_t pitch) {
     if (g.screenOpen && pixels) {
         size_t w = static_cast<size_t>(g.width);
         g.lastFrame.resize(w * static_cast<size_t>(g.height));
@@ -282,12 +284,26 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         ++g.frameCount;
         if (g.presentHook) g.presentHook(g.presentUser);
     }
+}
+
+}  // namespace
+
+void PlatPresent(const uint16_t* pixels, int32_t pitch) {
+    ApplyDue();
+    KeepPicture(pixels, pitch);
     // The next refresh strictly after now; refresh k is at k * 1000 / 60 ms,
     // reached at the first whole millisecond not before it.
     uint64_t k = g.now * kRefreshRate / 1000 + 1;
     uint64_t target = (k * 1000 + kRefreshRate - 1) / kRefreshRate;
     AdvanceTo(target);
 }
+
+void PlatPresentNow(const uint16_t* pixels, int32_t pitch) {
+    ApplyDue();
+    KeepPicture(pixels, pitch);
+}
+
+int32_t PlatRefreshRate() { return static_cast<int32_t>(kRefreshRate); }
 
 void PlatShowCursor(int32_t show) { g.cursorShown = show ? 1 : 0; }
 

@@ -92,6 +92,14 @@ struct SdlState {
     const char* modeWhy = "";
     SDL_Renderer* renderer = nullptr;  // software and accelerated modes
     int32_t vsync = 0;
+    // With BIX_TIMING: when the last pictures were shown (performance
+    // counter), a ring of kShownKept, for the intervals reported at the end.
+    std::vector<uint64_t> shown;
+    size_t shownNext = 0;
+    // The last picture came from PlatPresentNow: its caller paces the
+    // pictures, and a PlatPresent after it keeps their rhythm.
+    int32_t pacedByCaller = 0;
+    uint64_t pacedMicros = 0;  // the interval between the last two of those, 0 unknown
     SDL_Texture* texture = nullptr;
     int32_t width = 0, height = 0;  // the opened screen's picture
     PlatPixelFormat format = PLAT_FORMAT_565;
@@ -264,6 +272,39 @@ void ReportFirstPicture() {
     if (g.firstPictureReported) return;
     g.firstPictureReported = 1;
     Stamp("first picture");
+}
+
+// With BIX_TIMING the moment of every picture shown is kept (the last
+// kShownKept), and the shut-down reports the spread of the intervals
+// between those of the last BIX_TIMING_TAIL seconds (20 by default).
+constexpr size_t kShownKept = 16384;
+
+void NoteShown() {
+    static const bool on = std::getenv("BIX_TIMING") != nullptr;
+    if (!on) return;
+    if (g.shown.size() < kShownKept) {
+        g.shown.push_back(SDL_GetPerformanceCounter());
+        return;
+    }
+    g.shown[g.shownNext] = SDL_GetPerformanceCounter();
+    g.shownNext = (g.shownNext + 1) % kShownKept;
+}
+
+void ReportShownIntervals() {
+    if (g.shown.size() < 3) return;
+    const char* tail = std::getenv("BIX_TIMING_TAIL");
+    const double seconds = tail && std::atof(tail) > 0 ? std::atof(tail) : 20.0;
+    std::vector<uint64_t> times(g.shown.begin() + static_cast<std::ptrdiff_t>(g.shownNext), g.shown.end());
+    times.insert(times.end(), g.shown.begin(), g.shown.begin() + static_cast<std::ptrdiff_t>(g.shownNext));
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t from = times.back() - static_cast<uint64_t>(seconds * freq);
+    std::vector<double> ms;
+    for (size_t i = 1; i < times.size(); ++i)
+        if (times[i - 1] >= from) ms.push_back(static_cast<double>(times[i] - times[i - 1]) * 1000.0 / freq);
+    if (ms.size() < 2) return;
+    std::sort(ms.begin(), ms.end());
+    std::fprintf(stderr, "Bix Talmor: picture intervals median %.2f ms p99 %.2f ms over %zu\n",
+                 ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], ms.size());
 }
 
 // Surface mode: draws rows first..end-1 of the picture (src, rows pitch
@@ -750,6 +791,7 @@ int32_t PlatInit() {
 
 void PlatShutdown() {
     if (!g.up) return;
+    ReportShownIntervals();
     PlatCloseAudio();
     PlatCloseScreen();
     CloseController();
@@ -837,9 +879,10 @@ void PlatCloseScreen() {
     g.haveFrame = 0;
 }
 
-void PlatPresent(const uint16_t* pixels, int32_t pitch) {
-    PumpEvents();
-    if (!g.up) return;
+namespace {
+
+// Shows a picture: only the rows that changed are sent again.
+void ShowPicture(const uint16_t* pixels, int32_t pitch) {
     // Kept packed; only the rows that differ from the picture on show are
     // copied and sent again.
     int32_t first = g.height, end = 0;
@@ -874,7 +917,30 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
             DrawRenderer();
         }
         ReportFirstPicture();
+        NoteShown();
     }
+}
+
+}  // namespace
+
+void PlatPresent(const uint16_t* pixels, int32_t pitch) {
+    PumpEvents();
+    if (!g.up) return;
+    if (g.pacedByCaller) {
+        // After pictures the caller paced to the display's rate, this one
+        // waits for the next refresh before it is shown, not after.
+        g.pacedByCaller = 0;
+        const uint64_t freq = SDL_GetPerformanceFrequency();
+        uint64_t refresh = 1000000 / static_cast<uint64_t>(PlatRefreshRate());
+        // Pictures paced faster than the display refreshes keep their own rhythm.
+        if (g.pacedMicros > 0 && g.pacedMicros < refresh) refresh = g.pacedMicros;
+        const uint64_t micros = (SDL_GetPerformanceCounter() - g.lastPresent) * 1000000 / freq;
+        if (micros < refresh) SDL_Delay(static_cast<Uint32>((refresh - micros) / 1000));
+        ShowPicture(pixels, pitch);
+        g.lastPresent = SDL_GetPerformanceCounter();
+        return;
+    }
+    ShowPicture(pixels, pitch);
 
     // A present that came back early (no vsync, nothing new, or a hidden
     // window) sleeps out the rest of the refresh so a loop paced by presents
@@ -887,6 +953,23 @@ void PlatPresent(const uint16_t* pixels, int32_t pitch) {
         now = SDL_GetPerformanceCounter();
     }
     g.lastPresent = now;
+}
+
+void PlatPresentNow(const uint16_t* pixels, int32_t pitch) {
+    PumpEvents();
+    if (!g.up) return;
+    ShowPicture(pixels, pitch);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    g.pacedMicros = g.pacedByCaller ? (now - g.lastPresent) * 1000000 / SDL_GetPerformanceFrequency() : 0;
+    g.lastPresent = now;
+    g.pacedByCaller = 1;
+}
+
+int32_t PlatRefreshRate() {
+    SDL_DisplayMode mode;
+    const int display = g.window ? SDL_GetWindowDisplayIndex(g.window) : 0;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
 }
 
 void PlatShowCursor(int32_t show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
