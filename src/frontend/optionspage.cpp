@@ -128,10 +128,15 @@ void DrawRow(Surface* frame, const Page& page, int32_t row) {
         label = "Screen";
         value = Fullscreen() ? "Full screen" : "Window";
         break;
-    case ROW_RATE:
+    case ROW_RATE: {
+        // The rate in use, also while the player has not chosen one.
+        const int32_t rate = ChosenFrameRate();
         label = "Picture rate";
-        value = gOptions.frameRate == FRAME_RATE_DISPLAY ? "Display" : "Classic";
+        value = rate == FRAME_RATE_DISPLAY  ? "Display"
+                : rate > FRAME_RATE_DISPLAY ? std::to_string(rate) + " a second"
+                                            : "Classic";
         break;
+    }
     case ROW_MUSIC:
         label = "Music volume";
         value = std::to_string(gOptions.musicVolume) + " %";
@@ -186,7 +191,7 @@ void Change(Page* page, int32_t step) {
         break;
     case ROW_RATE:
         gOptions.frameRate =
-            gOptions.frameRate == FRAME_RATE_DISPLAY ? FRAME_RATE_CLASSIC : FRAME_RATE_DISPLAY;
+            ChosenFrameRate() == FRAME_RATE_DISPLAY ? FRAME_RATE_CLASSIC : FRAME_RATE_DISPLAY;
         break;
     case ROW_MUSIC:
     case ROW_EFFECTS: {
@@ -219,7 +224,9 @@ void Confirm(Page* page) {
         ResetBindings();
         const int32_t rate = gOptions.frameRate;
         ResetOptions();
-        gOptions.frameRate = rate == FRAME_RATE_UNSET ? FRAME_RATE_UNSET : FRAME_RATE_CLASSIC;
+        // A rate the player chose is written as the default one, so that the
+        // settings file's line follows.
+        gOptions.frameRate = rate == FRAME_RATE_UNSET ? FRAME_RATE_UNSET : gFrameRateDefault;
         page->notice = "Every key, button and option is back to its default.";
         Changed();
         return;

@@ -16,7 +16,6 @@
 #include "state/options.h"
 #include "view3d/view3d.h"
 
-int32_t gFrameRateDefault = FRAME_RATE_CLASSIC;
 int32_t gFrameRateOverride = FRAME_RATE_UNSET;
 uint32_t gPictureTime = 0;
 int32_t gPictureTimeKnown = 0;

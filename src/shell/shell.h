@@ -31,9 +31,9 @@ extern int32_t gStartLevel;
 // player's option, else gFrameRateDefault (the display's for the game, one
 // a tick for the script runner).  The pictures between ticks show the last
 // two ticks' scenes blended; the ticks, keys, sounds and files are the same
-// at any rate.
+// at any rate.  (gFrameRateDefault lives in state/options.h, beside the
+// option it stands in for.)
 extern int32_t gFrameRateOverride;
-extern int32_t gFrameRateDefault;
 // The time of the game the picture of play being shown stands for (its
 // tick's, or a time between the last two ticks), for a recorder that names
 // the pictures; gPictureTimeKnown is 1 while a picture of play is shown.

@@ -5,6 +5,12 @@ PlayerOptions gOptions = {FRAME_RATE_UNSET, 100, 100, 0, 0};
 
 void (*gOptionsChanged)() = nullptr;
 
+int32_t gFrameRateDefault = FRAME_RATE_CLASSIC;
+
+int32_t ChosenFrameRate() {
+    return gOptions.frameRate == FRAME_RATE_UNSET ? gFrameRateDefault : gOptions.frameRate;
+}
+
 void ResetOptions() { gOptions = PlayerOptions{FRAME_RATE_UNSET, 100, 100, 0, 0}; }
 
 const char* FrameRateSetting() {

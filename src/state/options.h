@@ -21,6 +21,14 @@ struct PlayerOptions {
 
 extern PlayerOptions gOptions;
 
+// The picture rate an option not chosen stands for (a FRAME_RATE_ value or
+// a number): the display's in the game, one picture a tick (classic) for the
+// script runner and the tests; the launch sets it.
+extern int32_t gFrameRateDefault;
+// The picture rate the player's option gives: gOptions.frameRate, or
+// gFrameRateDefault while it is not chosen.
+int32_t ChosenFrameRate();
+
 // Every option back to its default (the volumes at 100 %, the rest off).
 void ResetOptions();
 // The picture rate as the settings file names it: "display", "classic", or

@@ -337,6 +337,37 @@ TEST_F(BareMenuTest, TheOptionsPageChangesAndKeepsAtOnce) {
     ReleaseJoystick();
 }
 
+// The picture rate's line changes the rate in use: with none chosen that is
+// the default one (the display's in the game), so the first change is to the
+// other; the defaults line gives a chosen rate back as the default one.
+TEST_F(BareMenuTest, ThePictureRateChangesFromTheRateInUse) {
+    struct Case {
+        int32_t byDefault, chosen;
+        int32_t downs;  // 1: the rate's line, ROW_COUNT - 1: the defaults
+        int32_t after;
+    };
+    const int32_t toDefaults = 6 + ACT_COUNT;
+    for (const Case& c : {Case{FRAME_RATE_DISPLAY, FRAME_RATE_UNSET, 1, FRAME_RATE_CLASSIC},
+                          Case{FRAME_RATE_CLASSIC, FRAME_RATE_UNSET, 1, FRAME_RATE_DISPLAY},
+                          Case{FRAME_RATE_DISPLAY, FRAME_RATE_CLASSIC, 1, FRAME_RATE_DISPLAY},
+                          Case{FRAME_RATE_DISPLAY, 144, 1, FRAME_RATE_DISPLAY},
+                          Case{FRAME_RATE_DISPLAY, FRAME_RATE_CLASSIC, toDefaults, FRAME_RATE_DISPLAY},
+                          Case{FRAME_RATE_DISPLAY, FRAME_RATE_UNSET, toDefaults, FRAME_RATE_UNSET}}) {
+        ResetOptions();
+        gFrameRateDefault = c.byDefault;
+        gOptions.frameRate = c.chosen;
+        uint32_t t = HeadlessNow() + 100;
+        for (int32_t i = 0; i < c.downs; ++i) HeadlessScriptTap(t += 120, DIK_DOWN, 40);
+        HeadlessScriptTap(t += 200, DIK_RETURN, 40);
+        HeadlessScriptTap(t += 200, DIK_ESCAPE, 40);
+        ASSERT_EQ(RunOptionsPage(), 1);
+        EXPECT_EQ(gOptions.frameRate, c.after) << c.byDefault << " " << c.chosen << " " << c.downs;
+    }
+    gFrameRateDefault = FRAME_RATE_CLASSIC;
+    ResetBindings();
+    ResetOptions();
+}
+
 std::vector<uint16_t> gPageFrame;
 void KeepFrame(void*) { gPageFrame = HeadlessLastFrame(); }
 
