@@ -129,7 +129,9 @@ void DrawRow(Surface* frame, const Page& page, int32_t row) {
         break;
     case ROW_RATE:
         label = "Picture rate";
-        value = gOptions.frameRate == FRAME_RATE_DISPLAY ? "Display" : "Classic";
+        value = ChosenFrameRate() == FRAME_RATE_DISPLAY   ? std::string("Display")
+                : ChosenFrameRate() == FRAME_RATE_CLASSIC ? std::string("Classic")
+                                                          : std::to_string(ChosenFrameRate()) + " a second";
         break;
     case ROW_MUSIC:
         label = "Music volume";
@@ -184,8 +186,9 @@ void Change(Page* page, int32_t step) {
         PlatToggleFullscreen();
         break;
     case ROW_RATE:
+        // The page names the rate in use, the game's own default included.
         gOptions.frameRate =
-            gOptions.frameRate == FRAME_RATE_DISPLAY ? FRAME_RATE_CLASSIC : FRAME_RATE_DISPLAY;
+            ChosenFrameRate() == FRAME_RATE_CLASSIC ? FRAME_RATE_DISPLAY : FRAME_RATE_CLASSIC;
         break;
     case ROW_MUSIC:
     case ROW_EFFECTS: {
@@ -218,7 +221,8 @@ void Confirm(Page* page) {
         ResetBindings();
         const int32_t rate = gOptions.frameRate;
         ResetOptions();
-        gOptions.frameRate = rate == FRAME_RATE_UNSET ? FRAME_RATE_UNSET : FRAME_RATE_CLASSIC;
+        // A rate the file names is set back to the game's own default there.
+        gOptions.frameRate = rate == FRAME_RATE_UNSET ? FRAME_RATE_UNSET : gFrameRateDefault;
         page->notice = "Every key, button and option is back to its default.";
         Changed();
         return;

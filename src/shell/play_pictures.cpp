@@ -16,7 +16,6 @@
 #include "state/options.h"
 #include "view3d/view3d.h"
 
-int32_t gFrameRateDefault = FRAME_RATE_CLASSIC;
 int32_t gFrameRateOverride = FRAME_RATE_UNSET;
 uint32_t gPictureTime = 0;
 int32_t gPictureTimeKnown = 0;
@@ -94,8 +93,7 @@ void DrawPlayStatus(int32_t score, int32_t lives) {
 
 int32_t PlayPictureRate() {
     int32_t rate = gFrameRateOverride;
-    if (rate == FRAME_RATE_UNSET) rate = gOptions.frameRate;
-    if (rate == FRAME_RATE_UNSET) rate = gFrameRateDefault;
+    if (rate == FRAME_RATE_UNSET) rate = ChosenFrameRate();
     if (rate == FRAME_RATE_DISPLAY) return PlatRefreshRate();
     return rate > FRAME_RATE_DISPLAY ? rate : 0;
 }

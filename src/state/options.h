@@ -23,6 +23,13 @@ extern PlayerOptions gOptions;
 
 // Every option back to its default (the volumes at 100 %, the rest off).
 void ResetOptions();
+// The picture rate the game uses while the player has chosen none (the
+// display's for the game, one picture a tick for the script runner); the
+// launch sets it.
+extern int32_t gFrameRateDefault;
+// The picture rate in use by the player's option: his choice, else
+// gFrameRateDefault.
+int32_t ChosenFrameRate();
 // The picture rate as the settings file names it: "display", "classic", or
 // null while it was not chosen.
 const char* FrameRateSetting();
