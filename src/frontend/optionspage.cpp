@@ -128,15 +128,12 @@ void DrawRow(Surface* frame, const Page& page, int32_t row) {
         label = "Screen";
         value = Fullscreen() ? "Full screen" : "Window";
         break;
-    case ROW_RATE: {
-        // The rate in use, also while the player has not chosen one.
-        const int32_t rate = ChosenFrameRate();
+    case ROW_RATE:
         label = "Picture rate";
-        value = rate == FRAME_RATE_DISPLAY  ? "Display"
-                : rate > FRAME_RATE_DISPLAY ? std::to_string(rate) + " a second"
-                                            : "Classic";
+        value = ChosenFrameRate() == FRAME_RATE_DISPLAY   ? std::string("Display")
+                : ChosenFrameRate() == FRAME_RATE_CLASSIC ? std::string("Classic")
+                                                          : std::to_string(ChosenFrameRate()) + " a second";
         break;
-    }
     case ROW_MUSIC:
         label = "Music volume";
         value = std::to_string(gOptions.musicVolume) + " %";
@@ -190,8 +187,9 @@ void Change(Page* page, int32_t step) {
         PlatToggleFullscreen();
         break;
     case ROW_RATE:
+        // The page names the rate in use, the game's own default included.
         gOptions.frameRate =
-            ChosenFrameRate() == FRAME_RATE_DISPLAY ? FRAME_RATE_CLASSIC : FRAME_RATE_DISPLAY;
+            ChosenFrameRate() == FRAME_RATE_CLASSIC ? FRAME_RATE_DISPLAY : FRAME_RATE_CLASSIC;
         break;
     case ROW_MUSIC:
     case ROW_EFFECTS: {
@@ -224,8 +222,7 @@ void Confirm(Page* page) {
         ResetBindings();
         const int32_t rate = gOptions.frameRate;
         ResetOptions();
-        // A rate the player chose is written as the default one, so that the
-        // settings file's line follows.
+        // A rate the file names is set back to the game's own default there.
         gOptions.frameRate = rate == FRAME_RATE_UNSET ? FRAME_RATE_UNSET : gFrameRateDefault;
         page->notice = "Every key, button and option is back to its default.";
         Changed();

@@ -93,8 +93,7 @@ void DrawPlayStatus(int32_t score, int32_t lives) {
 
 int32_t PlayPictureRate() {
     int32_t rate = gFrameRateOverride;
-    if (rate == FRAME_RATE_UNSET) rate = gOptions.frameRate;
-    if (rate == FRAME_RATE_UNSET) rate = gFrameRateDefault;
+    if (rate == FRAME_RATE_UNSET) rate = ChosenFrameRate();
     if (rate == FRAME_RATE_DISPLAY) return PlatRefreshRate();
     return rate > FRAME_RATE_DISPLAY ? rate : 0;
 }

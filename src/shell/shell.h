@@ -28,11 +28,9 @@ extern int32_t gStartLevel;
 // How many pictures a second the game shows while it is played (a
 // FRAME_RATE_ value of state/options.h, or a number): the command line's
 // gFrameRateOverride when given (FRAME_RATE_UNSET when not), else the
-// player's option, else gFrameRateDefault (the display's for the game, one
-// a tick for the script runner).  The pictures between ticks show the last
+// player's option, else gFrameRateDefault (state/options.h).  The pictures between ticks show the last
 // two ticks' scenes blended; the ticks, keys, sounds and files are the same
-// at any rate.  (gFrameRateDefault lives in state/options.h, beside the
-// option it stands in for.)
+// at any rate.
 extern int32_t gFrameRateOverride;
 // The time of the game the picture of play being shown stands for (its
 // tick's, or a time between the last two ticks), for a recorder that names

@@ -3,9 +3,9 @@
 
 PlayerOptions gOptions = {FRAME_RATE_UNSET, 100, 100, 0, 0};
 
-void (*gOptionsChanged)() = nullptr;
-
 int32_t gFrameRateDefault = FRAME_RATE_CLASSIC;
+
+void (*gOptionsChanged)() = nullptr;
 
 int32_t ChosenFrameRate() {
     return gOptions.frameRate == FRAME_RATE_UNSET ? gFrameRateDefault : gOptions.frameRate;

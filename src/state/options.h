@@ -21,16 +21,15 @@ struct PlayerOptions {
 
 extern PlayerOptions gOptions;
 
-// The picture rate an option not chosen stands for (a FRAME_RATE_ value or
-// a number): the display's in the game, one picture a tick (classic) for the
-// script runner and the tests; the launch sets it.
-extern int32_t gFrameRateDefault;
-// The picture rate the player's option gives: gOptions.frameRate, or
-// gFrameRateDefault while it is not chosen.
-int32_t ChosenFrameRate();
-
 // Every option back to its default (the volumes at 100 %, the rest off).
 void ResetOptions();
+// The picture rate the game uses while the player has chosen none (the
+// display's for the game, one picture a tick for the script runner); the
+// launch sets it.
+extern int32_t gFrameRateDefault;
+// The picture rate in use by the player's option: his choice, else
+// gFrameRateDefault.
+int32_t ChosenFrameRate();
 // The picture rate as the settings file names it: "display", "classic", or
 // null while it was not chosen.
 const char* FrameRateSetting();

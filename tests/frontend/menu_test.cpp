@@ -339,7 +339,8 @@ TEST_F(BareMenuTest, TheOptionsPageChangesAndKeepsAtOnce) {
 
 // The picture rate's line changes the rate in use: with none chosen that is
 // the default one (the display's in the game), so the first change is to the
-// other; the defaults line gives a chosen rate back as the default one.
+// other (any rate but classic turns to classic); the defaults line gives a
+// chosen rate back as the default one.
 TEST_F(BareMenuTest, ThePictureRateChangesFromTheRateInUse) {
     struct Case {
         int32_t byDefault, chosen;
@@ -350,7 +351,7 @@ TEST_F(BareMenuTest, ThePictureRateChangesFromTheRateInUse) {
     for (const Case& c : {Case{FRAME_RATE_DISPLAY, FRAME_RATE_UNSET, 1, FRAME_RATE_CLASSIC},
                           Case{FRAME_RATE_CLASSIC, FRAME_RATE_UNSET, 1, FRAME_RATE_DISPLAY},
                           Case{FRAME_RATE_DISPLAY, FRAME_RATE_CLASSIC, 1, FRAME_RATE_DISPLAY},
-                          Case{FRAME_RATE_DISPLAY, 144, 1, FRAME_RATE_DISPLAY},
+                          Case{FRAME_RATE_DISPLAY, 144, 1, FRAME_RATE_CLASSIC},
                           Case{FRAME_RATE_DISPLAY, FRAME_RATE_CLASSIC, toDefaults, FRAME_RATE_DISPLAY},
                           Case{FRAME_RATE_DISPLAY, FRAME_RATE_UNSET, toDefaults, FRAME_RATE_UNSET}}) {
         ResetOptions();

@@ -61,5 +61,27 @@ TEST_F(PlayStatus, TheOptionsPageOpensWhilePaused) {
     ResetOptions();
 }
 
+// Where the game's own rate is the display's (the SDL game), the page says
+// so, and the first change turns it to one picture a tick.
+TEST_F(PlayStatus, TheRateRowChangesTheRateInUse) {
+    EnterDataCopy({});
+    StartUp();
+    NewGameAt(1, 3);
+    gFrameRateDefault = FRAME_RATE_DISPLAY;
+    EXPECT_EQ(ChosenFrameRate(), FRAME_RATE_DISPLAY);
+    gGameState = GS_PAUSED;
+    const uint32_t t = HeadlessNow();
+    HeadlessScriptTap(t + 100, DIK_RETURN, 40);
+    HeadlessScriptTap(t + 400, DIK_DOWN, 40);
+    HeadlessScriptTap(t + 600, DIK_RIGHT, 40);
+    HeadlessScriptTap(t + 900, DIK_ESCAPE, 40);
+    HeadlessScriptTap(t + 1500, DIK_P, 40);
+    ASSERT_EQ(PassUntil([] { return gGameState == GS_PLAYING; }, 200), PASS_GO_ON);
+    EXPECT_EQ(gOptions.frameRate, FRAME_RATE_CLASSIC);
+    EXPECT_EQ(ChosenFrameRate(), FRAME_RATE_CLASSIC);
+    gFrameRateDefault = FRAME_RATE_CLASSIC;
+    ResetOptions();
+}
+
 }  // namespace
 }  // namespace shell_test
