@@ -505,6 +505,14 @@ int32_t CheckDialogFileName(const char* name) {
     return FILE_NAME_OK;
 }
 
+void DropDefaultExtension(std::string* line, const char* ext) {
+    if (!ext || !*ext) return;
+    const std::string tail = std::string(".") + ext;
+    if (line->size() > tail.size() && line->compare(line->size() - tail.size(), tail.size(), tail) == 0 &&
+        line->find('.') == line->size() - tail.size())
+        line->resize(line->size() - tail.size());
+}
+
 int32_t AddDefaultExtension(const char* name, const char* ext, char* out, int32_t size) {
     if (!name || !out || size <= 0) return 0;
     std::string full(name);
@@ -632,7 +640,11 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
             dirty = 1;
         }
         if (save && KeyFires(&padGrid, keys, now)) {
-            // The grid edits the name in the line, as Left and Right do.
+            // The grid edits the name in the line, as Left and Right do;
+            // opened on a name with the picker's own extension, it edits
+            // the name before it (the extension comes back when the name is
+            // taken), so letters never land after ".bix".
+            if (p.grid < 0) DropDefaultExtension(&p.line, defaultExt);
             p.grid = p.grid >= 0 ? -1 : 0;
             p.lineSelected = 0;
             dirty = 1;

@@ -84,6 +84,9 @@ int32_t CheckDialogFileName(const char* name);
 // name with ".ext" added when it has no extension of its own, into out
 // (size bytes); 0 when it does not fit.
 int32_t AddDefaultExtension(const char* name, const char* ext, char* out, int32_t size);
+// Takes ext (with its dot) off the end of *line when that is the name's only
+// extension ("save1.bix" -> "save1"), so that it can be edited before it.
+void DropDefaultExtension(std::string* line, const char* ext);
 
 // The open picker as it is drawn over the picture on frame, for review
 // sheets: files (count names, sorted as the picker sorts them), the one

@@ -495,9 +495,9 @@ TEST_F(PadFileDialog, ASaveStartsOnTheNextFreeName) {
 
 TEST_F(PadFileDialog, TheGridEditsTheNameLetterByLetter) {
     uint32_t t = HeadlessNow() + 100;
-    Tap(t, PAD_X);                                         // the grid, on "a"
-    for (int32_t i = 0; i < 5; ++i) Tap(t += 150, PAD_B);  // "save1.bix" less ".bix" and "1"
-    Tap(t += 150, PAD_DPRIGHT);                            // "b"
+    Tap(t, PAD_X);               // the grid, on "a", over "save1" (".bix" comes back)
+    Tap(t += 150, PAD_B);        // "save"
+    Tap(t += 150, PAD_DPRIGHT);  // "b"
     Tap(t += 150, PAD_A);
     Tap(t += 150, PAD_DPDOWN);  // "o"
     Tap(t += 150, PAD_A);
@@ -506,6 +506,34 @@ TEST_F(PadFileDialog, TheGridEditsTheNameLetterByLetter) {
     std::string name;
     ASSERT_EQ(Run(1, &name), 1);
     EXPECT_EQ(name, "saveboo.bix");
+}
+
+// Letters typed on the grid go before the extension, so the save keeps it
+// and the load picker lists it.
+TEST_F(PadFileDialog, GridLettersGoBeforeTheExtension) {
+    uint32_t t = HeadlessNow() + 100;
+    Tap(t, PAD_X);  // the grid, on "a"
+    Tap(t += 150, PAD_A);
+    Tap(t += 150, PAD_START);
+    std::string name;
+    ASSERT_EQ(Run(1, &name), 1);
+    EXPECT_EQ(name, "save1a.bix");
+}
+
+TEST(DropDefaultExtension, TakesOnlyTheNamesOwnExtension) {
+    struct Case {
+        const char* line;
+        const char* ext;
+        const char* want;
+    };
+    for (const Case& c :
+         {Case{"save1.bix", "bix", "save1"}, Case{"shot2.bmp", "bmp", "shot2"},
+          Case{"save1.bix", "bmp", "save1.bix"}, Case{"my.save.bix", "bix", "my.save.bix"},
+          Case{".bix", "bix", ".bix"}, Case{"save1", "bix", "save1"}, Case{"save1.bix", "", "save1.bix"}}) {
+        std::string line = c.line;
+        DropDefaultExtension(&line, c.ext);
+        EXPECT_EQ(line, c.want) << c.line << " / " << c.ext;
+    }
 }
 
 TEST_F(PadFileDialog, ReplacingAListedSaveAsksFirst) {
