@@ -99,8 +99,29 @@ int32_t PlayingAction(uint32_t t0) {
 
 }  // namespace
 
+std::string PauseLineText() {
+    // The game's own words while P pauses; a pause bound elsewhere names
+    // its first key (or, with none, its button).
+    const ActionBinding& pause = gBindings[ACT_PAUSE];
+    int32_t key = 0;
+    for (int32_t k = BIND_KEYS - 1; k >= 0; --k)
+        if (pause.keys[k]) key = pause.keys[k];
+    if (key == DIK_P) return "Game Paused - Press 'P' To Resume";
+    std::string name;
+    if (key) {
+        const ActionBinding first = {{key, 0}, BIND_NO_BUTTON};
+        name = KeysText(first);
+    } else if (pause.button != BIND_NO_BUTTON) {
+        name = ButtonText(pause);
+    } else {
+        return "Game Paused";
+    }
+    return "Game Paused - Press '" + name + "' To Resume";
+}
+
 void DrawPauseLine(Surface* surface) {
-    const char* const line = "Game Paused - Press 'P' To Resume";
+    const std::string text = PauseLineText();
+    const char* const line = text.c_str();
     DrawScreenPrompt(&line, 1, 0x0000FF, surface);
 }
 

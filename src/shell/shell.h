@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/bitmap.h"
 #include "engine/display.h"
@@ -169,6 +170,9 @@ int32_t GameLoopPass();
 int32_t GameEndAction();
 // GS_PAUSED: the pause text; P resumes.
 int32_t PausedAction();
+// The pause line's words: the game's own while P pauses, else naming the
+// key (or the button) the pause is bound to.
+std::string PauseLineText();
 // The pause line on its band over the picture on surface.
 void DrawPauseLine(Surface* surface);
 

@@ -6,6 +6,7 @@
 
 #include "engine/bindings.h"
 #include "shell/launch.h"
+#include "shell/shell.h"
 #include "state/options.h"
 
 namespace {
@@ -155,6 +156,29 @@ TEST(OptionsInSettings, AChangeIsWrittenAndADefaultAddsNothing) {
     OptionsToSettings(&s);
     EXPECT_EQ(FormatSettings(s), "# mine\nmusic_volume = 100\nshow_status = 1\nframe_rate = classic\n");
     ResetOptions();
+}
+
+}  // namespace
+
+namespace {
+
+// The pause line keeps the game's words while P pauses and names the key or
+// button the pause is bound to otherwise.
+TEST(PauseLine, NamesThePauseAsBound) {
+    struct Case {
+        int32_t key0, key1, button;
+        const char* want;
+    };
+    for (const Case& c : {Case{DIK_P, 0, PAD_START, "Game Paused - Press 'P' To Resume"},
+                          Case{DIK_F5, 0, PAD_START, "Game Paused - Press 'F5' To Resume"},
+                          Case{0, DIK_P, BIND_NO_BUTTON, "Game Paused - Press 'P' To Resume"},
+                          Case{0, 0, PAD_START, "Game Paused - Press 'START' To Resume"},
+                          Case{0, 0, BIND_NO_BUTTON, "Game Paused"}}) {
+        ResetBindings();
+        gBindings[ACT_PAUSE] = ActionBinding{{c.key0, c.key1}, c.button};
+        EXPECT_EQ(PauseLineText(), c.want) << c.key0 << " " << c.key1 << " " << c.button;
+    }
+    ResetBindings();
 }
 
 }  // namespace
