@@ -362,6 +362,19 @@ protected:
         ASSERT_GT(game_, 0);
     }
 
+    // Starts openbox on the test's server and waits until it manages
+    // windows; 0 when openbox is not installed.
+    pid_t StartWindowManager() {
+        const std::string openbox = FindInPath("openbox");
+        if (openbox.empty()) return 0;
+        const pid_t wm = Spawn({openbox}, {"DISPLAY=" + x_.name()}, nullptr, nullptr);
+        for (int t = 0; t < 3000 && !x_.HasWindowManager(); t += 20) SleepMs(20);
+        // openbox announces itself before it has finished starting; a window
+        // mapped in that moment is sometimes left unmanaged.
+        if (x_.HasWindowManager()) SleepMs(500);
+        return wm;
+    }
+
     std::string Log() {
         std::ifstream f(log_);
         return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -469,14 +482,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, RealWindowRenderer, ::testing::Values("surface", 
 // window full screen; the picture fills it the same way, and F11 gives a
 // window wherever the manager put it.
 TEST_F(RealWindow, FullScreenUnderAWindowManagerBothWaysWithF11) {
-    const std::string openbox = FindInPath("openbox");
-    if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
-    pid_t wm = Spawn({openbox}, {"DISPLAY=" + x_.name()}, nullptr, nullptr);
-    for (int t = 0; t < 3000 && !x_.HasWindowManager(); t += 20) SleepMs(20);
+    const pid_t wm = StartWindowManager();
+    if (wm == 0) GTEST_SKIP() << "openbox is not installed";
     ASSERT_TRUE(x_.HasWindowManager());
-    // openbox announces itself before it has finished starting; a window
-    // mapped in that moment is sometimes left unmanaged.
-    SleepMs(500);
     StartGame({"BIX_WINDOWED=0"});
     Window w = WaitForWindow();
     ASSERT_NE(w, 0u) << Log();
@@ -543,12 +551,9 @@ TEST_F(RealWindow, TermAndIntEndTheGameAlsoDuringAMessageBox) {
 // Under a window manager the window opens where it was left: the frame's
 // place is kept, so it does not move down by its title bar at each start.
 TEST_F(RealWindow, AWindowStaysWhereItWasLeftUnderAWindowManager) {
-    const std::string openbox = FindInPath("openbox");
-    if (openbox.empty()) GTEST_SKIP() << "openbox is not installed";
-    pid_t wm = Spawn({openbox}, {"DISPLAY=" + x_.name()}, nullptr, nullptr);
-    for (int t = 0; t < 3000 && !x_.HasWindowManager(); t += 20) SleepMs(20);
+    const pid_t wm = StartWindowManager();
+    if (wm == 0) GTEST_SKIP() << "openbox is not installed";
     ASSERT_TRUE(x_.HasWindowManager());
-    SleepMs(500);
     const std::string file = config_ + "/bixtalmor/bixtalmor.cfg";
     mkdir((config_ + "/bixtalmor").c_str(), 0755);
     {
