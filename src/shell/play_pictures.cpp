@@ -113,14 +113,19 @@ void BeforeTick() {
     // screen still shows the last picture between, until the tick's.
     DrawTickPicture(sPictures.last, sPictures.last.scene);
     FlipDisplayUnshown();
-    sPictures.mapCells = KeepCopy(sPictures.mapCells, sPictures.last.scene.mapCells);
-    sPictures.miniCells = KeepCopy(sPictures.miniCells, sPictures.last.scene.miniCells);
-    if (!sPictures.mapCells || !sPictures.miniCells) {
+    // The tick may change the cells the picture behind shows: the one map
+    // that picture reads (the overhead map's, or the minimap's when it is
+    // shown over the first-person view) is kept as it stands now.
+    Scene& scene = sPictures.last.scene;
+    if (!scene.mapView && !scene.miniMap) return;
+    Surface** kept = scene.mapView ? &sPictures.mapCells : &sPictures.miniCells;
+    Surface** read = scene.mapView ? &scene.mapCells : &scene.miniCells;
+    if (*read) *kept = KeepCopy(*kept, *read);
+    if (!*read || !*kept) {
         sPictures.haveLast = 0;  // no copy, no picture behind: this tick shows its own
         return;
     }
-    sPictures.last.scene.mapCells = sPictures.mapCells;
-    sPictures.last.scene.miniCells = sPictures.miniCells;
+    *read = *kept;
 }
 
 void ChooseTickPicture(uint32_t t0, const Scene& drawn, int32_t shownInTick) {
