@@ -3,6 +3,7 @@
 // worlds' textures and the ending's pages and tracks.
 #include <cstdio>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,15 +69,19 @@ int32_t DataFileThere(const char* name) {
 }  // namespace
 
 int32_t CheckDataFolder() {
+    // The start-up's and the play's lists share names (the floor files,
+    // world 1's textures): each file is opened and counted once.
     std::vector<std::string> missing;
+    std::set<std::string> checked;
+    const auto check = [&](const char* name) {
+        if (checked.insert(name).second && !DataFileThere(name)) missing.push_back(name);
+    };
     std::vector<StartUpFile> startUp(static_cast<size_t>(ListStartUpFiles(nullptr, 0)));
     ListStartUpFiles(startUp.data(), static_cast<int32_t>(startUp.size()));
-    for (const StartUpFile& f : startUp)
-        if (!DataFileThere(f.name)) missing.push_back(f.name);
+    for (const StartUpFile& f : startUp) check(f.name);
     std::vector<PlayTimeFile> playTime(static_cast<size_t>(ListPlayTimeFiles(nullptr, 0)));
     ListPlayTimeFiles(playTime.data(), static_cast<int32_t>(playTime.size()));
-    for (const PlayTimeFile& f : playTime)
-        if (!DataFileThere(f.name)) missing.push_back(f.name);
+    for (const PlayTimeFile& f : playTime) check(f.name);
     if (missing.size() < kMissingForOneMessage) return 1;
 
     std::string folder = PlatDataDir();

@@ -53,6 +53,16 @@ TEST_F(ShellTest, AnIncompleteDataFolderIsOneMessage) {
     EXPECT_EQ(HeadlessMessages()[0].rfind("The game's data is missing or incomplete: ", 0), 0u);
 }
 
+// A file both the start-up and the play need counts once: two files
+// missing, one of them a floor file, keep the start-up's own messages.
+TEST_F(ShellTest, AFileMissingFromBothListsCountsOnce) {
+    EnterDataCopy({"Sounds/blast.wav", "Levels/Lvl5.flr"});
+    RunGame();
+    ASSERT_FALSE(HeadlessMessages().empty());
+    for (const std::string& m : HeadlessMessages())
+        EXPECT_EQ(m.rfind("The game's data is missing or incomplete", 0), std::string::npos) << m;
+}
+
 const std::vector<std::string> kEndOfFailedStart = {"Unable to Init DirectX.", "Error initializing game.",
                                                     "Error in game, shutting down."};
 
