@@ -77,9 +77,9 @@ uninstall:
 	DESTDIR=$(if $(DESTDIR),$(abspath $(DESTDIR))) cmake --build $(BUILD) --target uninstall
 
 # The robot plays the whole game: the tests of all 30 levels and of fair play
-# (skipped by `make test`), then a run into build/robot/ and a fair one (no
-# immunity: the enemies can catch it) into build/robot/fair/, each replayed
-# by the runner to the same end.
+# (skipped by `make test`; the fair games, where the enemies can catch the
+# robot, are replayed by the runner inside their tests), then a run into
+# build/robot/ that the runner replays to the same end.
 ROBOT_DIR = $(abspath $(BUILD))/robot
 robot: build
 	cd $(BUILD) && BIX_ROBOT_FULL=1 $(LIMIT) $(ROBOT_TIMEOUT) "the robot's tests" \
@@ -91,14 +91,6 @@ robot: build
 	    ../../bixtalmor-headless --script ../robot.txt > replay.out
 	grep -v '^robot:' $(ROBOT_DIR)/robot.out | diff - $(ROBOT_DIR)/replay/replay.out
 	@echo "bixtalmor-headless replays the robot's game with the same end."
-	mkdir -p $(ROBOT_DIR)/fair/replay
-	cd $(ROBOT_DIR)/fair && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's fair game" \
-	    ../../bixtalmor-robot --fair --script fair.txt > fair.out
-	cat $(ROBOT_DIR)/fair/fair.out | grep -v 'moves from cell'
-	cd $(ROBOT_DIR)/fair/replay && $(LIMIT) $(ROBOT_TIMEOUT) "the robot's fair replay" \
-	    ../../../bixtalmor-headless --script ../fair.txt > replay.out
-	grep -v '^robot:' $(ROBOT_DIR)/fair/fair.out | diff - $(ROBOT_DIR)/fair/replay/replay.out
-	@echo "bixtalmor-headless replays the robot's fair game with the same end."
 
 fuzz: deps
 	./tools/run-fuzz.sh

@@ -5,7 +5,7 @@
 #    lintian: no error and no warning (its pedantic notes are printed);
 # 3. the package unpacked into a throw-away root: its files, --version, and
 #    the game started from there under Xvfb, writing only under its home;
-# 4. the tarball unpacked elsewhere, built and tested on its own.
+# 4. the tarball unpacked elsewhere, built, and a short test run in it.
 set -e
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -77,10 +77,13 @@ wait "$game" || true
 game=""
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "the game wrote into the folder it was started in"
 
-# The source tarball on its own: unpacked, built and tested.
+# The source tarball on its own: unpacked and built, then a short test (the
+# layer checks and the robot's fair first level); the whole suite has run on
+# the same tree already.
 tarball=$(ls "$BUILD"/bixtalmor-*.tar.gz)
 tar -xzf "$tarball" -C "$work"
 src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'bixtalmor-*' | head -n 1)
 [ -d "$src/.git" ] && fail "the tarball holds a .git folder"
-make -C "$src" test
+make -C "$src" build
+(cd "$src/build" && ctest --output-on-failure -R '^Layers\.|^RobotGame\.FairPlayFinishesTheFirstLevel$')
 echo "check-package: $(basename "$deb") and $(basename "$tarball") passed"
