@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/bindings.h"
 #include "engine/display.h"
+#include "engine/filedialog.h"
 #include "engine/input.h"
 #include "engine/text.h"
 #include "frontend/frontend.h"
@@ -23,18 +25,6 @@ constexpr int32_t kAboutY = kListY + kRows * kRowHeight + 12;
 constexpr COLORREF kWhite = 0x00FFFFFF, kYellow = 0x0000FFFF, kGrey = 0x00B0B0B0;
 constexpr uint32_t kPollMs = 10;
 
-void Fill(Surface* s, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, s->width);
-    bottom = std::min(bottom, s->height);
-    for (int32_t y = top; y < bottom; ++y) {
-        uint16_t* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(s->pixels) +
-                                                    static_cast<size_t>(y) * s->pitch);
-        for (int32_t x = left; x < right; ++x) row[x] = colour;
-    }
-}
-
 // The text cut with "..." to fit the panel.
 std::string Fit(const std::string& text) {
     const int32_t width = kRight - kTextX - 16;
@@ -47,16 +37,16 @@ std::string Fit(const std::string& text) {
 void DrawChoice(Surface* frame, Surface* under, const std::vector<PackChoiceRow>& rows, int32_t selected,
                 int32_t top) {
     Blt(frame, nullptr, under, nullptr);
-    Fill(frame, kLeft + 4, kTop + 4, kRight + 4, kBottom + 4, MakeColour(1, 1, 2));
-    Fill(frame, kLeft, kTop, kRight, kBottom, MakeColour(27, 21, 8));
-    Fill(frame, kLeft + 2, kTop + 2, kRight - 2, kBottom - 2, MakeColour(2, 3, 9));
+    FillSurfaceRect(frame, kLeft + 4, kTop + 4, kRight + 4, kBottom + 4, MakeColour(1, 1, 2));
+    FillSurfaceRect(frame, kLeft, kTop, kRight, kBottom, MakeColour(27, 21, 8));
+    FillSurfaceRect(frame, kLeft + 2, kTop + 2, kRight - 2, kBottom - 2, MakeColour(2, 3, 9));
     DrawScreenText("New game: which mazes?", kTextX, kTitleY, kYellow, frame);
     for (int32_t row = 0; row < kRows; ++row) {
         const int32_t i = top + row;
         if (i >= static_cast<int32_t>(rows.size())) break;
         const int32_t y = kListY + row * kRowHeight;
         if (i == selected)
-            Fill(frame, kTextX - 4, y - 2, kRight - 12, y + kRowHeight - 2, MakeColour(6, 10, 22));
+            FillSurfaceRect(frame, kTextX - 4, y - 2, kRight - 12, y + kRowHeight - 2, MakeColour(6, 10, 22));
         DrawScreenText(Fit(rows[i].title).c_str(), kTextX, y, i == selected ? kYellow : kWhite, frame);
     }
     const PackChoiceRow& chosen = rows[selected];
@@ -90,29 +80,40 @@ int32_t ChoosePack(const std::vector<PackEntry>& packs, int32_t first) {
         frame = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
         if (under) Blt(under, nullptr, gPrimarySurface, nullptr);
     }
-    uint8_t keys[256];
-    PlatReadKeyboard(keys);
-    // Keys down as the page opens (the Enter of NEW GAME) act only once let go.
-    uint8_t held[256];
-    for (int32_t k = 0; k < 256; ++k) held[k] = (keys[k] & 0x80) ? 1 : 0;
-    auto pressed = [&](int32_t dik) {
-        if (!(keys[dik] & 0x80)) {
-            held[dik] = 0;
-            return 0;
+    // The page reads the player's bindings, keyboard and controller alike;
+    // Esc always leaves and the numeric pad's Enter also chooses.  What is
+    // held as the page opens (the Enter of NEW GAME) acts only once let go.
+    enum { kUp, kDown, kBack, kChoose, kEdges };
+    const auto down = [](int32_t edge) -> int32_t {
+        switch (edge) {
+        case kUp:
+            return ActionHeld(ACT_UP);
+        case kDown:
+            return ActionHeld(ACT_DOWN);
+        case kBack:
+            return ActionHeld(ACT_BACK) || gKeyState[DIK_ESCAPE];
+        default:
+            return ActionHeld(ACT_CONFIRM) || gKeyState[DIK_NUMPADENTER];
         }
-        if (held[dik]) return 0;
-        held[dik] = 1;
-        return 1;
+    };
+    ReadControls();
+    int32_t held[kEdges];
+    for (int32_t e = 0; e < kEdges; ++e) held[e] = down(e);
+    auto pressed = [&](int32_t edge) {
+        const int32_t now = down(edge);
+        const int32_t fires = now && !held[edge];
+        held[edge] = now;
+        return fires;
     };
     int32_t result = -1, dirty = 1;
     gPackChoiceOpen = 1;
     for (;;) {
-        PlatReadKeyboard(keys);
+        ReadControls();
         if (PlatQuitRequested()) break;
-        if (pressed(DIK_UP) && selected > 0) --selected, dirty = 1;
-        if (pressed(DIK_DOWN) && selected < count - 1) ++selected, dirty = 1;
-        if (pressed(DIK_ESCAPE)) break;
-        if (pressed(DIK_RETURN) | pressed(DIK_NUMPADENTER)) {
+        if (pressed(kUp) && selected > 0) --selected, dirty = 1;
+        if (pressed(kDown) && selected < count - 1) ++selected, dirty = 1;
+        if (pressed(kBack)) break;
+        if (pressed(kChoose)) {
             result = selected;
             break;
         }
@@ -128,9 +129,9 @@ int32_t ChoosePack(const std::vector<PackEntry>& packs, int32_t first) {
     gPackChoiceOpen = 0;
     if (under) Blt(gPrimarySurface, nullptr, under, nullptr);
     // The key that closed the page is let go before the game reads its keys.
-    while (!PlatQuitRequested() && ((keys[DIK_RETURN] | keys[DIK_NUMPADENTER] | keys[DIK_ESCAPE]) & 0x80)) {
+    while (!PlatQuitRequested() && (down(kBack) || down(kChoose))) {
         PlatSleep(kPollMs);
-        PlatReadKeyboard(keys);
+        ReadControls();
     }
     if (frame) ReleaseSurface(frame);
     if (under) ReleaseSurface(under);

@@ -85,6 +85,24 @@ TEST_F(PackGameTest, EscOnTheChoiceGoesBackToTheMenu) {
     EXPECT_EQ(gPackChoiceOpen, 0);
 }
 
+// The choice reads the player's controls: a controller alone chooses.
+TEST_F(PackGameTest, TheChoiceAnswersToTheController) {
+    AddSample("sample");
+    HeadlessScriptPadPlug(HeadlessNow());
+    StartUp();
+    gSelectorImage.y = MENU_NEW_GAME_Y;
+    HeadlessSetKey(DIK_RETURN, 1);
+    uint32_t t = HeadlessNow() + 300;
+    HeadlessScriptKey(t, DIK_RETURN, 0);
+    for (int32_t button : {PAD_DPDOWN, PAD_A}) {
+        HeadlessScriptPadButton(t += 100, button, 1);
+        HeadlessScriptPadButton(t += 60, button, 0);
+    }
+    ASSERT_EQ(MenuHandleInput(), MENU_STARTED);
+    EXPECT_EQ(gPackActive, 1);
+    EXPECT_EQ(gPack.id, "sample");
+}
+
 TEST_F(PackGameTest, APackChosenInTheMenuIsPlayedInItsWorld) {
     AddSample("sample");
     StartUp();
