@@ -73,10 +73,8 @@ int32_t OptionsFromSettings(const Settings& settings, std::vector<std::string>* 
 }
 
 void OptionsToSettings(Settings* settings) {
-    const PlayerOptions now = gOptions;
-    ResetOptions();
-    const PlayerOptions defaults = gOptions;
-    gOptions = now;
+    const PlayerOptions& now = gOptions;
+    const PlayerOptions& defaults = kDefaultOptions;
     for (const NumberOption& o : kNumberOptions) {
         const int32_t value = now.*o.field;
         const std::string* line = FindSetting(*settings, o.key);

@@ -105,7 +105,7 @@ int32_t ParseArgs(int argc, char** argv, RunnerOptions* o) {
             o->hasUntil = 1;
         } else if (arg == "--frame-rate") {
             if (!ReadFrameRate(value, &o->frameRate) || o->frameRate == FRAME_RATE_DISPLAY) {
-                std::fprintf(stderr, "bixtalmor-headless: --frame-rate is classic or 1 to 1000, not \"%s\"\n",
+                std::fprintf(stderr, "bixtalmor-headless: --frame-rate is classic or 2 to 1000, not \"%s\"\n",
                              value);
                 return 0;
             }

@@ -1,7 +1,7 @@
 // The player's options and their defaults.
 #include "state/options.h"
 
-PlayerOptions gOptions = {FRAME_RATE_UNSET, 100, 100, 0, 0};
+PlayerOptions gOptions = kDefaultOptions;
 
 int32_t gFrameRateDefault = FRAME_RATE_CLASSIC;
 
@@ -11,7 +11,7 @@ int32_t ChosenFrameRate() {
     return gOptions.frameRate == FRAME_RATE_UNSET ? gFrameRateDefault : gOptions.frameRate;
 }
 
-void ResetOptions() { gOptions = PlayerOptions{FRAME_RATE_UNSET, 100, 100, 0, 0}; }
+void ResetOptions() { gOptions = kDefaultOptions; }
 
 const char* FrameRateSetting() {
     switch (gOptions.frameRate) {

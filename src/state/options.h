@@ -19,6 +19,9 @@ struct PlayerOptions {
     int32_t showStatus;       // 1: the score and the lives drawn during play
 };
 
+// The options as the game always was: the volumes at 100 %, the rest off.
+inline constexpr PlayerOptions kDefaultOptions = {FRAME_RATE_UNSET, 100, 100, 0, 0};
+
 extern PlayerOptions gOptions;
 
 // Every option back to its default (the volumes at 100 %, the rest off).
