@@ -358,6 +358,17 @@ Surface* CreateOffscreenSurface(int32_t width, int32_t height, uint32_t caps) {
     return CreateSurface(width, height, 0);
 }
 
+Surface* CreateScreenSurface() {
+    return CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
+}
+
+Surface* CopyOfScreen() {
+    if (!gPrimarySurface) return nullptr;
+    Surface* copy = CreateScreenSurface();
+    if (copy) Blt(copy, nullptr, gPrimarySurface, nullptr);
+    return copy;
+}
+
 namespace {
 
 // A page flip: the back buffer's memory becomes the shown picture and the

@@ -99,6 +99,12 @@ void DetectPixelFormat();
 void BuildShadeTable();
 // A plain surface of width x height; caps is always SURF_SYSTEM_MEMORY.
 Surface* CreateOffscreenSurface(int32_t width, int32_t height, uint32_t caps);
+// A screen-sized plain surface (a page's frame, a wipe's step); null when
+// there is no memory for it.
+Surface* CreateScreenSurface();
+// A screen-sized copy of what the primary surface shows now, for a page
+// drawn over it to draw on and put back; null without a screen or memory.
+Surface* CopyOfScreen();
 // Shows the back buffer: its pixels and the primary's change places and the
 // new primary is presented.  0 while either buffer is locked.
 int32_t FlipDisplay();

@@ -578,13 +578,8 @@ int32_t RunFileDialog(int32_t save, const char* description, const char* pattern
     p.notice.clear();
 
     // The picture under the box, to draw over and to put back.
-    Surface* saved = nullptr;
-    Surface* frame = nullptr;
-    if (gPrimarySurface) {
-        saved = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
-        frame = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
-        if (saved) Blt(saved, nullptr, gPrimarySurface, nullptr);
-    }
+    Surface* saved = CopyOfScreen();
+    Surface* frame = gPrimarySurface ? CreateScreenSurface() : nullptr;
 
     uint8_t keys[256];
     PlatReadKeyboard(keys);

@@ -38,10 +38,6 @@ void CopyWhole(Surface* dst, Surface* src) {
     if (dst && src) Blt(dst, nullptr, src, nullptr);
 }
 
-Surface* CreateWorkSurface() {
-    return CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
-}
-
 void ReleaseWorkSurface(Surface* surface) {
     if (surface) ReleaseSurface(surface);
 }
@@ -56,8 +52,8 @@ void DrawBobAt(Bob* bob, Surface* dest, int32_t x, int32_t y) {
 
 // The wipe with an optional music fade (id < 0: none).
 void RunSquareWipe(int32_t id, int32_t flags, int32_t fade, int32_t fadeIn) {
-    Surface* old = CreateWorkSurface();
-    Surface* frame = CreateWorkSurface();
+    Surface* old = CreateScreenSurface();
+    Surface* frame = CreateScreenSurface();
     CopyWhole(old, gPrimarySurface);
 
     if (fade && fadeIn == 1) {
@@ -150,8 +146,8 @@ namespace {
 // step, and the thud ends it.  Opening puts the door on screen first and
 // uncovers the new picture; closing lets it down over the last one.
 void RunStatusDoor(const StatusDoor* door, int32_t opening) {
-    Surface* card = CreateWorkSurface();
-    Surface* saved = CreateWorkSurface();
+    Surface* card = CreateScreenSurface();
+    Surface* saved = CreateScreenSurface();
     CopyWhole(saved, gBackSurface);
 
     BuildDoorCard(card, door);

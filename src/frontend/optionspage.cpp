@@ -282,14 +282,13 @@ int32_t Capture(Page* page) {
 }  // namespace
 
 int32_t RunOptionsPage() {
-    Surface* under = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
-    Surface* frame = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
-    if (!under || !frame || !gPrimarySurface) {
+    Surface* under = CopyOfScreen();
+    Surface* frame = CreateScreenSurface();
+    if (!under || !frame) {
         if (under) ReleaseSurface(under);
         if (frame) ReleaseSurface(frame);
         return 0;
     }
-    Blt(under, nullptr, gPrimarySurface, nullptr);
 
     Page page = {0, 0, 0, {}};
     Press up = {ACT_UP, 1, 0, 0}, down = {ACT_DOWN, 1, 0, 0}, left = {ACT_LEFT, 1, 0, 0};

@@ -73,13 +73,8 @@ int32_t ChoosePack(const std::vector<PackEntry>& packs, int32_t first) {
     const int32_t count = static_cast<int32_t>(rows.size());
     int32_t selected = std::clamp(first, 0, count - 1), top = 0;
 
-    Surface* under = nullptr;
-    Surface* frame = nullptr;
-    if (gPrimarySurface) {
-        under = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
-        frame = CreateOffscreenSurface(kScreenWidth, kScreenHeight, SURF_SYSTEM_MEMORY);
-        if (under) Blt(under, nullptr, gPrimarySurface, nullptr);
-    }
+    Surface* under = CopyOfScreen();
+    Surface* frame = gPrimarySurface ? CreateScreenSurface() : nullptr;
     // The page reads the player's bindings, keyboard and controller alike;
     // Esc always leaves and the numeric pad's Enter also chooses.  What is
     // held as the page opens (the Enter of NEW GAME) acts only once let go.
