@@ -165,11 +165,12 @@ int32_t SetUpLevelSteps() {
     if (!LoadLevelWalls()) return 0;
     // Every floor file again: a new game starts from the files' pellets (a
     // maze pack's from its compiled levels).
-    char name[32];
-    if (gPackActive && !InitLevels()) return 0;
-    for (int32_t n = 1; !gPackActive && n <= LEVEL_COUNT; ++n) {
-        FloorFileName(n, name, sizeof name);
-        if (!LoadLevelFile(name, n)) return LevelFileFailed(name);
+    int32_t failed = 0;
+    if (!ReadLevelFiles(&failed)) {
+        if (failed == 0) return 0;
+        char name[32];
+        FloorFileName(failed, name, sizeof name);
+        return LevelFileFailed(name);
     }
     BuildLevel(1);
     if (!LoadWorldTextures(LevelWorld(gLevel) + 1)) return 0;

@@ -62,7 +62,10 @@ void FloorFileName(int32_t n, char* out, size_t size) { std::snprintf(out, size,
 
 void WallFileName(int32_t n, char* out, size_t size) { std::snprintf(out, size, "Levels\\Lvl%d.3DD", n); }
 
-int32_t InitLevels() {
+int32_t InitLevels() { return ReadLevelFiles(nullptr); }
+
+int32_t ReadLevelFiles(int32_t* failed) {
+    if (failed) *failed = 0;
     // A maze pack's levels come compiled from its folder.
     if (gPackActive) {
         if (gPack.floor.size() != static_cast<size_t>(gPack.count)) return 0;
@@ -74,7 +77,10 @@ int32_t InitLevels() {
     char name[32];
     for (int32_t n = 1; n <= LEVEL_COUNT; ++n) {
         FloorFileName(n, name, sizeof name);
-        if (!LoadLevelFile(name, n)) return 0;
+        if (!LoadLevelFile(name, n)) {
+            if (failed) *failed = n;
+            return 0;
+        }
     }
     return 1;
 }

@@ -45,8 +45,12 @@ extern int32_t gLevelGrid[LEVEL_ROWS][LEVEL_COLUMNS];
 // cannot be opened, is shorter than 300 records or holds a type outside
 // 0..17 (the level's records are then left as they were).
 int32_t LoadLevelFile(const char* name, int32_t n);
-// Reads "Levels\Lvl1.flr" .. "Levels\Lvl30.flr"; 0 at the first failure.
+// Reads "Levels\Lvl1.flr" .. "Levels\Lvl30.flr" (a maze pack's compiled
+// levels while one is in use); 0 at the first failure.
 int32_t InitLevels();
+// The same, with the official level that failed in *failed (0 for a
+// pack's, or none).
+int32_t ReadLevelFiles(int32_t* failed);
 // The game's names of level n's floor file and wall file.
 void FloorFileName(int32_t n, char* out, size_t size);
 void WallFileName(int32_t n, char* out, size_t size);
