@@ -389,6 +389,16 @@ int SameMazeAs(const std::vector<Maze>& mazes, int count, const Maze& maze) {
     return 0;
 }
 
+int CompileMaze(const std::string& text, std::vector<Maze>* mazes, int n, std::string* error) {
+    Maze& maze = (*mazes)[n];
+    if (!ParseMaze(text, &maze, error) || !CheckDecoration(maze, error)) return 0;
+    if (const int twin = SameMazeAs(*mazes, n, maze)) {
+        if (error) *error = "the same maze as level " + std::to_string(twin);
+        return 0;
+    }
+    return 1;
+}
+
 std::vector<uint8_t> EncodeFloorFile(const Maze& maze) {
     std::vector<uint8_t> out;
     out.reserve(MAZE_CELLS * 12);

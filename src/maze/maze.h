@@ -100,6 +100,10 @@ int CheckDecoration(const Maze& maze, std::string* error);
 // The level (1-based) among mazes[0..count-1] whose cells are the same as
 // maze's, or 0 when there is none: no two levels may share a maze.
 int SameMazeAs(const std::vector<Maze>& mazes, int count, const Maze& maze);
+// Level n + 1 of a set compiled from text into (*mazes)[n] with every rule,
+// the same maze as an earlier level included: 1, or 0 with the reason
+// ("the same maze as level N" for a twin) in *error.
+int CompileMaze(const std::string& text, std::vector<Maze>* mazes, int n, std::string* error);
 
 // The cells the player can reach from the start cell 159: sideways steps
 // into floor, pellets and the tunnel mouths, vertical ones only into floor

@@ -159,10 +159,8 @@ int CompileLevel(const std::string& label, const PackReader& read, CompiledPack*
     size_t bad = 0;
     if (!IsPlainText(maze, &bad))
         return Fail(error, shown + ": not a text file (byte " + std::to_string(bad) + ")");
-    if (!ParseMaze(maze, &out->mazes[n], &why) || !CheckDecoration(out->mazes[n], &why))
+    if (!CompileMaze(maze, &out->mazes, static_cast<int>(n), &why))
         return Fail(error, shown + ": " + MazeMessageWithLine(maze, why));
-    if (const int twin = SameMazeAs(out->mazes, static_cast<int>(n), out->mazes[n]))
-        return Fail(error, shown + ": the same maze as level " + std::to_string(twin));
     return 1;
 }
 

@@ -45,12 +45,8 @@ int CompileMazes(const std::string& dataDir, std::vector<Maze>* mazes) {
             std::fprintf(stderr, "datagen: cannot read %s\n", path.c_str());
             return 0;
         }
-        if (!ParseMaze(text, &(*mazes)[n - 1], &error) || !CheckDecoration((*mazes)[n - 1], &error)) {
+        if (!CompileMaze(text, mazes, n - 1, &error)) {
             std::fprintf(stderr, "datagen: %s: %s\n", path.c_str(), error.c_str());
-            return 0;
-        }
-        if (const int twin = SameMazeAs(*mazes, n - 1, (*mazes)[n - 1])) {
-            std::fprintf(stderr, "datagen: %s: the same maze as level %d\n", path.c_str(), twin);
             return 0;
         }
     }
