@@ -51,7 +51,7 @@ void AddEntry(const std::string& folder, int32_t given, std::vector<PackEntry>* 
     for (const PackEntry& e : *out)
         if (e.id == entry.id) return;
     std::string text;
-    if (!ReadPackFile(Joined(folder, "pack.txt"), &text, 65536)) {
+    if (!ReadPackFile(Joined(folder, "pack.txt"), &text, PACK_MAX_FILE_BYTES)) {
         if (given) out->push_back(entry);
         return;
     }
@@ -85,7 +85,7 @@ int32_t LoadMazePack(const std::string& folder, MazePack* out, std::string* erro
     const std::string id = PackIdOf(folder);
     CompiledPack pack;
     const PackReader read = [&](const std::string& file, std::string* text) {
-        return ReadPackFile(Joined(folder, file), text, 65536);
+        return ReadPackFile(Joined(folder, file), text, PACK_MAX_FILE_BYTES);
     };
     if (!CompilePack(id, read, &pack, error)) return 0;
     *out = MazePack{};

@@ -7,8 +7,6 @@
 
 namespace {
 
-const size_t kMaxFileBytes = 65536;  // far above any maze file or pack.txt
-
 int Fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return 0;
@@ -155,7 +153,8 @@ int CompileLevel(const std::string& label, const PackReader& read, CompiledPack*
     const std::string shown = label + "/" + file;
     std::string maze, why;
     if (!read(file, &maze)) return Fail(error, shown + ": cannot be read");
-    if (maze.size() > kMaxFileBytes) return Fail(error, shown + ": larger than 65536 bytes");
+    if (maze.size() > static_cast<size_t>(PACK_MAX_FILE_BYTES))
+        return Fail(error, shown + ": larger than 65536 bytes");
     size_t bad = 0;
     if (!IsPlainText(maze, &bad))
         return Fail(error, shown + ": not a text file (byte " + std::to_string(bad) + ")");
@@ -178,7 +177,7 @@ int CheckPack(const std::string& label, const PackReader& read, CompiledPack* ou
     std::string text, error;
     if (!read("pack.txt", &text))
         error = label + "/pack.txt: missing (every maze pack needs one)";
-    else if (text.size() > kMaxFileBytes)
+    else if (text.size() > static_cast<size_t>(PACK_MAX_FILE_BYTES))
         error = label + "/pack.txt: larger than 65536 bytes";
     else
         ParsePackFile(text, label, &out->info, &error);

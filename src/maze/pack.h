@@ -15,7 +15,8 @@
 enum : int {
     PACK_MAX_LEVELS = 30,
     PACK_WORLDS = 10,
-    PACK_MAX_TEXT = 240,  // the longest name, author or description
+    PACK_MAX_TEXT = 240,          // the longest name, author or description
+    PACK_MAX_FILE_BYTES = 65536,  // far above any maze file or pack.txt
 };
 
 // One level of a pack: its maze file (a name inside the pack's folder) and
