@@ -131,15 +131,21 @@ struct RunSettings {
 };
 RunSettings gRun;
 
-// Everything the player can change, into the settings and the file.
-void KeepSettingsNow() {
+// Everything the player can change, with the window's place when known,
+// into the settings and the file.
+void KeepSettings(const PlatWindowPlacement* placement) {
     if (gRun.leave) return;
-    PlatWindowPlacement placement;
-    if (PlatGetWindowPlacement(&placement)) PlacementToSettings(placement, &gRun.settings);
+    if (placement) PlacementToSettings(*placement, &gRun.settings);
     BindingsToSettings(&gRun.settings);
     OptionsToSettings(&gRun.settings);
     WriteSettings(gRun.file, gRun.settings, gRun.written);
     gRun.written = FormatSettings(gRun.settings);
+}
+
+// The same at once, as the options page changes something.
+void KeepSettingsNow() {
+    PlatWindowPlacement placement;
+    KeepSettings(PlatGetWindowPlacement(&placement) ? &placement : nullptr);
 }
 
 }  // namespace
@@ -212,12 +218,7 @@ int32_t BixMain(const std::vector<std::string>& args, const char* shareDir, cons
     const int32_t ok = RunGame();
     gOptionsChanged = nullptr;
 
-    if (gClosingPlacementKnown && !gRun.leave) {
-        PlacementToSettings(gClosingPlacement, &settings);
-        BindingsToSettings(&settings);
-        OptionsToSettings(&settings);
-        WriteSettings(folders.settingsFile, settings, gRun.written);
-    }
+    if (gClosingPlacementKnown) KeepSettings(&gClosingPlacement);
     return ok ? 0 : 1;
 }
 
